@@ -1,0 +1,531 @@
+#include "data_registry.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "debug/debug_utils.h"
+#include "math/vector2.h"
+#include "tosser/directory.h"
+
+namespace {
+
+constexpr int kBitsPerMask = 32;
+
+bool IsEmptyName(const char* name)
+{
+    return !name || !name[0];
+}
+
+// Truncates toward zero; NaN and values beyond an int are refused rather than
+// converted, which would be undefined.
+bool DoubleToInt(double value, int* out)
+{
+    if (!(value > static_cast<double>(INT_MIN) - 1.0 && value < static_cast<double>(INT_MAX) + 1.0))
+        return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+// Whole numbers are parsed as integers so that they never lose digits; other
+// text ("2.9", "1.50000e+06") goes through a double. Text that is no number
+// at all reads as 0.
+bool TextToInt(const std::string& text, int* out)
+{
+    const char* start = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long whole = strtoll(start, &end, 10);
+    if (end != start && *end == '\0')
+    {
+        if (errno == ERANGE || whole < INT_MIN || whole > INT_MAX)
+            return false;
+        *out = static_cast<int>(whole);
+        return true;
+    }
+    return DoubleToInt(strtod(start, nullptr), out);
+}
+
+bool DataToInt(const DirectoryData* data, int* out)
+{
+    switch (data->GetType())
+    {
+        case DirectoryData::TypeInt:
+            *out = data->GetInt();
+            return true;
+        case DirectoryData::TypeString:
+            return TextToInt(data->GetString(), out);
+        default:
+            return DoubleToInt(data->ToNumber(), out);
+    }
+}
+
+bool DataToFloat(const DirectoryData* data, float* out)
+{
+    double value = data->ToNumber();
+    if (value > FLT_MAX || value < -FLT_MAX)
+        return false;
+    *out = static_cast<float>(value);
+    return true;
+}
+
+void LogOutOfRange(const DataRegistryItem* item, const DirectoryData* data)
+{
+    AppDebugOut("DataRegistry Warning : Value %g of '%s' does not fit the field\n", data->ToNumber(),
+                item->m_name.c_str());
+}
+
+bool IsBitmask(const DataRegistryItem* item)
+{
+    return item->m_type == DirectoryData::TypeInt && item->m_bitmaskNames && !item->m_enumNames;
+}
+
+bool NameLess(const DataRegistryItem* item, const std::string& name)
+{
+    return item->m_name < name;
+}
+
+}  // namespace
+
+// ---- DataRegistryItem ----------------------------------------------------
+
+bool DataRegistryItem::IsDefaultValue() const
+{
+    if (!m_hasDefault)
+        return false;
+    switch (m_type)
+    {
+        case DirectoryData::TypeInt:
+            return *static_cast<const int*>(m_data) == m_defaultInt;
+        case DirectoryData::TypeFloat:
+            return *static_cast<const float*>(m_data) == m_defaultFloat;
+        case DirectoryData::TypeString:
+            return *static_cast<const std::string*>(m_data) == m_defaultString;
+        case DirectoryData::TypeBool:
+            return *static_cast<const bool*>(m_data) == m_defaultBool;
+        default:
+            return false;
+    }
+}
+
+const char* DataRegistryItem::EnumName(int value) const
+{
+    if (!m_enumNames || value < 0 || value >= m_numEnumNames)
+        return nullptr;
+    return m_enumNames[value];
+}
+
+std::string DataRegistryItem::DataToString() const
+{
+    char buffer[64];
+    switch (m_type)
+    {
+        case DirectoryData::TypeInt:
+        {
+            int value = *static_cast<const int*>(m_data);
+            if (const char* name = EnumName(value))
+                return name;
+            snprintf(buffer, sizeof(buffer), "%d", value);
+            return buffer;
+        }
+        case DirectoryData::TypeFloat:
+            snprintf(buffer, sizeof(buffer), "%2.2f", *static_cast<const float*>(m_data));
+            return buffer;
+        case DirectoryData::TypeString:
+            return *static_cast<const std::string*>(m_data);
+        case DirectoryData::TypeBool:
+            return *static_cast<const bool*>(m_data) ? "true" : "false";
+        default:
+            return "";
+    }
+}
+
+std::string DataRegistryItem::TypeToString() const
+{
+    if (IsCategory())
+        return "Category";
+    return DirectoryData::GetTypeName(m_type);
+}
+
+void DataRegistryItem::CopyData(const DataRegistryItem* item)
+{
+    AppAssert(m_type == item->m_type);
+    switch (m_type)
+    {
+        case DirectoryData::TypeInt:
+            *static_cast<int*>(m_data) = *static_cast<const int*>(item->m_data);
+            break;
+        case DirectoryData::TypeFloat:
+            *static_cast<float*>(m_data) = *static_cast<const float*>(item->m_data);
+            break;
+        case DirectoryData::TypeString:
+            *static_cast<std::string*>(m_data) = *static_cast<const std::string*>(item->m_data);
+            break;
+        case DirectoryData::TypeBool:
+            *static_cast<bool*>(m_data) = *static_cast<const bool*>(item->m_data);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Registration --------------------------------------------------------
+
+DataRegistry::~DataRegistry()
+{
+    m_items.EmptyAndDelete();
+}
+
+void DataRegistry::RegisterCategory(const std::string& category)
+{
+    AppAssert(GetItem(category) == NULL);
+    DataRegistryItem* item = RegisterData(category, DataRegistryItem::TypeCategory, nullptr, true);
+    item->m_readOnly = true;
+}
+
+DataRegistryItem* DataRegistry::RegisterData(const std::string& name, int type, void* field, bool readOnly)
+{
+    AppAssert(GetItem(name) == NULL);
+    DataRegistryItem* item = new DataRegistryItem;
+    item->m_name = name;
+    item->m_type = type;
+    item->m_data = field;
+    item->m_readOnly = readOnly;
+    m_items.PutData(item);
+    m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), name, NameLess), item);
+    return item;
+}
+
+void DataRegistry::RegisterData(const std::string& name, int* field, bool readOnly)
+{
+    DataRegistryItem* item = RegisterData(name, DirectoryData::TypeInt, field, readOnly);
+    item->m_hasDefault = true;
+    item->m_defaultInt = *field;
+}
+
+void DataRegistry::RegisterData(const std::string& name, float* field, bool readOnly)
+{
+    DataRegistryItem* item = RegisterData(name, DirectoryData::TypeFloat, field, readOnly);
+    item->m_hasDefault = true;
+    item->m_defaultFloat = *field;
+}
+
+void DataRegistry::RegisterData(const std::string& name, char* field, bool readOnly)
+{
+    // A Char has no text form, so it is never compared with a default.
+    RegisterData(name, DirectoryData::TypeChar, field, readOnly);
+}
+
+void DataRegistry::RegisterData(const std::string& name, bool* field, bool readOnly)
+{
+    DataRegistryItem* item = RegisterData(name, DirectoryData::TypeBool, field, readOnly);
+    item->m_hasDefault = true;
+    item->m_defaultBool = *field;
+}
+
+void DataRegistry::RegisterData(const std::string& name, std::string* field, bool readOnly)
+{
+    DataRegistryItem* item = RegisterData(name, DirectoryData::TypeString, field, readOnly);
+    item->m_hasDefault = true;
+    item->m_defaultString = *field;
+}
+
+void DataRegistry::RegisterData(const std::string& name, Vector2* field, bool readOnly)
+{
+    RegisterData(name + ".x", &field->x, readOnly);
+    RegisterData(name + ".y", &field->y, readOnly);
+}
+
+void DataRegistry::ProvideRange(const std::string& name, int min, int max)
+{
+    if (DataRegistryItem* item = GetItem(name))
+    {
+        item->m_min = min;
+        item->m_max = max;
+    }
+}
+
+void DataRegistry::ProvideEnum(const std::string& name, int count, const char* const* names)
+{
+    DataRegistryItem* item = GetItem(name);
+    if (!item || item->m_type != DirectoryData::TypeInt)
+        return;
+    item->m_min = 0;
+    item->m_max = count - 1;
+    item->m_enumNames = names;
+    item->m_numEnumNames = std::max(count, 0);
+}
+
+void DataRegistry::ProvideBitmask(const std::string& name, int count, const char* const* names)
+{
+    DataRegistryItem* item = GetItem(name);
+    if (!item || item->m_type != DirectoryData::TypeInt)
+        return;
+    item->m_min = 0;
+    item->m_max = count;
+    item->m_bitmaskNames = names;
+    item->m_numBitmaskNames = std::clamp(count, 0, kBitsPerMask);
+}
+
+void DataRegistry::ProvideConversions(const std::string& name, const DataRegistryConversion* table)
+{
+    DataRegistryItem* item = GetItem(name);
+    if (!item || item->m_type != DirectoryData::TypeInt || !item->m_enumNames)
+        return;
+    item->m_conversions = table;
+}
+
+// ---- Writing -------------------------------------------------------------
+
+void DataRegistry::Write(Directory* directory, bool onlyChanged) const
+{
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const DataRegistryItem* item = m_items[i];
+        if (onlyChanged && item->IsDefaultValue())
+            continue;
+        const std::string& key = item->m_name;
+        switch (item->m_type)
+        {
+            case DirectoryData::TypeInt:
+            {
+                int value = *static_cast<const int*>(item->m_data);
+                if (const char* name = item->EnumName(value))
+                {
+                    directory->CreateData(key, std::string(name));
+                }
+                else if (IsBitmask(item))
+                {
+                    // One item per set bit. Bits without a name, and an empty
+                    // mask, go as numbers: an empty mask that wrote nothing
+                    // would read back as the constructor's bits.
+                    directory->RemoveData(key);
+                    unsigned int bits = static_cast<unsigned int>(value);
+                    for (int bit = 0; bit < kBitsPerMask; ++bit)
+                    {
+                        unsigned int mask = 1u << bit;
+                        if (!(bits & mask))
+                            continue;
+                        DirectoryData* data = new DirectoryData;
+                        data->SetName(key);
+                        if (bit < item->m_numBitmaskNames && !IsEmptyName(item->m_bitmaskNames[bit]))
+                            data->SetData(std::string(item->m_bitmaskNames[bit]));
+                        else
+                            data->SetData(static_cast<int>(mask));
+                        directory->AddData(data);
+                    }
+                    if (bits == 0)
+                        directory->CreateData(key, 0);
+                }
+                else
+                {
+                    directory->CreateData(key, value);
+                }
+                break;
+            }
+            case DirectoryData::TypeFloat:
+                directory->CreateData(key, *static_cast<const float*>(item->m_data));
+                break;
+            case DirectoryData::TypeString:
+                directory->CreateData(key, *static_cast<const std::string*>(item->m_data));
+                break;
+            case DirectoryData::TypeBool:
+                directory->CreateData(key, *static_cast<const bool*>(item->m_data));
+                break;
+            case DataRegistryItem::TypeCategory:
+                break;
+            default:
+                AppDebugOut("DataRegistry ERROR : Unsupported data type found during Write (Type %d)\n",
+                            item->m_type);
+                break;
+        }
+    }
+}
+
+// ---- Reading -------------------------------------------------------------
+
+void DataRegistry::Read(Directory* directory)
+{
+    if (!directory)
+        return;
+
+    // A bitmask named in the directory takes the directory's bits alone, so
+    // bits the player cleared do not come back from the constructor.
+    for (int slot = 0; slot < directory->NumDataSlots(); ++slot)
+    {
+        DirectoryData* data = directory->GetDataAt(slot);
+        if (!data)
+            continue;
+        DataRegistryItem* item = GetItem(data->GetName());
+        if (item && IsBitmask(item))
+            *static_cast<int*>(item->m_data) = 0;
+    }
+
+    for (int slot = 0; slot < directory->NumDataSlots(); ++slot)
+    {
+        if (DirectoryData* data = directory->GetDataAt(slot))
+            ParseDirectoryData(data);
+    }
+}
+
+void DataRegistry::ParseDirectoryData(DirectoryData* data)
+{
+    DataRegistryItem* item = GetItem(data->GetName());
+    if (!item)
+        return;
+
+    bool isString = data->GetType() == DirectoryData::TypeString;
+    switch (item->m_type)
+    {
+        case DirectoryData::TypeInt:
+        {
+            int* field = static_cast<int*>(item->m_data);
+            if (isString && item->m_enumNames)
+            {
+                int value = ParseEnum(item, data->GetString());
+                if (value >= 0)
+                    *field = value;
+            }
+            else if (isString && item->m_bitmaskNames)
+            {
+                int bit = ParseBitmask(item, data->GetString());
+                if (bit != -1)
+                    *field |= bit;
+            }
+            else
+            {
+                int value = 0;
+                if (!DataToInt(data, &value))
+                    LogOutOfRange(item, data);
+                else if (IsBitmask(item))
+                    *field |= value;
+                else
+                    *field = value;
+            }
+            break;
+        }
+        case DirectoryData::TypeFloat:
+        {
+            float value = 0.0f;
+            if (DataToFloat(data, &value))
+                *static_cast<float*>(item->m_data) = value;
+            else
+                LogOutOfRange(item, data);
+            break;
+        }
+        case DirectoryData::TypeString:
+            // Text read from a file keeps its own spelling whatever type the
+            // reader gave it: "007" and "123" are names, not numbers. A number
+            // made in memory has no text and leaves the field alone.
+            if (isString || !data->GetString().empty())
+                *static_cast<std::string*>(item->m_data) = data->GetString();
+            break;
+        case DirectoryData::TypeBool:
+            *static_cast<bool*>(item->m_data) = data->GetType() == DirectoryData::TypeBool && data->GetBool();
+            break;
+        default:
+            AppDebugOut("DataRegistry ERROR : Unsupported data type found during Read (Type %d)\n", item->m_type);
+            break;
+    }
+}
+
+int DataRegistry::ParseEnum(DataRegistryItem* item, const std::string& text) const
+{
+    const char* match = text.c_str();
+    if (item->m_conversions)
+    {
+        for (const DataRegistryConversion* pair = item->m_conversions;
+             !IsEmptyName((*pair)[0]) && !IsEmptyName((*pair)[1]); ++pair)
+        {
+            if (text == (*pair)[0])
+            {
+                match = (*pair)[1];
+                break;
+            }
+        }
+    }
+    for (int i = 0; i < item->m_numEnumNames; ++i)
+    {
+        if (item->m_enumNames[i] && strcmp(item->m_enumNames[i], match) == 0)
+            return i;
+    }
+    AppDebugOut("DataRegistry Warning : Failed to match enum value '%s'\n", text.c_str());
+    return -1;
+}
+
+int DataRegistry::ParseBitmask(DataRegistryItem* item, const std::string& text) const
+{
+    for (int i = 0; i < item->m_numBitmaskNames; ++i)
+    {
+        if (item->m_bitmaskNames[i] && text == item->m_bitmaskNames[i])
+            return static_cast<int>(1u << i);
+    }
+    AppDebugOut("DataRegistry Warning : Failed to match bitmask value '%s'\n", text.c_str());
+    return -1;
+}
+
+// ---- Queries -------------------------------------------------------------
+
+void DataRegistry::CopyData(const DataRegistry* other)
+{
+    if (!other)
+        return;
+    for (int i = 0; i < other->m_items.Size(); ++i)
+    {
+        const DataRegistryItem* source = other->m_items[i];
+        DataRegistryItem* item = GetItem(source->m_name);
+        if (item && item->m_type == source->m_type)
+            item->CopyData(source);
+    }
+}
+
+DataRegistryItem* DataRegistry::GetItem(const std::string& name) const
+{
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), name, NameLess);
+    if (it == m_index.end() || (*it)->m_name != name)
+        return nullptr;
+    return *it;
+}
+
+std::string DataRegistry::GetData(const std::string& name) const
+{
+    const DataRegistryItem* item = GetItem(name);
+    return item ? item->DataToString() : std::string();
+}
+
+void DataRegistry::DebugPrint() const
+{
+    AppDebugOut("BEGIN DataRegistry DUMP:\n");
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const DataRegistryItem* item = m_items[i];
+        const char* key = item->m_name.c_str();
+        switch (item->m_type)
+        {
+            case DirectoryData::TypeInt:
+                AppDebugOut("\t %s [int] %d\n", key, *static_cast<const int*>(item->m_data));
+                break;
+            case DirectoryData::TypeFloat:
+                AppDebugOut("\t %s [float] %2.2f\n", key, *static_cast<const float*>(item->m_data));
+                break;
+            case DirectoryData::TypeString:
+                AppDebugOut("\t %s [string] %s\n", key, static_cast<const std::string*>(item->m_data)->c_str());
+                break;
+            case DirectoryData::TypeBool:
+                AppDebugOut("\t %s [bool] %d\n", key, *static_cast<const bool*>(item->m_data) ? 1 : 0);
+                break;
+            case DataRegistryItem::TypeCategory:
+                AppDebugOut("\t %s\n", key);
+                break;
+            default:
+                AppDebugOut("DataRegistry ERROR : Unsupported data type found during DebugPrint (Type %d)\n",
+                            item->m_type);
+                break;
+        }
+    }
+    AppDebugOut("END DataRegistry DUMP:\n");
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <cstring>
+
+#include "debug/debug_utils.h"
+
+// An array of slots with occupancy flags. An element keeps its slot index
+// while it lives; freed slots are reused lowest first.
+template <class T>
+class DArray
+{
+public:
+    // Slot indices come from save files; a corrupt one must not make us
+    // allocate gigabytes. No real owner comes near this many slots.
+    static constexpr int MaxSlots = 1 << 22;
+
+    // A step of -1 doubles the array on each growth.
+    explicit DArray(int stepSize = 1) { SetGrowthStep(stepSize); }
+    DArray(const DArray&) = delete;
+    DArray& operator=(const DArray&) = delete;
+    ~DArray() { Empty(); }
+
+    void SetGrowthStep(int step)
+    {
+        AppAssert(step > 0 || step == -1);
+        m_stepSize = step;
+    }
+
+    int PutData(const T& data);
+    // False, with a log line, when the index lies beyond MaxSlots.
+    bool PutDataAtSlot(const T& data, int index);
+    void SetSlotUsed(int _index);
+    void RemoveData(int index);
+
+    T& operator[](int index)
+    {
+        AppAssert(index < m_arraySize && index >= 0);
+        AppAssert(shadow[index] != 0);
+        return m_array[index];
+    }
+    const T& operator[](int index) const { return (*const_cast<DArray*>(this))[index]; }
+    T GetData(int index) const { return (*this)[index]; }
+
+    bool ValidIndex(int index) const { return index >= 0 && index < m_arraySize && shadow[index]; }
+    int Size() const { return m_arraySize; }
+
+    void Grow() { Resize(GrownSize(m_arraySize)); }
+    // False, with a log line, for a negative size or one beyond MaxSlots.
+    bool SetSize(int n);
+
+    void Empty();
+    void EmptyAndDelete();
+
+protected:
+    // The size the array reaches by growing from `size` once.
+    int GrownSize(int size) const;
+    // The size the array reaches by growing until slot `index` exists.
+    int SizeToHold(int index) const;
+    static bool SizeAllowed(long long n);
+    void Resize(int n);
+
+    int m_stepSize = 1;
+    int m_arraySize = 0;
+    T* m_array = nullptr;
+    char* shadow = nullptr;
+};
+
+template <class T>
+int DArray<T>::PutData(const T& data)
+{
+    int index = m_arraySize;
+    if (const void* freeSlot = m_arraySize > 0 ? std::memchr(shadow, 0, m_arraySize) : nullptr)
+        index = static_cast<int>(static_cast<const char*>(freeSlot) - shadow);
+    else
+        Grow();
+    m_array[index] = data;
+    shadow[index] = 1;
+    return index;
+}
+
+template <class T>
+bool DArray<T>::PutDataAtSlot(const T& data, int index)
+{
+    AppAssert(index >= 0);
+    if (index >= m_arraySize)
+    {
+        if (!SizeAllowed(static_cast<long long>(index) + 1))
+            return false;
+        Resize(SizeToHold(index));
+    }
+    m_array[index] = data;
+    shadow[index] = 1;
+    return true;
+}
+
+template <class T>
+void DArray<T>::SetSlotUsed(int _index)
+{
+    AppAssert(_index < m_arraySize && _index >= 0);
+    shadow[_index] = 1;
+}
+
+template <class T>
+void DArray<T>::RemoveData(int index)
+{
+    AppAssert(index < m_arraySize && index >= 0);
+    AppAssert(shadow[index] != 0);
+    shadow[index] = 0;
+}
+
+template <class T>
+bool DArray<T>::SetSize(int n)
+{
+    if (!SizeAllowed(n))
+        return false;
+    Resize(n);
+    return true;
+}
+
+template <class T>
+void DArray<T>::Empty()
+{
+    delete[] m_array;
+    delete[] shadow;
+    m_array = nullptr;
+    shadow = nullptr;
+    m_arraySize = 0;
+}
+
+template <class T>
+void DArray<T>::EmptyAndDelete()
+{
+    for (int i = 0; i < m_arraySize; ++i)
+    {
+        if (shadow[i])
+        {
+            shadow[i] = 0;
+            delete m_array[i];
+        }
+    }
+    Empty();
+}
+
+template <class T>
+int DArray<T>::GrownSize(int size) const
+{
+    if (m_stepSize != -1)
+        return size + m_stepSize;
+    return size > 0 ? size * 2 : 1;
+}
+
+template <class T>
+int DArray<T>::SizeToHold(int index) const
+{
+    // Computed in one go: growing step by step up to a far index would
+    // reallocate once per step.
+    long long size = m_arraySize;
+    if (m_stepSize == -1)
+    {
+        if (size == 0)
+            size = 1;
+        while (size <= index)
+            size *= 2;
+    }
+    else
+    {
+        long long steps = (index + 1 - size + m_stepSize - 1) / m_stepSize;
+        size += steps * m_stepSize;
+    }
+    return static_cast<int>(size < MaxSlots ? size : MaxSlots);
+}
+
+template <class T>
+bool DArray<T>::SizeAllowed(long long n)
+{
+    if (n >= 0 && n <= MaxSlots)
+        return true;
+    AppDebugOut("DArray ERROR : refused to make %lld slots (the limit is %d)\n", n, MaxSlots);
+    return false;
+}
+
+template <class T>
+void DArray<T>::Resize(int n)
+{
+    if (n == m_arraySize)
+        return;
+    T* array = new T[n];
+    char* flags = new char[n];
+    int kept = n < m_arraySize ? n : m_arraySize;
+    for (int i = 0; i < kept; ++i)
+        array[i] = m_array[i];
+    if (kept > 0)
+        std::memcpy(flags, shadow, kept);
+    std::memset(flags + kept, 0, n - kept);
+    delete[] m_array;
+    delete[] shadow;
+    m_array = array;
+    shadow = flags;
+    m_arraySize = n;
+}

@@ -1,0 +1,166 @@
+#include "tosser/directory_data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "debug/debug_utils.h"
+#include "tosser/named_slots.h"
+
+namespace
+{
+
+const char* const s_typeNames[] = {"Unknown", "Integer", "Float", "Char", "String", "Bool", "Void"};
+static_assert(sizeof(s_typeNames) / sizeof(s_typeNames[0]) == DirectoryData::NumTypes);
+
+} // namespace
+
+DirectoryData::DirectoryData() : m_name("NewData")
+{
+}
+
+DirectoryData::~DirectoryData()
+{
+    ReleaseVoid();
+}
+
+void DirectoryData::ReleaseVoid()
+{
+    delete[] m_void;
+    m_void = nullptr;
+    m_voidLength = 0;
+}
+
+void DirectoryData::SetName(const std::string& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    if (m_ownerSlots)
+        m_ownerSlots->NameChanged();
+}
+
+void DirectoryData::SetData(int value)
+{
+    m_type = TypeInt;
+    m_int = value;
+}
+
+void DirectoryData::SetData(float value)
+{
+    m_type = TypeFloat;
+    m_float = value;
+}
+
+void DirectoryData::SetData(char value)
+{
+    m_type = TypeChar;
+    m_char = value;
+}
+
+void DirectoryData::SetData(bool value)
+{
+    m_type = TypeBool;
+    m_bool = value;
+}
+
+void DirectoryData::SetData(const std::string& value)
+{
+    m_type = TypeString;
+    m_string = value;
+}
+
+void DirectoryData::SetData(const char* value)
+{
+    SetData(std::string(value ? value : ""));
+}
+
+void DirectoryData::SetData(const void* bytes, int length)
+{
+    AppAssert(length >= 0 && (bytes || length == 0));
+    // Copied before the old block goes: the bytes may be our own.
+    unsigned char* copy = nullptr;
+    if (length > 0)
+    {
+        copy = new unsigned char[length];
+        memcpy(copy, bytes, length);
+    }
+    ReleaseVoid();
+    m_type = TypeVoid;
+    m_void = copy;
+    m_voidLength = length;
+}
+
+void DirectoryData::SetData(const DirectoryData* data)
+{
+    AppAssert(data);
+    if (data == this)
+        return;
+    m_string.clear();
+    ReleaseVoid();
+    SetName(data->m_name);
+    m_type = data->m_type;
+    m_int = data->m_int;
+    m_float = data->m_float;
+    m_char = data->m_char;
+    m_bool = data->m_bool;
+    if (!data->m_string.empty())
+        m_string = data->m_string;
+    if (data->m_void)
+    {
+        m_void = new unsigned char[data->m_voidLength];
+        memcpy(m_void, data->m_void, data->m_voidLength);
+        m_voidLength = data->m_voidLength;
+    }
+}
+
+double DirectoryData::ToNumber() const
+{
+    switch (m_type)
+    {
+        case TypeInt:
+            return m_int;
+        case TypeFloat:
+            return m_float;
+        case TypeChar:
+            return static_cast<signed char>(m_char);
+        case TypeString:
+            return strtod(m_string.c_str(), nullptr);
+        case TypeBool:
+            return m_bool ? 1.0 : 0.0;
+        default:
+            return -1.0;
+    }
+}
+
+std::string DirectoryData::ToString() const
+{
+    char buffer[64];
+    switch (m_type)
+    {
+        case TypeUnknown:
+            return "[UNASSIGNED]";
+        case TypeInt:
+            snprintf(buffer, sizeof(buffer), "%d", m_int);
+            return buffer;
+        case TypeFloat:
+            snprintf(buffer, sizeof(buffer), "%.1f", m_float);
+            return buffer;
+        case TypeChar:
+            snprintf(buffer, sizeof(buffer), "(val=%d)", static_cast<signed char>(m_char));
+            return buffer;
+        case TypeString:
+            return "'" + m_string + "'";
+        case TypeBool:
+            return m_bool ? "[true]" : "[false]";
+        default:
+            return std::string();
+    }
+}
+
+const char* DirectoryData::GetTypeName(int type)
+{
+    if (type < 0 || type >= NumTypes)
+        return "Invalid";
+    return s_typeNames[type];
+}

@@ -1,0 +1,741 @@
+// The plain-text form of a Directory: the format of saves, preferences and
+// most data files. Tokens are separated by space, tab, line ends, ":" and
+// ","; a token in double quotes may hold separators. "BEGIN name" opens a
+// child, "END" closes it, and any other token is an item's name followed on
+// the same line by its value, whose type is read from its text.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdarg>
+#include <cstdint>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "debug/debug_utils.h"
+#include "filesys/text_reader.h"
+#include "tosser/directory.h"
+
+namespace
+{
+
+constexpr std::string_view kBegin = "BEGIN";
+constexpr std::string_view kEnd = "END";
+constexpr std::string_view kEmptyText = "(empty)";
+constexpr const char* kRootName = "NewDirectory";
+constexpr const char* kIndent = "    ";
+constexpr int kOneLineMaxItems = 12;
+constexpr size_t kDirectoryNameColumn = 10;
+constexpr size_t kItemNameColumn = 20;
+constexpr int kFloatDigits = 6;
+// %#.6g writes numbers from 1e-4 up to (not including) 1e6 without an
+// exponent.
+constexpr int kFloatMinFixedExponent = -4;
+constexpr int kFloatMaxFixedExponent = 6;
+constexpr size_t kWriteChunk = 1 << 16;
+// A damaged file can hold a million bad lines; the log gets the first few.
+constexpr int kMaxLoggedErrors = 20;
+
+// What a character can mean to a token, looked up once per byte.
+enum CharClass : unsigned char
+{
+    kSeparator = 1,
+    kQuote = 2,
+    kLineFeed = 4,
+    kNumeric = 8 // a digit or "."
+};
+
+constexpr std::array<unsigned char, 256> MakeCharClasses()
+{
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', ':', ','})
+        classes[c] |= kSeparator;
+    classes['"'] |= kQuote;
+    classes['\n'] |= kLineFeed;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        classes[c] |= kNumeric;
+    classes['.'] |= kNumeric;
+    return classes;
+}
+
+constexpr std::array<unsigned char, 256> s_charClasses = MakeCharClasses();
+
+unsigned char ClassOf(char c)
+{
+    return s_charClasses[static_cast<unsigned char>(c)];
+}
+
+bool IsSeparator(char c)
+{
+    return ClassOf(c) & kSeparator;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (x != b[i])
+            return false;
+    }
+    return true;
+}
+
+int TypeOfToken(std::string_view text)
+{
+    if (!text.empty() && (IsDigit(text[0]) || text[0] == '-'))
+    {
+        int points = 0;
+        for (size_t i = 1; i < text.size(); ++i)
+        {
+            if (text[i] == '.')
+                ++points;
+            else if (!IsDigit(text[i]))
+                return DirectoryData::TypeString;
+        }
+        if (points == 0)
+            return DirectoryData::TypeInt;
+        return points == 1 ? DirectoryData::TypeFloat : DirectoryData::TypeString;
+    }
+    if (EqualsNoCase(text, "true") || EqualsNoCase(text, "false"))
+        return DirectoryData::TypeBool;
+    return DirectoryData::TypeString;
+}
+
+// Out-of-range integers saturate rather than wrap.
+int ParseInt(std::string_view text)
+{
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        return text[0] == '-' ? INT_MIN : INT_MAX;
+    if (error != std::errc())
+        return 0;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// Correctly rounded straight to float, as the writer checked it.
+float ParseFloat(std::string_view text)
+{
+    // Most values are short decimals: their digits and the power of ten are
+    // both exact floats, so one division rounds correctly.
+    constexpr uint32_t kMaxExactMantissa = 1u << 24;
+    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    bool negative = text[0] == '-';
+    uint32_t mantissa = 0;
+    int decimals = -1;
+    int digits = 0;
+    bool exact = true;
+    for (size_t i = negative ? 1 : 0; i < text.size() && exact; ++i)
+    {
+        if (text[i] == '.')
+            decimals = 0;
+        else
+        {
+            mantissa = mantissa * 10 + static_cast<uint32_t>(text[i] - '0');
+            decimals += decimals >= 0 ? 1 : 0;
+            ++digits;
+            exact = mantissa <= kMaxExactMantissa;
+        }
+    }
+    if (exact && digits > 0 && decimals < static_cast<int>(std::size(kPowersOfTen)))
+    {
+        float value = static_cast<float>(mantissa) / kPowersOfTen[decimals < 0 ? 0 : decimals];
+        return negative ? -value : value;
+    }
+    float value = 0.0f;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        return strtof(std::string(text).c_str(), nullptr);
+    return error == std::errc() ? value : 0.0f;
+}
+
+// How a name or string must be written to come back whole and as itself.
+struct TokenForm
+{
+    bool quoted = false;
+    // A line feed, or a quote inside a quoted token: no form carries it.
+    bool broken = false;
+};
+
+TokenForm FormOf(std::string_view text, bool value)
+{
+    TokenForm form;
+    if (text.empty())
+        return form;
+    unsigned char seen = 0;
+    for (char c : text)
+        seen |= ClassOf(c);
+    form.quoted = text[0] == '#' || (seen & kSeparator) || text == kBegin || text == kEnd;
+    // A string that a bare token would turn into a number or a bool.
+    if (value && !form.quoted)
+        form.quoted = text == kEmptyText || TypeOfToken(text) != DirectoryData::TypeString;
+    form.broken = (seen & kLineFeed) || ((form.quoted || text[0] == '"') && (seen & kQuote));
+    return form;
+}
+
+} // namespace
+
+// ---- Writing -----------------------------------------------------------------
+
+// Builds the text in a buffer handed to the stream in large pieces: a stream
+// insertion per token costs more than the formatting.
+class DirectoryPlainTextWriter
+{
+public:
+    explicit DirectoryPlainTextWriter(std::ostream& stream) : m_stream(stream), m_buffer(new char[kWriteChunk]) {}
+    ~DirectoryPlainTextWriter() { Flush(); }
+    DirectoryPlainTextWriter(const DirectoryPlainTextWriter&) = delete;
+    DirectoryPlainTextWriter& operator=(const DirectoryPlainTextWriter&) = delete;
+
+    void WriteDirectory(const Directory& dir, int depth, bool oneItemPerLine);
+    void WriteToken(const std::string& text, bool value);
+
+private:
+    void WriteItem(const DirectoryData& data, int depth, bool oneLine);
+    void WriteValue(const DirectoryData& data);
+    void WriteFloat(float value);
+    void Indent(int depth);
+    void Pad(size_t length, size_t column);
+
+    void Append(const char* text, size_t size);
+    void Append(std::string_view text) { Append(text.data(), text.size()); }
+    void Put(char c)
+    {
+        if (m_used == kWriteChunk)
+            Flush();
+        m_buffer[m_used++] = c;
+    }
+    void Flush();
+
+    std::ostream& m_stream;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_used = 0;
+};
+
+void DirectoryPlainTextWriter::Flush()
+{
+    m_stream.write(m_buffer.get(), static_cast<std::streamsize>(m_used));
+    m_used = 0;
+}
+
+void DirectoryPlainTextWriter::Append(const char* text, size_t size)
+{
+    if (size > kWriteChunk - m_used)
+    {
+        Flush();
+        if (size > kWriteChunk)
+        {
+            m_stream.write(text, static_cast<std::streamsize>(size));
+            return;
+        }
+    }
+    memcpy(m_buffer.get() + m_used, text, size);
+    m_used += size;
+}
+
+void DirectoryPlainTextWriter::Indent(int depth)
+{
+    for (int i = 0; i < depth; ++i)
+        Append(kIndent);
+}
+
+void DirectoryPlainTextWriter::Pad(size_t length, size_t column)
+{
+    static constexpr char kSpaces[] = "                    ";
+    static_assert(sizeof(kSpaces) > kItemNameColumn);
+    if (length < column)
+        Append(kSpaces, column - length);
+}
+
+void DirectoryPlainTextWriter::WriteToken(const std::string& text, bool value)
+{
+    if (text.empty())
+    {
+        Append(kEmptyText);
+        return;
+    }
+    TokenForm form = FormOf(text, value);
+    if (form.broken)
+        AppDebugOut("Directory WARNING : '%s' cannot be written as plain text intact\n", text.c_str());
+    if (form.quoted)
+        Put('"');
+    Append(text);
+    if (form.quoted)
+        Put('"');
+}
+void DirectoryPlainTextWriter::WriteFloat(float value)
+{
+    char text[64];
+    if (!std::isfinite(value))
+    {
+        int length = snprintf(text, sizeof(text), "%#.6g", static_cast<double>(value));
+        Append(text, static_cast<size_t>(length));
+        return;
+    }
+    // The shortest digits that read back as this float. When there are no
+    // more than six of them, and %#.6g would not use an exponent, that form
+    // is exact and is written; otherwise the shortest digits are written in
+    // full, with a point so that they read back as a Float.
+    auto shortest = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific);
+    const char* p = text;
+    bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[16];
+    int numDigits = 0;
+    for (; p < shortest.ptr && *p != 'e'; ++p)
+    {
+        if (*p != '.' && numDigits < static_cast<int>(sizeof(digits)))
+            digits[numDigits++] = *p;
+    }
+    int exponent = 0;
+    if (p < shortest.ptr)
+    {
+        ++p;
+        bool negativeExponent = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+        std::from_chars(p, shortest.ptr, exponent);
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (numDigits > kFloatDigits || exponent < kFloatMinFixedExponent || exponent >= kFloatMaxFixedExponent)
+    {
+        auto fixed = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
+        Append(text, static_cast<size_t>(fixed.ptr - text));
+        if (std::find(text, fixed.ptr, '.') == fixed.ptr)
+            Put('.');
+        return;
+    }
+    // Six digits with the point placed by the exponent: at most "-0.000"
+    // and six digits, or "-" and six digits and the point.
+    char* out = text;
+    if (negative)
+        *out++ = '-';
+    auto digit = [&](int i) { return i < numDigits ? digits[i] : '0'; };
+    if (exponent >= 0)
+    {
+        for (int i = 0; i <= exponent; ++i)
+            *out++ = digit(i);
+        *out++ = '.';
+        for (int i = exponent + 1; i < kFloatDigits; ++i)
+            *out++ = digit(i);
+    }
+    else
+    {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = exponent + 1; i < 0; ++i)
+            *out++ = '0';
+        for (int i = 0; i < kFloatDigits; ++i)
+            *out++ = digit(i);
+    }
+    Append(text, static_cast<size_t>(out - text));
+}
+
+void DirectoryPlainTextWriter::WriteValue(const DirectoryData& data)
+{
+    char text[16];
+    switch (data.GetType())
+    {
+        case DirectoryData::TypeInt:
+        {
+            auto result = std::to_chars(text, text + sizeof(text), data.GetInt());
+            Append(text, static_cast<size_t>(result.ptr - text));
+            break;
+        }
+        case DirectoryData::TypeFloat:
+            WriteFloat(data.GetFloat());
+            break;
+        case DirectoryData::TypeString:
+            WriteToken(data.GetString(), true);
+            break;
+        case DirectoryData::TypeBool:
+            Append(data.GetBool() ? std::string_view("true") : std::string_view("false"));
+            break;
+        default:
+            AppDebugOut("Directory ERROR : Writing Plain Text, unsupported data type\n");
+            Put('\n');
+            break;
+    }
+}
+
+void DirectoryPlainTextWriter::WriteItem(const DirectoryData& data, int depth, bool oneLine)
+{
+    if (!oneLine)
+        Indent(depth + 1);
+    WriteToken(data.GetName(), false);
+    Put(' ');
+    if (!oneLine)
+        Pad(data.GetName().size(), kItemNameColumn);
+    WriteValue(data);
+    Append(oneLine ? std::string_view("  ") : std::string_view("  \n"));
+}
+
+void DirectoryPlainTextWriter::WriteDirectory(const Directory& dir, int depth, bool oneItemPerLine)
+{
+    // The slot counts, not the entries: a directory that once held a child
+    // or more than twelve items keeps the longer form.
+    bool oneLine = !oneItemPerLine && dir.NumDirectorySlots() == 0 && dir.NumDataSlots() <= kOneLineMaxItems;
+    if (depth >= 0)
+    {
+        Indent(depth);
+        Append("BEGIN ");
+        WriteToken(dir.GetName(), false);
+        Pad(dir.GetName().size(), kDirectoryNameColumn);
+        Put(' ');
+    }
+    if (!oneLine)
+        Put('\n');
+    constexpr int kPrefetchAhead = 4;
+    for (int i = 0; i < dir.NumDataSlots(); ++i)
+    {
+        // Items lie all over the heap; fetching ahead hides the misses.
+        if (const DirectoryData* ahead = dir.GetDataAt(i + kPrefetchAhead))
+            __builtin_prefetch(ahead);
+        if (const DirectoryData* data = dir.GetDataAt(i))
+            WriteItem(*data, depth, oneLine);
+    }
+    for (int i = 0; i < dir.NumDirectorySlots(); ++i)
+    {
+        // Two steps ahead: the next child's slots, whose address the child
+        // itself holds, and the child after it.
+        if (const Directory* next = dir.GetDirectoryAt(i + 1))
+            next->m_items.Prefetch();
+        if (const Directory* ahead = dir.GetDirectoryAt(i + 2))
+            __builtin_prefetch(ahead);
+        if (const Directory* child = dir.GetDirectoryAt(i))
+            WriteDirectory(*child, depth + 1, oneItemPerLine);
+    }
+    if (depth < 0)
+        return;
+    if (!oneLine)
+        Indent(depth);
+    Append("END\n");
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+namespace
+{
+
+struct Token
+{
+    std::string_view text;
+    bool quoted = false;
+};
+
+enum class TokenResult
+{
+    None,
+    Found,
+    // A quote without its closing quote: the rest of the line is lost.
+    Unterminated
+};
+
+class LineTokens
+{
+public:
+    explicit LineTokens(const std::string& line) : m_line(line) {}
+
+    TokenResult Next(Token& token)
+    {
+        size_t size = m_line.size();
+        while (m_pos < size && IsSeparator(m_line[m_pos]))
+            ++m_pos;
+        if (m_pos >= size)
+            return TokenResult::None;
+        if (m_line[m_pos] == '"')
+        {
+            size_t close = m_line.find('"', m_pos + 1);
+            if (close == std::string::npos)
+            {
+                m_pos = size;
+                return TokenResult::Unterminated;
+            }
+            token.text = std::string_view(m_line).substr(m_pos + 1, close - m_pos - 1);
+            token.quoted = true;
+            m_pos = close + 1;
+            return TokenResult::Found;
+        }
+        size_t start = m_pos;
+        while (m_pos < size && !IsSeparator(m_line[m_pos]))
+            ++m_pos;
+        token.text = std::string_view(m_line).substr(start, m_pos - start);
+        token.quoted = false;
+        return TokenResult::Found;
+    }
+
+private:
+    const std::string& m_line;
+    size_t m_pos = 0;
+};
+
+} // namespace
+
+// Reads tokens into a tree without recursion, keeping the directories that
+// are open. Entries read are held back per directory and handed over when it
+// closes, so that each directory's arrays are sized once.
+class DirectoryPlainTextParser
+{
+public:
+    DirectoryPlainTextParser(TextReader* reader, Directory* root) : m_reader(reader) { Open(root); }
+    ~DirectoryPlainTextParser();
+    DirectoryPlainTextParser(const DirectoryPlainTextParser&) = delete;
+    DirectoryPlainTextParser& operator=(const DirectoryPlainTextParser&) = delete;
+
+    bool Parse();
+
+private:
+    struct Level
+    {
+        Directory* dir = nullptr;
+        std::vector<DirectoryData*> items;
+        std::vector<Directory*> children;
+    };
+
+    enum class Step
+    {
+        Continue,
+        Stop
+    };
+
+    Step ParseLine(const std::string& line);
+    Step ParseBegin(LineTokens& tokens);
+    Step ParseEnd();
+    void ParseItem(const Token& name, LineTokens& tokens);
+    void Open(Directory* dir);
+    // Hands the held entries to the innermost directory and closes it.
+    void Close();
+    void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    TextReader* m_reader;
+    std::vector<Level> m_levels;
+    int m_depth = 0;
+    int m_lineNumber = 0;
+    int m_errors = 0;
+};
+
+DirectoryPlainTextParser::~DirectoryPlainTextParser()
+{
+    // Whatever was read belongs to the tree, also when reading stopped early.
+    while (m_depth > 0)
+        Close();
+    if (m_errors > kMaxLoggedErrors)
+        AppDebugOut("ERROR in Directory::ReadPlainText : %d more errors in '%s'\n", m_errors - kMaxLoggedErrors,
+                    m_reader->GetFilename().c_str());
+}
+
+void DirectoryPlainTextParser::Error(const char* format, ...)
+{
+    if (++m_errors > kMaxLoggedErrors)
+        return;
+    char message[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(message, sizeof(message), format, args);
+    va_end(args);
+    AppDebugOut("ERROR in Directory::ReadPlainText : %s at line %d of '%s'\n", message, m_lineNumber,
+                m_reader->GetFilename().c_str());
+}
+
+void DirectoryPlainTextParser::Open(Directory* dir)
+{
+    if (m_depth == static_cast<int>(m_levels.size()))
+        m_levels.emplace_back();
+    m_levels[m_depth].dir = dir;
+    ++m_depth;
+}
+
+void DirectoryPlainTextParser::Close()
+{
+    Level& level = m_levels[--m_depth];
+    level.dir->Adopt(level.items, level.children);
+    level.items.clear();
+    level.children.clear();
+    level.dir = nullptr;
+}
+
+bool DirectoryPlainTextParser::Parse()
+{
+    // Tokens the caller left on the reader's current line come first.
+    std::string line = m_reader->GetRestOfLine();
+    while (true)
+    {
+        if (ParseLine(line) == Step::Stop)
+            return m_errors == 0;
+        if (!m_reader->ReadLine())
+            break;
+        ++m_lineNumber;
+        line = m_reader->GetRestOfLine();
+    }
+    // The end of the data closes the root without an "END"; every other
+    // directory still open was cut short.
+    bool named = m_levels[0].dir->GetName() != kRootName;
+    for (int i = m_depth - 1; i >= (named ? 0 : 1); --i)
+    {
+        ++m_errors;
+        AppDebugOut("Error parsing token name '%s' in file '%s'\n", m_levels[i].dir->GetName().c_str(),
+                    m_reader->GetFilename().c_str());
+    }
+    return m_errors == 0;
+}
+
+DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseLine(const std::string& line)
+{
+    LineTokens tokens(line);
+    Token token;
+    while (true)
+    {
+        TokenResult result = tokens.Next(token);
+        if (result == TokenResult::None)
+            return Step::Continue;
+        if (result == TokenResult::Unterminated)
+        {
+            Error("a quote without its closing quote");
+            return Step::Continue;
+        }
+        if (!token.quoted && token.text == kBegin)
+        {
+            if (ParseBegin(tokens) == Step::Stop)
+                return Step::Stop;
+        }
+        else if (!token.quoted && token.text == kEnd)
+        {
+            if (ParseEnd() == Step::Stop)
+                return Step::Stop;
+        }
+        else
+        {
+            ParseItem(token, tokens);
+        }
+    }
+}
+
+DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseBegin(LineTokens& tokens)
+{
+    Token name;
+    if (tokens.Next(name) != TokenResult::Found)
+    {
+        // The directory being read ends here.
+        Error("BEGIN without a name");
+        if (m_depth == 1)
+            return Step::Stop;
+        Close();
+        return Step::Continue;
+    }
+    if (m_depth > Directory::kMaxDepth)
+    {
+        Error("directories nested deeper than %d", Directory::kMaxDepth);
+        return Step::Stop;
+    }
+    Directory* child = new Directory();
+    child->SetName(std::string(name.text));
+    m_levels[m_depth - 1].children.push_back(child);
+    Open(child);
+    return Step::Continue;
+}
+
+DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseEnd()
+{
+    if (m_depth > 1)
+    {
+        Close();
+        return Step::Continue;
+    }
+    // The directory the caller asked for ends here; for a whole file's root
+    // an "END" has no "BEGIN".
+    if (m_levels[0].dir->GetName() == kRootName)
+        Error("END without BEGIN");
+    return Step::Stop;
+}
+
+void DirectoryPlainTextParser::ParseItem(const Token& name, LineTokens& tokens)
+{
+    Token value;
+    TokenResult result = tokens.Next(value);
+    if (result == TokenResult::Unterminated)
+        Error("a quote without its closing quote");
+    else if (result == TokenResult::None)
+        Error("no value for '%.*s'", static_cast<int>(name.text.size()), name.text.data());
+    if (result != TokenResult::Found)
+        value = Token();
+    DirectoryData* data = new DirectoryData();
+    data->m_name.assign(name.text);
+    // The text is kept whatever the type, so a string field still gets the
+    // "007" that reads as the integer 7.
+    if (value.quoted)
+    {
+        data->m_type = DirectoryData::TypeString;
+        data->m_string.assign(value.text);
+    }
+    else
+    {
+        data->m_type = TypeOfToken(value.text);
+        if (value.text != kEmptyText)
+            data->m_string.assign(value.text);
+        if (data->m_type == DirectoryData::TypeInt)
+            data->m_int = ParseInt(value.text);
+        else if (data->m_type == DirectoryData::TypeFloat)
+            data->m_float = ParseFloat(value.text);
+        else if (data->m_type == DirectoryData::TypeBool)
+            data->m_bool = value.text == "true";
+    }
+    m_levels[m_depth - 1].items.push_back(data);
+}
+
+void Directory::WritePlainText(std::ostream& stream, int depth, bool oneItemPerLine) const
+{
+    stream.setf(std::ios::boolalpha | std::ios::showpoint);
+    DirectoryPlainTextWriter writer(stream);
+    writer.WriteDirectory(*this, depth, oneItemPerLine);
+}
+
+void Directory::WritePlainTextString(std::ostream& stream, const std::string& text)
+{
+    DirectoryPlainTextWriter writer(stream);
+    writer.WriteToken(text, true);
+}
+
+std::string Directory::ReadPlainTextString(const std::string& text)
+{
+    return text == kEmptyText ? std::string() : text;
+}
+
+bool Directory::ReadPlaintext(TextReader* reader)
+{
+    if (!reader)
+    {
+        AppDebugOut("ERROR in Directory::ReadPlainText : reader is NULL\n");
+        return false;
+    }
+    if (!reader->IsOpen())
+    {
+        AppDebugOut("ERROR in Directory::ReadPlainText : Unable to open file '%s'\n", reader->GetFilename().c_str());
+        return false;
+    }
+    DirectoryPlainTextParser parser(reader, this);
+    return parser.Parse();
+}
+
+int DetermineDataType(const char* text)
+{
+    return TypeOfToken(text ? std::string_view(text) : std::string_view());
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tosser/directory_name_index.h"
+
+// The owned items or children of a directory. An entry keeps its slot while
+// it lives and a new entry takes the lowest free slot, so walks in slot order
+// see entries in the order they were added unless one was removed. The slot
+// count is the most entries held at one time (the plain-text form decides its
+// layout by it); the storage behind it grows by doubling. Lookups by name
+// find the first entry in slot order, through an index once the directory
+// is large.
+//
+// T provides GetName() and a member m_ownerSlots through which a rename
+// reaches NameChanged.
+template <class T>
+class NamedSlots
+{
+public:
+    NamedSlots() = default;
+    NamedSlots(const NamedSlots&) = delete;
+    NamedSlots& operator=(const NamedSlots&) = delete;
+    ~NamedSlots() { DeleteAll(); }
+
+    int NumSlots() const { return static_cast<int>(m_slots.size()); }
+    int NumUsed() const { return m_numUsed; }
+    // Null for a free slot or one out of range.
+    T* At(int slot) const { return static_cast<size_t>(slot) < m_slots.size() ? m_slots[slot] : nullptr; }
+
+    // Takes ownership; returns the slot.
+    int Add(T* entry);
+    // Room for this many more entries without growing on the way.
+    void Reserve(int extra) { m_slots.reserve(m_slots.size() + static_cast<size_t>(extra)); }
+    T* Find(std::string_view name) const;
+    // Deletes every entry of that name.
+    void RemoveAll(std::string_view name);
+    // Deletes every entry and leaves no slots.
+    void DeleteAll();
+
+    void NameChanged() { m_index.Clear(); }
+    // Asks for the slots to be in the cache before a walk needs them.
+    void Prefetch() const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(m_slots.data());
+    }
+
+private:
+    // Below this many entries a walk is as quick as hashing.
+    static constexpr int kIndexThreshold = 16;
+
+    bool UseIndex() const;
+    void Release(size_t slot);
+
+    // Null marks a free slot.
+    std::vector<T*> m_slots;
+    int m_numUsed = 0;
+    // Every slot below this one is in use.
+    size_t m_firstFree = 0;
+    mutable DirectoryNameIndex m_index;
+};
+
+template <class T>
+int NamedSlots<T>::Add(T* entry)
+{
+    size_t slot = m_firstFree;
+    while (slot < m_slots.size() && m_slots[slot])
+        ++slot;
+    if (slot == m_slots.size())
+        m_slots.push_back(entry);
+    else
+        m_slots[slot] = entry;
+    entry->m_ownerSlots = this;
+    m_firstFree = slot + 1;
+    ++m_numUsed;
+    if (m_index.IsBuilt())
+        m_index.Add(&entry->GetName(), static_cast<int>(slot));
+    return static_cast<int>(slot);
+}
+
+template <class T>
+bool NamedSlots<T>::UseIndex() const
+{
+    if (m_numUsed <= kIndexThreshold)
+        return false;
+    if (!m_index.IsBuilt())
+    {
+        for (size_t i = 0; i < m_slots.size(); ++i)
+        {
+            if (m_slots[i])
+                m_index.Add(&m_slots[i]->GetName(), static_cast<int>(i));
+        }
+    }
+    return true;
+}
+
+template <class T>
+T* NamedSlots<T>::Find(std::string_view name) const
+{
+    if (UseIndex())
+        return At(m_index.FindSlot(name));
+    for (T* entry : m_slots)
+    {
+        if (entry && entry->GetName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+template <class T>
+void NamedSlots<T>::Release(size_t slot)
+{
+    T* entry = m_slots[slot];
+    m_slots[slot] = nullptr;
+    delete entry;
+    --m_numUsed;
+    if (slot < m_firstFree)
+        m_firstFree = slot;
+}
+
+template <class T>
+void NamedSlots<T>::RemoveAll(std::string_view nameView)
+{
+    // The caller may pass the name of an entry about to be deleted.
+    const std::string name(nameView);
+    size_t from = 0;
+    int count = m_numUsed;
+    if (UseIndex())
+    {
+        int first = m_index.FindSlot(name);
+        if (first < 0)
+            return;
+        from = static_cast<size_t>(first);
+        count = m_index.Count(name);
+        m_index.Remove(name);
+    }
+    for (size_t i = from; i < m_slots.size() && count > 0; ++i)
+    {
+        if (m_slots[i] && m_slots[i]->GetName() == name)
+        {
+            Release(i);
+            --count;
+        }
+    }
+}
+
+template <class T>
+void NamedSlots<T>::DeleteAll()
+{
+    for (T* entry : m_slots)
+        delete entry;
+    m_slots.clear();
+    m_slots.shrink_to_fit();
+    m_numUsed = 0;
+    m_firstFree = 0;
+    m_index.Clear();
+}

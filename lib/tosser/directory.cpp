@@ -87,9 +87,10 @@ void Directory::SetName(const std::string& name)
 {
     if (name.empty() || name == m_name)
         return;
-    m_name = name;
     if (m_ownerSlots)
-        m_ownerSlots->NameChanged();
+        m_ownerSlots->Rename(this, name);
+    else
+        m_name = name;
 }
 
 void Directory::EmptyAndDelete()
@@ -481,19 +482,32 @@ const Directory* FindLayout(const Directory* dir, const std::string& name, const
     return child;
 }
 
-// A list's "Size", bounded by the entries it really holds: a damaged count
-// must not send a reader round a loop of billions.
-int ReadListSize(const Directory* list, const std::string& name, const char* layout, const char* wrongFormat,
-                 int present)
+// The child holding a list or array, with its "Size", or null (logged) when
+// it is missing.
+const Directory* FindList(const Directory* dir, const std::string& name, const char* layout,
+                          const char* missingFormat, int* size)
 {
+    const Directory* list = dir->GetDirectory(name);
+    if (!list)
+    {
+        AppDebugOut(missingFormat, name.c_str());
+        return nullptr;
+    }
     const std::string& tid = list->GetDataString(kLayoutKey);
-    int size = list->GetDataInt(kSizeKey);
-    if (tid != layout || size == -1)
-        AppDebugOut(wrongFormat, name.c_str());
+    *size = list->GetDataInt(kSizeKey);
+    if (tid != layout || *size == -1)
+        AppDebugOut("Found object %s but it doesn't appear to be a %s\n", name.c_str(), layout);
+    return list;
+}
+
+// A damaged "Size" must not send a reader round a loop of billions: a list
+// has no more elements than entries.
+int BoundListSize(const std::string& name, int size, int present)
+{
     if (size > present)
     {
         AppDebugOut("Directory WARNING : list %s claims %d elements but holds %d\n", name.c_str(), size, present);
-        size = present;
+        return present;
     }
     return size < 0 ? 0 : size;
 }
@@ -540,14 +554,11 @@ void Directory::GetDataLList(const std::string& dataName, LList<int>* llist) con
 {
     AppAssert(!dataName.empty());
     AppAssert(llist);
-    const Directory* list = GetDirectory(dataName);
+    int size = 0;
+    const Directory* list = FindList(this, dataName, "LList<int>", "Failed to find LList %s\n", &size);
     if (!list)
-    {
-        AppDebugOut("Failed to find LList %s\n", dataName.c_str());
         return;
-    }
-    int size = ReadListSize(list, dataName, "LList<int>", "Found object %s but it doesn't appear to be a LList<int>\n",
-                            list->m_items.NumUsed());
+    size = BoundListSize(dataName, size, list->m_items.NumUsed());
     for (int i = 0; i < size; ++i)
         llist->PutDataAtEnd(list->GetDataInt(ElementName(i)));
 }
@@ -556,15 +567,11 @@ void Directory::GetDataLList(const std::string& dataName, LList<Vector3>* llist)
 {
     AppAssert(!dataName.empty());
     AppAssert(llist);
-    const Directory* list = GetDirectory(dataName);
+    int size = 0;
+    const Directory* list = FindList(this, dataName, "LList<Vector3>", "Failed to find LList %s\n", &size);
     if (!list)
-    {
-        AppDebugOut("Failed to find LList %s\n", dataName.c_str());
         return;
-    }
-    int size = ReadListSize(list, dataName, "LList<Vector3>",
-                            "Found object %s but it doesn't appear to be a LList<Vector3>\n",
-                            list->m_children.NumUsed());
+    size = BoundListSize(dataName, size, list->m_children.NumUsed());
     for (int i = 0; i < size; ++i)
         llist->PutDataAtEnd(list->GetDataVector3(ElementName(i)));
 }
@@ -573,15 +580,11 @@ void Directory::GetDataLList(const std::string& dataName, LList<Directory*>* lli
 {
     AppAssert(!dataName.empty());
     AppAssert(llist);
-    const Directory* list = GetDirectory(dataName);
+    int size = 0;
+    const Directory* list = FindList(this, dataName, "LList<Directory *>", "Failed to find LList named %s\n", &size);
     if (!list)
-    {
-        AppDebugOut("Failed to find LList named %s\n", dataName.c_str());
         return;
-    }
-    int size = ReadListSize(list, dataName, "LList<Directory *>",
-                            "Found object %s but it doesn't appear to be a LList<Directory *>\n",
-                            list->m_children.NumUsed());
+    size = BoundListSize(dataName, size, list->m_children.NumUsed());
     for (int i = 0; i < size; ++i)
     {
         const Directory* element = list->GetChild(ElementName(i));
@@ -598,21 +601,14 @@ void Directory::GetDataDArray(const std::string& dataName, DArray<int>* darray) 
 {
     AppAssert(!dataName.empty());
     AppAssert(darray);
-    const Directory* array = GetDirectory(dataName);
-    if (!array)
-    {
-        // A damaged save must not end the game: the caller keeps its array.
-        AppDebugOut("Failed to find DArray named %s\n", dataName.c_str());
-        return;
-    }
-    const std::string& tid = array->GetDataString(kLayoutKey);
-    int size = array->GetDataInt(kSizeKey);
-    if (tid != "DArray<int>" || size == -1)
-        AppDebugOut("Found object %s but it doesn't appear to be a DArray<int>\n", dataName.c_str());
-    if (size < 0 || !darray->SetSize(size))
+    // A damaged save must not end the game: a missing array is logged and
+    // the caller keeps its own.
+    int size = 0;
+    const Directory* array = FindList(this, dataName, "DArray<int>", "Failed to find DArray named %s\n", &size);
+    if (!array || size < 0 || !darray->SetSize(size))
         return;
     // Walks the entries that are there rather than every index up to "Size",
-    // which may hold mostly free slots. As with a lookup by name, only the
+    // which may be mostly free slots. As with a lookup by name, only the
     // first entry of each index counts.
     for (int slot = 0; slot < array->NumDataSlots(); ++slot)
     {

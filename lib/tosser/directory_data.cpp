@@ -35,9 +35,10 @@ void DirectoryData::SetName(const std::string& name)
 {
     if (name == m_name)
         return;
-    m_name = name;
     if (m_ownerSlots)
-        m_ownerSlots->NameChanged();
+        m_ownerSlots->Rename(this, name);
+    else
+        m_name = name;
 }
 
 void DirectoryData::SetData(int value)

@@ -40,6 +40,8 @@ constexpr int kFloatDigits = 6;
 constexpr int kFloatMinFixedExponent = -4;
 constexpr int kFloatMaxFixedExponent = 6;
 constexpr size_t kWriteChunk = 1 << 16;
+// How many items ahead of the one being written are fetched into the cache.
+constexpr int kPrefetchAhead = 4;
 // A damaged file can hold a million bad lines; the log gets the first few.
 constexpr int kMaxLoggedErrors = 20;
 
@@ -48,8 +50,7 @@ enum CharClass : unsigned char
 {
     kSeparator = 1,
     kQuote = 2,
-    kLineFeed = 4,
-    kNumeric = 8 // a digit or "."
+    kLineFeed = 4
 };
 
 constexpr std::array<unsigned char, 256> MakeCharClasses()
@@ -59,9 +60,6 @@ constexpr std::array<unsigned char, 256> MakeCharClasses()
         classes[c] |= kSeparator;
     classes['"'] |= kQuote;
     classes['\n'] |= kLineFeed;
-    for (unsigned char c = '0'; c <= '9'; ++c)
-        classes[c] |= kNumeric;
-    classes['.'] |= kNumeric;
     return classes;
 }
 
@@ -164,6 +162,45 @@ float ParseFloat(std::string_view text)
     if (error == std::errc::result_out_of_range)
         return strtof(std::string(text).c_str(), nullptr);
     return error == std::errc() ? value : 0.0f;
+}
+
+// The six significant digits and decimal exponent of %#.6g when that form
+// reads back as exactly this float and needs no exponent; false otherwise.
+// Such a float is m / 10^k for a six-digit m, and a float division of two
+// exact floats rounds as a reader does, so one division tells.
+bool SixDigitForm(float value, char* digits, int* exponent)
+{
+    constexpr int kMinMantissa = 100000;
+    constexpr int kMaxMantissa = 999999;
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    // 10^e for e from kFloatMinFixedExponent + 1 up to kFloatMaxFixedExponent.
+    static constexpr double kDecades[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    double magnitude = std::fabs(static_cast<double>(value));
+    if (magnitude == 0.0)
+    {
+        std::fill_n(digits, kFloatDigits, '0');
+        *exponent = 0;
+        return true;
+    }
+    int below = kFloatMinFixedExponent;
+    while (below < kFloatMaxFixedExponent && magnitude >= kDecades[below - kFloatMinFixedExponent])
+        ++below;
+    // The exponent the rounded value has: the magnitude's own, or one more
+    // when rounding carries into a seventh digit.
+    for (int e = below; e <= below + 1 && e < kFloatMaxFixedExponent; ++e)
+    {
+        int k = kFloatDigits - 1 - e;
+        long long mantissa = std::llround(magnitude * kScales[k]);
+        if (mantissa < kMinMantissa || mantissa > kMaxMantissa ||
+            static_cast<float>(mantissa) / kPowersOfTen[k] != static_cast<float>(magnitude))
+            continue;
+        for (int i = kFloatDigits - 1; i >= 0; --i, mantissa /= 10)
+            digits[i] = static_cast<char>('0' + mantissa % 10);
+        *exponent = e;
+        return true;
+    }
+    return false;
 }
 
 // How a name or string must be written to come back whole and as itself.
@@ -289,63 +326,34 @@ void DirectoryPlainTextWriter::WriteFloat(float value)
         Append(text, static_cast<size_t>(length));
         return;
     }
-    // The shortest digits that read back as this float. When there are no
-    // more than six of them, and %#.6g would not use an exponent, that form
-    // is exact and is written; otherwise the shortest digits are written in
-    // full, with a point so that they read back as a Float.
-    auto shortest = std::to_chars(text, text + sizeof(text), value, std::chars_format::scientific);
-    const char* p = text;
-    bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[16];
-    int numDigits = 0;
-    for (; p < shortest.ptr && *p != 'e'; ++p)
-    {
-        if (*p != '.' && numDigits < static_cast<int>(sizeof(digits)))
-            digits[numDigits++] = *p;
-    }
+    char digits[kFloatDigits];
     int exponent = 0;
-    if (p < shortest.ptr)
+    if (!SixDigitForm(value, digits, &exponent))
     {
-        ++p;
-        bool negativeExponent = *p == '-';
-        if (*p == '-' || *p == '+')
-            ++p;
-        std::from_chars(p, shortest.ptr, exponent);
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    if (numDigits > kFloatDigits || exponent < kFloatMinFixedExponent || exponent >= kFloatMaxFixedExponent)
-    {
+        // The shortest digits that read back as this float, in full and
+        // with a point so that they read back as a Float.
         auto fixed = std::to_chars(text, text + sizeof(text), value, std::chars_format::fixed);
         Append(text, static_cast<size_t>(fixed.ptr - text));
         if (std::find(text, fixed.ptr, '.') == fixed.ptr)
             Put('.');
         return;
     }
-    // Six digits with the point placed by the exponent: at most "-0.000"
-    // and six digits, or "-" and six digits and the point.
+    // Six digits with the point placed by the exponent, as %#.6g does.
     char* out = text;
-    if (negative)
+    if (std::signbit(value))
         *out++ = '-';
-    auto digit = [&](int i) { return i < numDigits ? digits[i] : '0'; };
     if (exponent >= 0)
     {
-        for (int i = 0; i <= exponent; ++i)
-            *out++ = digit(i);
+        out = std::copy(digits, digits + exponent + 1, out);
         *out++ = '.';
-        for (int i = exponent + 1; i < kFloatDigits; ++i)
-            *out++ = digit(i);
+        out = std::copy(digits + exponent + 1, digits + kFloatDigits, out);
     }
     else
     {
         *out++ = '0';
         *out++ = '.';
-        for (int i = exponent + 1; i < 0; ++i)
-            *out++ = '0';
-        for (int i = 0; i < kFloatDigits; ++i)
-            *out++ = digit(i);
+        out = std::fill_n(out, -exponent - 1, '0');
+        out = std::copy(digits, digits + kFloatDigits, out);
     }
     Append(text, static_cast<size_t>(out - text));
 }
@@ -404,10 +412,8 @@ void DirectoryPlainTextWriter::WriteDirectory(const Directory& dir, int depth, b
     }
     if (!oneLine)
         Put('\n');
-    constexpr int kPrefetchAhead = 4;
     for (int i = 0; i < dir.NumDataSlots(); ++i)
     {
-        // Items lie all over the heap; fetching ahead hides the misses.
         if (const DirectoryData* ahead = dir.GetDataAt(i + kPrefetchAhead))
             __builtin_prefetch(ahead);
         if (const DirectoryData* data = dir.GetDataAt(i))
@@ -415,12 +421,18 @@ void DirectoryPlainTextWriter::WriteDirectory(const Directory& dir, int depth, b
     }
     for (int i = 0; i < dir.NumDirectorySlots(); ++i)
     {
-        // Two steps ahead: the next child's slots, whose address the child
-        // itself holds, and the child after it.
+        // A tree lies all over the heap. Each step ahead fetches what the
+        // step before made reachable: a child, then its slots, then its
+        // first items.
+        if (const Directory* third = dir.GetDirectoryAt(i + 3))
+            __builtin_prefetch(&third->m_items);
+        if (const Directory* second = dir.GetDirectoryAt(i + 2))
+            second->m_items.Prefetch();
         if (const Directory* next = dir.GetDirectoryAt(i + 1))
-            next->m_items.Prefetch();
-        if (const Directory* ahead = dir.GetDirectoryAt(i + 2))
-            __builtin_prefetch(ahead);
+        {
+            for (int k = 0; k < kPrefetchAhead; ++k)
+                __builtin_prefetch(next->GetDataAt(k));
+        }
         if (const Directory* child = dir.GetDirectoryAt(i))
             WriteDirectory(*child, depth + 1, oneItemPerLine);
     }

@@ -14,8 +14,8 @@
 // find the first entry in slot order, through an index once the directory
 // is large.
 //
-// T provides GetName() and a member m_ownerSlots through which a rename
-// reaches NameChanged.
+// T provides GetName(), and members m_name and m_ownerSlots through which a
+// rename reaches Rename.
 template <class T>
 class NamedSlots
 {
@@ -40,7 +40,20 @@ public:
     // Deletes every entry and leaves no slots.
     void DeleteAll();
 
-    void NameChanged() { m_index.Clear(); }
+    // An entry's SetName goes through here so that the index follows. A
+    // name held by several entries makes the index start again.
+    void Rename(T* entry, const std::string& name)
+    {
+        const std::string& old = entry->m_name;
+        int slot = m_index.IsBuilt() && m_index.Count(old) == 1 ? m_index.FindSlot(old) : -1;
+        if (slot >= 0)
+            m_index.Remove(old);
+        else
+            m_index.Clear();
+        entry->m_name = name;
+        if (slot >= 0)
+            m_index.Add(&entry->m_name, slot);
+    }
     // Asks for the slots to be in the cache before a walk needs them.
     void Prefetch() const
     {

@@ -95,12 +95,21 @@ TEST(DirectoryPlainTextTest, FloatsUseTheSixDigitFormWhereItIsExact) {
 
 TEST(DirectoryPlainTextTest, SixDigitFormMatchesPrintf) {
     std::mt19937 random(42);
-    for (int i = 0; i < 20000; ++i) {
-        // Up to six significant digits, within the range printf writes
-        // without an exponent.
-        int digits = 1 + static_cast<int>(random() % 999999);
-        int exponent = static_cast<int>(random() % 10) - 9;
-        float value = static_cast<float>(digits * std::pow(10.0, exponent));
+    for (int i = 0; i < 40000; ++i) {
+        // Half short decimals, half any float from about 1e-4 to 1e6, where
+        // printf writes no exponent.
+        float value;
+        if (i % 2) {
+            int digits = 1 + static_cast<int>(random() % 999999);
+            int exponent = static_cast<int>(random() % 10) - 9;
+            value = static_cast<float>(digits * std::pow(10.0, exponent));
+        } else {
+            constexpr uint32_t kMantissaBits = 0x007FFFFF;
+            constexpr uint32_t kLowestExponent = 113;  // 2^-14
+            constexpr uint32_t kExponents = 34;        // up to 2^19
+            uint32_t bits = (random() & kMantissaBits) | ((kLowestExponent + random() % kExponents) << 23);
+            memcpy(&value, &bits, sizeof(value));
+        }
         if (random() % 2) value = -value;
         char expected[64];
         snprintf(expected, sizeof(expected), "%#.6g", static_cast<double>(value));
@@ -109,9 +118,11 @@ TEST(DirectoryPlainTextTest, SixDigitFormMatchesPrintf) {
         dir.CreateData("f", value);
         std::string text = WritePlain(dir);
         std::string written = text.substr(2, text.size() - 4);
-        float back = strtof(expected, nullptr);
-        if (back == value) {
+        // Where the six-digit form is exact it is kept; elsewhere it is not.
+        if (strtof(expected, nullptr) == value) {
             ASSERT_EQ(written, expected) << value;
+        } else {
+            ASSERT_NE(written, expected) << value;
         }
     }
 }

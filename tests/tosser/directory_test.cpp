@@ -393,6 +393,18 @@ TEST(DirectoryTest, ChildrenLookupsSurviveRenames) {
     EXPECT_EQ(dir.GetDirectoryAt(20), added);
 }
 
+// Growing a saved map renames every cell entry of a section, each found by
+// its old name.
+TEST(DirectoryTest, RenamingEveryChildOfALargeDirectoryStaysLinear) {
+    Directory dir;
+    constexpr int kCells = 50000;
+    for (int i = 0; i < kCells; ++i) dir.AddDirectory(std::to_string(i) + " 0");
+    for (int i = kCells - 1; i >= 0; --i) dir.GetDirectory(std::to_string(i) + " 0")->SetName(std::to_string(i + 1) + " 0");
+    EXPECT_EQ(dir.GetDirectory("1 0"), dir.GetDirectoryAt(0));
+    EXPECT_EQ(dir.GetDirectory("0 0"), nullptr);
+    EXPECT_EQ(dir.GetDirectory("50000 0"), dir.GetDirectoryAt(kCells - 1));
+}
+
 // A save puts tens of thousands of entries in one directory; building it
 // through CreateData must not cost a walk per entry.
 TEST(DirectoryTest, BuildingALargeDirectoryStaysLinear) {

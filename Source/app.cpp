@@ -1,0 +1,263 @@
+#include "app.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "debug/debug_utils.h"
+#include "debug/hi_res_time.h"
+#include "filesys/file_system.h"
+#include "filesys/file_system_utils.h"
+#include "filesys/text_reader.h"
+#include "preferences.h"
+#include "profiler/profiler.h"
+#include "tosser/directory.h"
+#include "world/construction_system.h"
+#include "world/grid_navigation_system.h"
+#include "world/sector_system.h"
+#include "world/world.h"
+
+App* g_app = nullptr;
+
+namespace
+{
+// A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;
+// larger maps pass their game time more slowly.
+constexpr int kMapWidthPerSize = 50;
+constexpr float kMapHeightPerWidth = 0.8f;
+constexpr int kSmallestMapSize = 1;
+constexpr int kLargestMapSize = 3;
+constexpr float kTimeWarpFactors[kLargestMapSize] = {1.0f, 0.75f, 0.5f};
+
+constexpr char kSavesFolder[] = "saves/";
+constexpr char kMapExtension[] = "prison";
+constexpr char kTempSuffix[] = ".tmp";
+
+// Within 0 to MaxFrameTime; a clock that jumped backwards gives 0, and so
+// does a time that is no number at all.
+float ClampFrameTime(float seconds)
+{
+    if (!(seconds > 0.0f))
+        return 0.0f;
+    return seconds > App::MaxFrameTime ? App::MaxFrameTime : seconds;
+}
+
+int Milliseconds(double seconds)
+{
+    return static_cast<int>(seconds * 1000.0);
+}
+
+// A new file holding the text, forced out to the disk before it is closed:
+// false, logged, when any of it did not get there.
+bool WriteNewFile(const std::string& path, const std::string& text)
+{
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+    {
+        AppDebugOut("App ERROR : cannot create '%s' : %s\n", path.c_str(), strerror(errno));
+        return false;
+    }
+    bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    int error = errno;
+    written = fclose(file) == 0 && written;
+    if (!written)
+        AppDebugOut("App ERROR : failed to write '%s' : %s\n", path.c_str(), strerror(error ? error : errno));
+    return written;
+}
+
+// The file name without folder and extension.
+std::string MapNameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+}  // namespace
+
+App::App()
+{
+    g_app = this;
+}
+
+App::~App()
+{
+    delete m_world;
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+void App::NewMap(int size)
+{
+    CloseMap();
+    g_preferences.m_recentMap.clear();
+    AppDebugOut("================\n");
+    AppDebugOut("==  NEW MAP  ===\n");
+    AppDebugOut("================\n");
+
+    if (size < kSmallestMapSize || size > kLargestMapSize)
+    {
+        AppDebugOut("App WARNING : there is no map size %d; making a map of size %d\n", size, kSmallestMapSize);
+        size = kSmallestMapSize;
+    }
+    int width = kMapWidthPerSize * (size + 1);
+    int height = static_cast<int>(width * kMapHeightPerWidth);
+    m_world = new World;
+    m_world->Initialise(width, height);
+    m_world->m_timeWarpFactor = kTimeWarpFactors[size - 1];
+}
+
+void App::CloseMap()
+{
+    if (!m_world)
+        return;
+    AppDebugOut("CLOSING MAP...\n");
+    delete m_world;
+    m_world = nullptr;
+}
+
+bool App::LoadMap(const std::string& path)
+{
+    std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(path) : nullptr);
+    return LoadMap(reader.get(), path);
+}
+
+bool App::LoadMap(TextReader* reader, const std::string& path)
+{
+    AppDebugOut("================\n");
+    AppDebugOut("== LOAD MAP  ==\n");
+    AppDebugOut("================\n");
+    double startTime = GetHighResTime();
+    AppDebugOut("Loading map from '%s'...\n", path.c_str());
+    if (!reader || !reader->IsOpen())
+    {
+        AppDebugOut("ERROR : Failed to load map file '%s'\n", path.c_str());
+        return false;
+    }
+
+    // The running map is given up only once the new one has been built:
+    // a damaged file must not cost the player his prison.
+    Directory root;
+    if (!root.ReadPlaintext(reader))
+    {
+        AppDebugOut("ERROR : Failed to load map file '%s' : the file is damaged; the current map stays\n",
+                    path.c_str());
+        return false;
+    }
+    double readTime = GetHighResTime() - startTime;
+
+    double parseStart = GetHighResTime();
+    World* previous = m_world;
+    auto* world = new World;
+    // The new world's systems reach it through us while it is read.
+    m_world = world;
+    if (!world->Read(&root))
+    {
+        delete world;
+        m_world = previous;
+        AppDebugOut("ERROR : Failed to load map file '%s' : it holds no map; the current map stays\n", path.c_str());
+        return false;
+    }
+    // Gangs are never carried over from a saved map.
+    world->m_enabledGangs = false;
+    double parseTime = GetHighResTime() - parseStart;
+
+    m_world = previous;
+    CloseMap();
+    m_world = world;
+    m_mapName = MapNameOf(path);
+    AppDebugOut("Load completed in %dms (%dms to read file, %dms to parse data)\n",
+                Milliseconds(readTime + parseTime), Milliseconds(readTime), Milliseconds(parseTime));
+    return true;
+}
+
+bool App::SaveMap(const std::string& path)
+{
+    if (!m_world)
+    {
+        AppDebugOut("App ERROR : there is no map to save to '%s'\n", path.c_str());
+        return false;
+    }
+    double startTime = GetHighResTime();
+    AppDebugOut("Saving map to '%s'...", path.c_str());
+
+    std::ostringstream text;
+    double serialiseTime = 0.0;
+    {
+        Directory root;
+        m_world->Write(&root);
+        serialiseTime = GetHighResTime() - startTime;
+        root.WritePlainText(text, -1, false);
+    }
+
+    // Written beside the old file and renamed over it in one step, so that a
+    // full disk or a crash never leaves the player half a prison.
+    double writeStart = GetHighResTime();
+    std::string target = FindCaseInsensitive(path);
+    std::string tempPath = target + kTempSuffix;
+    bool saved = WriteNewFile(tempPath, text.str());
+    if (saved && rename(tempPath.c_str(), target.c_str()) != 0)
+    {
+        AppDebugOut("App ERROR : cannot replace '%s' : %s\n", target.c_str(), strerror(errno));
+        saved = false;
+    }
+    if (!saved)
+    {
+        // Only a file of our own is removed, never a folder in its place.
+        unlink(tempPath.c_str());
+        AppDebugOut("App ERROR : the map was not saved to '%s'; any earlier file there is unchanged\n",
+                    path.c_str());
+        return false;
+    }
+    double writeTime = GetHighResTime() - writeStart;
+    AppDebugOut("Save completed in %dms (%dms to serialise world, %dms to write file)\n",
+                Milliseconds(writeTime + serialiseTime), Milliseconds(serialiseTime), Milliseconds(writeTime));
+    return true;
+}
+
+std::string App::GetMapPath(const std::string& mapName)
+{
+    std::string folder = GetAppSaveFolder() + kSavesFolder;
+    if (!CreateDirectory(folder))
+        AppDebugOut("App ERROR : cannot create the folder '%s'\n", folder.c_str());
+    return folder + EnsureExtension(mapName, kMapExtension);
+}
+
+void App::Update()
+{
+    double now = GetHighResTime();
+    double frameTime = now - m_lastUpdateTime;
+    m_lastUpdateTime = now;
+    UpdateFrame(static_cast<float>(frameTime));
+}
+
+void App::UpdateFrame(float frameTime)
+{
+    ProfileObject profile("Update");
+    float dt = ClampFrameTime(frameTime);
+    if (!m_world)
+        return;
+
+    if (m_world->m_gameOver)
+        m_world->m_gameSpeed = 0.0f;
+    else if (m_world->m_gameSpeed > 0.0f)
+        m_world->Update(ClampFrameTime(m_world->m_gameSpeed * dt));
+
+    // Building work, sectors and routes go on while the game is paused.
+    m_world->m_constructionSystem->Update(dt);
+    m_world->m_sectorSystem->Update(dt);
+    m_world->m_navigationSystem->Update();
+}
+
+void App::Render()
+{
+    ProfileObject profile("Render");
+    if (m_world)
+        m_world->ClearScratched();
+}

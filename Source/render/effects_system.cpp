@@ -1,0 +1,5 @@
+#include "render/effects_system.h"
+
+void EffectsSystem::Update(float /*elapsed*/)
+{
+}

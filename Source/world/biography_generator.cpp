@@ -1,0 +1,5 @@
+#include "world/biography_generator.h"
+
+void BiographyGenerator::Initialise()
+{
+}

@@ -1,0 +1,9 @@
+#include "world/cctv_system.h"
+
+void CctvSystem::Initialise()
+{
+}
+
+void CctvSystem::Update()
+{
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+class Directory;
+class Prisoner;
+
+// Contraband items and where they are hidden.
+class ContrabandSystem
+{
+public:
+    ContrabandSystem() = default;
+    ~ContrabandSystem() = default;
+    ContrabandSystem(const ContrabandSystem&) = delete;
+    ContrabandSystem& operator=(const ContrabandSystem&) = delete;
+
+    void Initialise();
+    void Update(float elapsed);
+    void Write(Directory* directory);
+    // Null when the section is absent: the state stays as it is.
+    void Read(Directory* directory);
+
+    // Resolves the prisoner's hidden items when he is given another cell.
+    void HandlePrisonerTransfer(Prisoner* prisoner);
+};

@@ -1,0 +1,9 @@
+#include "world/danger_map.h"
+
+void DangerMap::Initialise()
+{
+}
+
+void DangerMap::Update()
+{
+}

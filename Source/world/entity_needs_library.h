@@ -1,0 +1,137 @@
+#pragma once
+
+#include <string>
+
+#include "math/vector2.h"
+#include "tosser/darray.h"
+#include "tosser/fast_list.h"
+#include "world/object_id.h"
+
+class Room;
+class WorldObject;
+
+// One need type: how it ranks and what happens when it fails.
+struct NeedTemplate
+{
+    const char* m_name;
+    int m_priority;
+    bool m_hidden;
+    bool m_autoGrowth;
+    int m_failureAction;
+    bool m_failWhenHeld;
+    bool m_canFail;
+};
+
+// One way of meeting a need: which object or room type, where to stand,
+// when it may be used and what it does to the user's needs.
+struct NeedProviderTemplate
+{
+    enum
+    {
+        KindObject = 1,
+        KindRoom = 2
+    };
+
+    enum
+    {
+        FlagShared = 1,
+        FlagNoViolence = 2,
+        FlagWholeObject = 4,
+        FlagNightOnly = 8
+    };
+
+    const char* m_name;
+    int m_kind;
+    int m_type;
+    int m_slot;
+    int m_regime;
+    int m_need;
+    float m_rate;
+    int m_secondaryNeed;
+    float m_secondaryRate;
+    int m_action;
+    int m_flags;
+};
+
+// A place where a provider template applies, bound to one object or room.
+struct NeedProvider
+{
+    ObjectId m_id;
+    int m_template = -1;
+    ObjectId m_object;
+    Vector2 m_pos;
+    ObjectId m_capturedBy;
+};
+
+// The world's registry of need providers. Rebuilt from objects and rooms as
+// they initialise, move and go away; never saved.
+class EntityNeedsLibrary
+{
+public:
+    // Need types, in table order.
+    enum
+    {
+        NeedNothing,
+        NeedBladder,
+        NeedBowels,
+        NeedSleep,
+        NeedFood,
+        NeedSafety,
+        NeedHygiene,
+        NeedExercise,
+        NeedFamily,
+        NeedRecreation,
+        NeedComfort,
+        NeedEnvironment,
+        NeedPrivacy,
+        NeedFreedom,
+        NeedClothing,
+        NumNeeds
+    };
+
+    EntityNeedsLibrary();
+    ~EntityNeedsLibrary();
+    EntityNeedsLibrary(const EntityNeedsLibrary&) = delete;
+    EntityNeedsLibrary& operator=(const EntityNeedsLibrary&) = delete;
+
+    static NeedTemplate GetNeed(int type);
+    static NeedProviderTemplate GetProvider(int row);
+    static void GetAllProviders(int kind, int type, FastList<int>& rows);
+
+    NeedProvider* GetProvider(const ObjectId& id);
+
+    void NotifyProviderCreated(WorldObject* object);
+    void NotifyProviderCreated(Room* room);
+    void NotifyProviderMoved(Room* room);
+    void NotifyProviderDestroyed(WorldObject* object);
+    void NotifyProviderDestroyed(Room* room);
+
+    void NotifyCapture(const ObjectId& provider, const ObjectId& user);
+    void NotifyRelease(const ObjectId& provider);
+
+    bool IsValidProvider(const NeedProviderTemplate& providerTemplate, const ObjectId& object);
+
+    void FindProviders(const std::string& name, FastList<NeedProvider*>& result);
+    void ListExistingProviders(const ObjectId& object, FastList<NeedProvider*>& result);
+    void ListExistingProviders(int kind, const ObjectId& object, FastList<NeedProvider*>& result);
+    ObjectId LookupProviderInProgress(int x, int y);
+
+    void Update(float dt);
+
+    // Number of used registry slots.
+    int NumProviders() const;
+
+    static const NeedTemplate s_needs[NumNeeds];
+    static const NeedProviderTemplate s_needProviders[];
+    // Rows before the terminator; -1 until the first library is made.
+    static int s_numNeedProviders;
+    static const char* s_needNames[NumNeeds];
+
+private:
+    static int NumProviderRows();
+    void AddProvider(int row, const ObjectId& object, const Vector2& pos);
+    void RemoveProviders(int kind, const ObjectId& object);
+    void SetCapturer(NeedProvider* provider, const ObjectId& user);
+
+    DArray<NeedProvider*> m_providers;
+};

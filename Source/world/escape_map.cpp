@@ -1,0 +1,50 @@
+#include "world/escape_map.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "app.h"
+#include "debug/debug_utils.h"
+#include "world/world.h"
+
+EscapeMap::EscapeMap() = default;
+
+EscapeMap::~EscapeMap()
+{
+    delete[] m_cells;
+}
+
+void EscapeMap::Initialise()
+{
+    delete[] m_cells;
+    m_width = g_app->m_world->m_numCellsX;
+    m_height = g_app->m_world->m_numCellsY;
+    int count = m_width * m_height;
+    // Nobody can get out until the sweep has reached a cell.
+    m_cells = new EscapeMapCell[count];
+    for (int i = 0; i < count; ++i)
+        m_cells[i] = {FLT_MAX, 0};
+    AppDebugOut("EscapeMap Initialised : %dKb\n", count * 8 / 1024);
+}
+
+void EscapeMap::Update()
+{
+}
+
+EscapeMapCell* EscapeMap::GetValue(int x, int y)
+{
+    static EscapeMapCell s_edge;
+    if (!m_cells || x < 0 || y < 0 || x >= m_width || y >= m_height)
+    {
+        // Reset on every answer, so a write into it has no lasting effect.
+        s_edge = EscapeMapCell();
+        return &s_edge;
+    }
+    return &m_cells[x + y * m_width];
+}
+
+bool EscapeMap::IsSecure(int x, int y)
+{
+    const EscapeMapCell* cell = GetValue(x, y);
+    return std::fabs(static_cast<double>(cell->m_distance) - FLT_MAX) < 1e-6 || cell->m_doors > 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+class Directory;
+
+struct EscapeTunnelCell
+{
+    float m_dug = 0.0f;  // 0 to 1
+    bool m_entrance = false;
+    float m_cost = 0.0f;
+    bool m_discovered = false;
+};
+
+// Tunnels dug by prisoners.
+class EscapeTunnelManager
+{
+public:
+    EscapeTunnelManager() = default;
+    ~EscapeTunnelManager() = default;
+    EscapeTunnelManager(const EscapeTunnelManager&) = delete;
+    EscapeTunnelManager& operator=(const EscapeTunnelManager&) = delete;
+
+    void Initialise();
+    void Update(float elapsed);
+    void Write(Directory* directory);
+    // Null when the section is absent: the state stays as it is.
+    void Read(Directory* directory);
+
+    // Off the grid, and wherever nobody dug, an untouched cell.
+    const EscapeTunnelCell* GetCell(int x, int y) const;
+    // Fills in the escape tunnel at the cell.
+    void RemoveTunnels(int x, int y);
+};

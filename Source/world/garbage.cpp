@@ -1,0 +1,32 @@
+#include "world/garbage.h"
+
+#include "app.h"
+#include "world/world.h"
+
+Garbage::Garbage()
+{
+    m_registry.RegisterData("Weight", &m_weight);
+    m_registry.RegisterData("Age", &m_age);
+}
+
+void Garbage::Update(float dt)
+{
+    WorldObject::Update(dt);
+    m_garbage = true;
+    m_age += dt;
+}
+
+void Garbage::LoadObject(WorldObject* object)
+{
+    if (object)
+        m_weight += 1.0f;
+}
+
+bool Garbage::IsReadyForCollection()
+{
+    if (m_weight >= FullWeight)
+        return true;
+    World* world = g_app ? g_app->m_world : nullptr;
+    bool atBin = world && world->LookupObject(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y), TypeBin).IsValid();
+    return m_age >= (atBin ? CollectionAgeAtBin : CollectionAge);
+}

@@ -1,0 +1,504 @@
+#include "world/grid_navigation_system.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "app.h"
+#include "debug/debug_utils.h"
+#include "debug/hi_res_time.h"
+#include "math/random.h"
+#include "profiler/profiler.h"
+#include "world/material_library.h"
+#include "world/room.h"
+#include "world/sector_system.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+#include "world/world_object.h"
+
+namespace
+{
+// The debug log's size of one node, kept from older builds' layout.
+constexpr int LoggedNodeBytes = 20;
+// A search by room type aims this far around the centre of the cell it finds.
+constexpr float RoomCellScatter = 0.3f;
+// Arrival distance stored for a search by room type.
+constexpr float RoomSearchArrivalDistance = 0.5f;
+
+void FatalCheck(bool ok, const char* expression, int line)
+{
+    AppReleaseAssert(ok, "Assertion failed : '%s'\n\n%s\nline number %d", expression, __FILE__, line);
+}
+
+World* TheWorld()
+{
+    return g_app->m_world;
+}
+
+bool NavigationStatsShown()
+{
+    return g_app && g_app->m_worldRenderer.m_navigation;
+}
+}  // namespace
+
+int GridNavigationSystem::CellCoordinate(float value)
+{
+    if (!(value > -MaxCellCoordinate && value < MaxCellCoordinate))
+        return -1;
+    return static_cast<int>(value);
+}
+
+GridNavigationSystem::GridNavigationSystem() : m_routes(1)
+{
+    for (int i = 0; i < MaterialLibrary::NumMaterials; ++i)
+        m_materials[i] = &MaterialLibrary::GetMaterial(i);
+}
+
+GridNavigationSystem::~GridNavigationSystem()
+{
+    for (int i = 0; i < m_routes.Size(); ++i)
+    {
+        if (m_routes.ValidIndex(i))
+            delete m_routes[i];
+    }
+    m_routes.Empty();
+    delete[] m_wip;
+}
+
+void GridNavigationSystem::Initialise()
+{
+    World* world = TheWorld();
+    delete[] m_wip;
+    m_wipWidth = world->m_numCellsX;
+    m_wipHeight = world->m_numCellsY;
+    m_wip = new GridNavigationNode[static_cast<size_t>(m_wipWidth) * m_wipHeight];
+    m_searchStamp = 0;
+    AppDebugOut("GridNavigationSystem created Route Work-In-Progress (size %dKb)\n",
+                m_wipWidth * m_wipHeight * LoggedNodeBytes / 1024);
+    AppDebugOut("Grid Navigation System initialised\n");
+}
+
+double GridNavigationSystem::FrameBudget() const
+{
+    return static_cast<float>(TheWorld()->m_numCellsX) / 10.0f / 1000.0f;
+}
+
+// --- requests --------------------------------------------------------------------
+
+ObjectId GridNavigationSystem::NewRoute(const Vector2& from, const Vector2& to, const ObjectId& owner, int flags,
+                                        float arrivalDistance)
+{
+    GridNavigationRoute* route = new GridNavigationRoute();
+    route->m_from = from;
+    route->m_to = to;
+    route->m_owner = owner;
+    route->m_flags = flags;
+    route->m_arrivalDistance = arrivalDistance;
+    route->m_startTime = GetHighResTime();
+    int slot = m_routes.PutData(route);
+    route->m_id.CreateId(slot);
+    AddToSortedWorkQueue(route);
+    return route->m_id;
+}
+
+ObjectId GridNavigationSystem::NewRoute(const Vector2& from, int roomType, const ObjectId& owner, int flags)
+{
+    ObjectId id = NewRoute(from, Vector2(), owner, flags, RoomSearchArrivalDistance);
+    GridNavigationRoute* route = GetRoute(id);
+    FatalCheck(route != nullptr, "route", __LINE__);
+    route->m_to = from;
+    route->m_roomType = roomType;
+    route->m_mode = GridNavigationRoute::ModeToRoomType;
+    return id;
+}
+
+GridNavigationRoute* GridNavigationSystem::GetRoute(const ObjectId& id) const
+{
+    if (!m_routes.ValidIndex(id.m_index))
+        return nullptr;
+    GridNavigationRoute* route = m_routes[id.m_index];
+    return route->m_id == id ? route : nullptr;
+}
+
+void GridNavigationSystem::ReleaseRoute(const ObjectId& id)
+{
+    GridNavigationRoute* route = GetRoute(id);
+    if (!route)
+        return;
+    // Its id may stay queued: Update drops ids that find no route.
+    m_routes.RemoveData(id.m_index);
+    delete route;
+}
+
+int GridNavigationSystem::CountRoutesTo(const Vector2& p) const
+{
+    int x = CellCoordinate(p.x);
+    int y = CellCoordinate(p.y);
+    int count = 0;
+    for (int i = 0; i < m_routes.Size(); ++i)
+    {
+        if (!m_routes.ValidIndex(i))
+            continue;
+        const Vector2& to = m_routes[i]->m_to;
+        if (CellCoordinate(to.x) == x && CellCoordinate(to.y) == y)
+            ++count;
+    }
+    return count;
+}
+
+void GridNavigationSystem::AddToSortedWorkQueue(GridNavigationRoute* route)
+{
+    if (!(route->m_flags & FlagPriority))
+    {
+        m_workQueue.PutData(route->m_id);
+        return;
+    }
+    // A priority route goes to the front, but never ahead of a search that
+    // is part-way through: that search keeps the node buffer between frames,
+    // and starting another would wipe it.
+    int index = 0;
+    if (m_workQueue.Size() > 0)
+    {
+        GridNavigationRoute* front = GetRoute(m_workQueue[0]);
+        if (front && front->m_nodes)
+            index = 1;
+    }
+    m_workQueue.PutDataAtIndex(route->m_id, index);
+}
+
+void GridNavigationSystem::GetInternalStats(int& backlog, float& latency) const
+{
+    double now = GetHighResTime();
+    double total = 0.0;
+    for (int i = 0; i < m_recentRouteTimes.Size(); ++i)
+        total += m_recentRouteTimes[i];
+    backlog = 0;
+    for (int i = 0; i < m_routes.Size(); ++i)
+    {
+        if (m_routes.ValidIndex(i) && m_routes[i]->m_state != GridNavigationRoute::StateDone)
+        {
+            total += now - m_routes[i]->m_startTime;
+            ++backlog;
+        }
+    }
+    int samples = m_recentRouteTimes.Size() + backlog;
+    // Nothing routed lately and nothing waiting: no latency to speak of.
+    latency = samples > 0 ? static_cast<float>(total / samples) : 0.0f;
+}
+
+// --- the per-frame work ---------------------------------------------------------------
+
+void GridNavigationSystem::Update()
+{
+    ProfileObject profile("NavSystem");
+    m_deadline = GetHighResTime() + FrameBudget();
+    while (m_workQueue.Size() > 0)
+    {
+        GridNavigationRoute* route = GetRoute(m_workQueue[0]);
+        if (!route)
+        {
+            m_workQueue.RemoveData(0);
+        }
+        else
+        {
+            int before = route->m_state;
+            double t0 = GetHighResTime();
+            AdvanceRoute(route);
+            double t1 = GetHighResTime();
+            if (t1 - m_deadline > 0.001)
+                AppDebugOut("DBG step %d->%d took %.2fms over %.2fms open %d path %d\n", before, route->m_state, (t1 - t0) * 1000, (t1 - m_deadline) * 1000, route->OpenListSize(), route->m_path.Size());
+            if (route->m_state == GridNavigationRoute::StateDone)
+            {
+                m_workQueue.RemoveData(0);
+                NoteRouteTime(route);
+            }
+        }
+        if (GetHighResTime() >= m_deadline)
+            break;
+    }
+}
+
+void GridNavigationSystem::NoteRouteTime(const GridNavigationRoute* route)
+{
+    if (!NavigationStatsShown())
+        return;
+    m_recentRouteTimes.PutDataAtIndex(static_cast<float>(GetHighResTime() - route->m_startTime), 0);
+    while (m_recentRouteTimes.Size() > MaxRecentRouteTimes)
+        m_recentRouteTimes.RemoveData(m_recentRouteTimes.Size() - 1);
+}
+
+void GridNavigationSystem::AdvanceRoute(GridNavigationRoute* route)
+{
+    if (route->m_state == GridNavigationRoute::StateDone)
+        return;
+    double start = GetHighResTime();
+    switch (route->m_state)
+    {
+    case GridNavigationRoute::StateInitialising:
+        AdvanceInitialising(route);
+        break;
+    case GridNavigationRoute::StateRouting:
+        AdvanceRouting(route);
+        break;
+    case GridNavigationRoute::StateFindNearest:
+        AdvanceFindNearest(route);
+        break;
+    default:
+        AdvanceClosing(route);
+        break;
+    }
+    route->m_workTime += static_cast<float>(GetHighResTime() - start);
+}
+
+// --- the state machine ------------------------------------------------------------------
+
+void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
+{
+    World* world = TheWorld();
+    int fromX = CellCoordinate(route->m_from.x);
+    int fromY = CellCoordinate(route->m_from.y);
+    route->m_state = GridNavigationRoute::StateClosing;
+    route->m_result = GridNavigationRoute::ResultFailed;
+    if (!world->ValidCell(fromX, fromY))
+        return;
+
+    bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
+    route->m_destCellX = -1;
+    route->m_destCellY = -1;
+    if (toPoint)
+    {
+        int destX = CellCoordinate(route->m_to.x);
+        int destY = CellCoordinate(route->m_to.y);
+        if (!world->ValidCell(destX, destY))
+            return;
+        route->m_destCellX = destX;
+        route->m_destCellY = destY;
+        if (destX == fromX && destY == fromY)
+        {
+            route->m_result = GridNavigationRoute::ResultFound;
+            return;
+        }
+        // A search by room type has no destination yet, so only a route to
+        // a point can be refused here for lying in another region.
+        if (!world->m_sectorSystem->SameRegionColour(destX, destY, fromX, fromY))
+            return;
+    }
+
+    FatalCheck(m_wip != nullptr, "m_wip", __LINE__);
+    FatalCheck(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX,
+               "fromCellY * g_app->m_world->m_numCellsX + fromCellX < g_app->m_world->m_numCellsX * "
+               "g_app->m_world->m_numCellsY",
+               __LINE__);
+    // Each search stamps its nodes; only when the stamps run out is the
+    // whole buffer cleared.
+    if (++m_searchStamp == 0)
+    {
+        std::memset(static_cast<void*>(m_wip), 0, sizeof(GridNavigationNode) * m_wipWidth * m_wipHeight);
+        m_searchStamp = 1;
+    }
+    route->m_nodes = m_wip;
+    route->m_nodesWidth = m_wipWidth;
+    route->m_search = m_searchStamp;
+    route->EmptyOpenList();
+
+    if (toPoint)
+    {
+        float cost = 0.0f;
+        if (!CanEnterCell(route->m_destCellX, route->m_destCellY, fromX, fromY, route->m_destCellX,
+                          route->m_destCellY, route->m_flags, cost))
+            return;
+    }
+
+    GridNavigationNode& start = route->Node(fromX, fromY);
+    start.m_search = route->m_search;
+    start.m_state = GridNavigationNode::Open;
+    start.m_g = 0.0f;
+    start.m_f = (route->m_to - route->m_from).Mag();
+    start.m_prevCellX = -1;
+    start.m_prevCellY = -1;
+    route->AddToSortedOpenList(WorldPosition(fromX, fromY));
+    route->m_result = GridNavigationRoute::ResultUnknown;
+    route->m_state = GridNavigationRoute::StateRouting;
+}
+
+void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
+{
+    WorldObject* entity = TheWorld()->GetObject(route->m_owner);
+    FatalCheck(!entity || WorldObject::IsEntity(entity->m_type), "!entity || WorldObject::IsEntity(entity->m_type)",
+               __LINE__);
+    double last = GetHighResTime();
+    for (;;)
+    {
+        double now = GetHighResTime();
+        if (now - last > 0.001)
+            AppDebugOut("DBG iteration %.2fms\n", (now - last) * 1000);
+        last = now;
+        if (now >= m_deadline)
+            return;
+        WorldPosition cell;
+        if (!route->PopOpenList(cell))
+        {
+            route->m_result = GridNavigationRoute::ResultFailed;
+            route->m_state = GridNavigationRoute::StateFindNearest;
+            return;
+        }
+        GridNavigationNode& node = route->Node(cell.x, cell.y);
+        if (node.m_state == GridNavigationNode::Closed)
+            continue;
+        node.m_state = GridNavigationNode::Closed;
+        if (ExpandCell(route, cell.x, cell.y))
+            return;
+    }
+}
+
+bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
+{
+    World* world = TheWorld();
+    const float g = route->Node(x, y).m_g;
+    const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            if (dx == 0 && dy == 0)
+                continue;
+            int nx = x + dx;
+            int ny = y + dy;
+            if (!world->ValidCell(nx, ny))
+                continue;
+            GridNavigationNode& node = route->Node(nx, ny);
+            if (route->IsVisited(node))
+                continue;
+            // No corner of a wall is cut.
+            if (dx != 0 && dy != 0 &&
+                (MaterialOf(*CellAt(world, nx, y)).m_blockMovement || MaterialOf(*CellAt(world, x, ny)).m_blockMovement))
+                continue;
+            float cost = 0.0f;
+            if (!CanEnterCell(nx, ny, x, y, route->m_destCellX, route->m_destCellY, route->m_flags, cost))
+                continue;
+
+            node.m_search = route->m_search;
+            node.m_state = GridNavigationNode::Open;
+            node.m_g = g + cost;
+            node.m_prevCellX = x;
+            node.m_prevCellY = y;
+            node.m_f = node.m_g;
+            if (toPoint)
+                node.m_f += (route->m_to - Vector2(nx + 0.5f, ny + 0.5f)).Mag();
+            route->AddToSortedOpenList(WorldPosition(nx, ny));
+
+            if (IsGoal(route, nx, ny))
+            {
+                route->m_result = GridNavigationRoute::ResultFound;
+                route->m_state = GridNavigationRoute::StateClosing;
+                BuildPath(route, nx, ny);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool GridNavigationSystem::IsGoal(GridNavigationRoute* route, int x, int y)
+{
+    if (route->m_mode == GridNavigationRoute::ModeToPoint)
+        return x == route->m_destCellX && y == route->m_destCellY;
+
+    Room* room = TheWorld()->GetCell(x, y)->GetRoom();
+    Vector2 centre(x + 0.5f, y + 0.5f);
+    // A cell two routes already lead to is left for another.
+    if (!room || room->m_roomType != route->m_roomType || CountRoutesTo(centre) > 1)
+        return false;
+    float offsetX = g_random.sfrand(RoomCellScatter);
+    float offsetY = g_random.sfrand(RoomCellScatter);
+    route->m_to = centre + Vector2(offsetX, offsetY);
+    return true;
+}
+
+void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int goalY)
+{
+    World* world = TheWorld();
+    GridNavigationResult* end = new GridNavigationResult();
+    end->m_pos = route->m_to;
+    route->m_path.PutDataAtIndex(end, 0);
+
+    // Every waypoint sits at the same place inside its cell, set by where
+    // the walker started, so that people do not all walk one line.
+    float offsetX = 0.25f + std::fmod(route->m_from.x, 0.5f);
+    float offsetY = 0.25f + std::fmod(route->m_from.y, 0.5f);
+    int cx = goalX;
+    int cy = goalY;
+    for (;;)
+    {
+        const GridNavigationNode& node = route->Node(cx, cy);
+        // Only a node this search reached has a predecessor; telling it by
+        // the state rather than by the cell keeps a real step through (0, 0).
+        if (!route->IsVisited(node))
+        {
+            AppDebugOut("Navigation system WARNING: Generated incomplete route?\n");
+            return;
+        }
+        if (node.m_prevCellX == -1 && node.m_prevCellY == -1)
+            return;
+        GridNavigationResult* waypoint = new GridNavigationResult();
+        waypoint->m_pos.Set(cx + offsetX, cy + offsetY);
+        route->m_path.PutDataAtIndex(waypoint, 0);
+        cx = node.m_prevCellX;
+        cy = node.m_prevCellY;
+        if (!world->ValidCell(cx, cy))
+        {
+            AppDebugOut("Navigation system WARNING: Generated incomplete route?\n");
+            return;
+        }
+    }
+}
+
+void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
+{
+    route->m_state = GridNavigationRoute::StateClosing;
+    if (route->m_mode == GridNavigationRoute::ModeToRoomType)
+        return;
+
+    World* world = TheWorld();
+    int nearestX = -1;
+    int nearestY = -1;
+    float nearest = std::numeric_limits<float>::max();
+    for (int x = 0; x < m_wipWidth; ++x)
+    {
+        for (int y = 0; y < m_wipHeight; ++y)
+        {
+            const GridNavigationNode& node = route->Node(x, y);
+            if (!route->IsVisited(node) || node.m_state != GridNavigationNode::Closed)
+                continue;
+            float remaining = node.m_f - node.m_g;
+            if (remaining < nearest)
+            {
+                nearest = remaining;
+                nearestX = x;
+                nearestY = y;
+            }
+        }
+    }
+
+    GridNavigationResult* end = new GridNavigationResult();
+    end->m_pos = route->m_to;
+    route->m_path.PutDataAtIndex(end, 0);
+    if (nearestX == -1)
+        return;
+    const GridNavigationNode& node = route->Node(nearestX, nearestY);
+    bool isStart = node.m_prevCellX == -1 && node.m_prevCellY == -1;
+    if (!isStart && world->ValidCell(node.m_prevCellX, node.m_prevCellY))
+    {
+        GridNavigationResult* waypoint = new GridNavigationResult();
+        waypoint->m_pos.Set(nearestX + 0.5f, nearestY + 0.5f);
+        route->m_path.PutDataAtIndex(waypoint, 0);
+        AppDebugOut("Navigation system WARNING in FindNearest: Generated incomplete route?\n");
+    }
+}
+
+void GridNavigationSystem::AdvanceClosing(GridNavigationRoute* route)
+{
+    route->m_nodes = nullptr;
+    route->EmptyOpenList();
+    route->m_state = GridNavigationRoute::StateDone;
+}

@@ -1,0 +1,9 @@
+#include "world/light_map.h"
+
+void LightMap::Initialise()
+{
+}
+
+void LightMap::Update()
+{
+}

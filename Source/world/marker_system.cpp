@@ -1,0 +1,5 @@
+#include "world/marker_system.h"
+
+void MarkerSystem::Update()
+{
+}

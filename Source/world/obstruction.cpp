@@ -1,0 +1,98 @@
+#include "world/obstruction.h"
+
+#include <cmath>
+
+#include "app.h"
+#include "debug/debug_utils.h"
+#include "profiler/profiler.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+namespace
+{
+// The cells under the centres of the unit squares of one side of a
+// footprint, clipped to [0, limit): first is the cell of square 0, and
+// square i lies over first + i. False when none of them is on the grid.
+bool FootprintRange(float corner, float size, int limit, int& from, int& to)
+{
+    double first = std::floor(static_cast<double>(corner) + 0.5);
+    double count = std::ceil(static_cast<double>(size));
+    // Written so that NaN fails every test.
+    if (!(count >= 1.0) || !(first < limit) || !(first + count > 0.0))
+        return false;
+    from = first < 0.0 ? 0 : static_cast<int>(first);
+    double last = first + count - 1.0;
+    to = last >= limit - 1 ? limit - 1 : static_cast<int>(last);
+    return true;
+}
+}  // namespace
+
+void Obstruction::Update()
+{
+    AppAssert(m_parent);
+    // Outside the world an object has no id to enter.
+    if (!m_parent->m_id.IsValid())
+        return;
+    if (m_entered && m_parent->m_pos == m_lastPosition && m_parent->m_or == m_lastOrientation)
+        return;
+
+    ProfileObject profile("Obstruction Update");
+    RemoveObstruction();
+    AddObstruction();
+    m_lastPosition = m_parent->m_pos;
+    m_lastOrientation = m_parent->m_or;
+    m_entered = true;
+}
+
+void Obstruction::AddObstruction()
+{
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world)
+        return;
+    float x, y, w, h;
+    m_parent->GetBounds(x, y, w, h);
+    // The cell under the centre of each unit square. Flooring, not
+    // truncating, keeps a footprint that reaches past the left or top edge
+    // out of the cells it does not cover.
+    int x0, x1, y0, y1;
+    if (!FootprintRange(x, w, world->m_numCellsX, x0, x1) || !FootprintRange(y, h, world->m_numCellsY, y0, y1))
+        return;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy)
+            AddObstruction(cx, cy);
+}
+
+void Obstruction::AddObstruction(int x, int y)
+{
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world || !world->ValidCell(x, y))
+        return;
+    world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
+    m_cells.PutData(WorldPosition(x, y));
+}
+
+void Obstruction::RemoveObstruction()
+{
+    for (int i = 0; i < m_cells.Size(); ++i)
+    {
+        if (!m_cells.ValidIndex(i))
+            continue;
+        WorldPosition cell = m_cells[i];
+        m_cells.RemoveData(i);
+        RemoveObstruction(cell.x, cell.y);
+    }
+    m_cells.Empty();
+}
+
+void Obstruction::RemoveObstruction(int x, int y)
+{
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world || !world->ValidCell(x, y))
+        return;
+    DArray<ObjectId>& objects = world->GetCell(x, y)->m_objects;
+    for (int i = 0; i < objects.Size(); ++i)
+    {
+        if (objects.ValidIndex(i) && objects[i] == m_parent->m_id)
+            objects.RemoveData(i);
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "math/vector2.h"
+#include "tosser/darray.h"
+#include "world/object_id.h"
+
+class WorldObject;
+
+// Keeps the cells' object lists told which cells an object covers: enters
+// its id into every cell under its footprint and takes it out again when the
+// object moves, turns or goes.
+class Obstruction
+{
+public:
+    Obstruction() = default;
+    Obstruction(const Obstruction&) = delete;
+    Obstruction& operator=(const Obstruction&) = delete;
+
+    // Re-enters the parent when it moved or turned since it last entered.
+    void Update();
+    void AddObstruction();
+    void AddObstruction(int x, int y);
+    void RemoveObstruction();
+    void RemoveObstruction(int x, int y);
+
+    WorldObject* m_parent = nullptr;
+    DArray<WorldPosition> m_cells;
+    Vector2 m_lastPosition;
+    // A turn can change the footprint without a move.
+    Vector2 m_lastOrientation;
+    // False until the parent first entered its cells, so that an object
+    // placed at the starting position still enters them.
+    bool m_entered = false;
+};

@@ -1,0 +1,9 @@
+#include "world/production_system.h"
+
+void ProductionSystem::Initialise()
+{
+}
+
+void ProductionSystem::Update(float /*elapsed*/)
+{
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <vector>
+
+#include "data_registry.h"
+#include "math/colour.h"
+#include "math/vector2.h"
+#include "tosser/darray.h"
+#include "tosser/fast_list.h"
+#include "tosser/llist.h"
+#include "world/object_id.h"
+
+class Directory;
+class Entity;
+class Room;
+
+// One grid cell's answer: which sector and which region it belongs to.
+struct SectorSystemCell
+{
+    int m_sectorId = -1;
+    int m_regionColour = -1;
+    int m_doorsCrossed = -1;
+};
+
+// A cell whose neighbours are still to be flooded, with the door count on
+// the way to it and the region number it carries (0 from the corner).
+struct SectorBroadcast
+{
+    int x = 0;
+    int y = 0;
+    int doors = 0;
+    int value = 0;
+};
+
+// A connected area bounded by walls, doors that are no cell's door and the
+// edges where outdoor ground meets an indoor floor. It keeps its id, zone
+// and control across recomputations of the map.
+class Sector
+{
+public:
+    enum Zone
+    {
+        ZoneNone,
+        ZoneMinSec,
+        ZoneMaxSec,
+        ZoneStaffOnly,
+        ZoneUnlocked,
+        NumZones
+    };
+    static const char* const s_sectorZoneNames[];
+
+    // Control values at which a side holds, and at which it dominates.
+    static constexpr float ControlledLevel = 75.0f;
+    static constexpr float DominatedLevel = 99.0f;
+
+    Sector();
+    Sector(const Sector&) = delete;
+    Sector& operator=(const Sector&) = delete;
+
+    // -1 prisoners, 1 staff, 0 nobody.
+    int GetController() const;
+    bool IsDominated() const;
+    // The room of the centre cell when it makes up at least half the sector.
+    Room* GetRoom() const;
+    void GetEmptyCells(LList<WorldPosition>& out, bool includeCellRooms) const;
+    // Takes over the identity of the sector it replaces.
+    void Inherit(const Sector& old);
+    void AddCell(int x, int y);
+
+    DataRegistry m_registry;
+    int m_id = -1;
+    WorldPosition m_topLeft{999, 999};
+    WorldPosition m_bottomRight{0, 0};
+    Vector2 m_centre;
+    bool m_indoor = false;
+    int m_numSquares = 0;
+    float m_controller = 0.0f;
+    int m_zone = ZoneNone;
+};
+
+// Divides the grid into sectors and regions by flooding it from the corner
+// cell (width - 1, 0) a slice at a time, whenever the walls change.
+class SectorSystem
+{
+public:
+    // The most work sectors one computation may produce.
+    static constexpr int MAX_SECTOR_MAPPINGS = 10240;
+    // Flooding time per frame.
+    static constexpr double BroadcastSliceSeconds = 0.004;
+
+    enum BroadcastState
+    {
+        BroadcastIdle,
+        BroadcastRunning,
+        BroadcastFinished
+    };
+
+    SectorSystem();
+    ~SectorSystem();
+    SectorSystem(const SectorSystem&) = delete;
+    SectorSystem& operator=(const SectorSystem&) = delete;
+
+    void Initialise();
+    void Update(float dt);
+
+    // Off the grid, and before the grids exist, the outside answers.
+    const SectorSystemCell& GetCell(int x, int y) const
+    {
+        if (!m_cells || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return s_outsideCell;
+        return m_cells[x + y * m_width];
+    }
+    const SectorSystemCell& GetCellWip(int x, int y) const
+    {
+        if (!m_cellsWip || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return s_outsideCell;
+        return m_cellsWip[x + y * m_width];
+    }
+    int NumSectors() const { return m_sectors.Size(); }
+    Sector* GetSector(int id) const;
+    Sector* GetSector(int x, int y) const;
+    bool IsWithinSector(int x, int y, int id, bool alsoNeighbours) const;
+    bool SameRegionColour(int x1, int y1, int x2, int y2) const;
+    bool SameSector(int x1, int y1, int x2, int y2) const;
+    bool IsPrisonerControlled(int x, int y) const;
+    bool OccupyStation(ObjectId& station, Entity* entity);
+    static Colour GetZoneColour(int zone);
+
+    bool IsBroadcastRunning() const { return m_broadcastState != BroadcastIdle; }
+
+    void Write(Directory* directory);
+    void Read(Directory* directory);
+
+private:
+    // Sector 0 and region 0: the outside. Never written.
+    static const SectorSystemCell s_outsideCell;
+
+    void TriggerBroadcast();
+    void ClearBroadcast(bool alsoLive);
+    void AddCellToSector(int x, int y, int index);
+    void BroadcastFromCell(int x, int y, int doors, int value);
+    void UpdateBroadcast();
+    // Starts the flood of the next region the corner cannot reach; false
+    // when every cell has a region.
+    bool SeedNextRegion();
+    void FinaliseBroadcast();
+    void PlaceCentre(Sector* sector, int index);
+    bool IsCentreCandidate(int x, int y, int index);
+    Sector* FindMatchingSector(const Sector* sector) const;
+    bool IsDoorCell(int x, int y);
+    void DeleteSectors(DArray<Sector*>& sectors);
+    // Rebuilds the id-to-slot table of the live sectors.
+    void IndexSectors();
+
+    int m_width = 0;
+    int m_height = 0;
+    SectorSystemCell* m_cells = nullptr;
+    SectorSystemCell* m_cellsWip = nullptr;
+    FastList<SectorBroadcast> m_openList;
+    // The open list is used from this entry on: taking entries off the
+    // front one by one would shift the whole list each time.
+    int m_openHead = 0;
+    FastList<SectorBroadcast> m_doorList;
+    DArray<Sector*> m_sectorsWip;
+    int m_broadcastState = BroadcastIdle;
+    int m_currentSectorIndex = 0;
+    int m_currentRegion = 0;
+    int m_nextSectorId = 1;
+    DArray<Sector*> m_sectors;
+    // Live slot by sector id; ids beyond the table are searched for.
+    std::vector<int> m_slotById;
+    static constexpr int MaxIndexedSectorId = 1 << 20;
+};

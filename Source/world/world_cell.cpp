@@ -1,0 +1,101 @@
+#include "world/world_cell.h"
+
+#include "app.h"
+#include "world/material_library.h"
+#include "world/world.h"
+
+const DataRegistryConversion WorldCell::s_materialConversions[] = {
+    {"Floor", "ConcreteTiles"},
+    {"TiledFloor", "PavingStone"},
+    {"ConcreteTiledFloor", "ConcreteTiles"},
+    {"Wall1", "ConcreteWall"},
+    {"Wall2", "ConcreteWall"},
+    {"New2", "MarbleTiles"},
+    {"New1", "WhiteTiles"},
+    {nullptr, nullptr},
+};
+
+WorldCell WorldCell::s_outsideCell;
+
+namespace
+{
+// Cells are saved through one registry bound to a scratch cell rather than
+// one registry per cell: a large map has tens of thousands of cells, and a
+// registry's defaults are the values its fields hold when it is made.
+WorldCell& ScratchCell()
+{
+    static WorldCell s_scratch;
+    return s_scratch;
+}
+
+DataRegistry& ScratchRegistry()
+{
+    static DataRegistry s_registry;
+    static const bool s_registered = (ScratchCell().RegisterData(s_registry), true);
+    (void)s_registered;
+    return s_registry;
+}
+
+void CopySavedFields(const WorldCell& from, WorldCell& to)
+{
+    to.m_material = from.m_material;
+    to.m_condition = from.m_condition;
+    to.m_indoor = from.m_indoor;
+    to.m_room = from.m_room;
+}
+}  // namespace
+
+const MaterialTemplate* WorldCell::GetMaterial() const
+{
+    return &MaterialLibrary::GetMaterial(m_material);
+}
+
+Room* WorldCell::GetRoom() const
+{
+    if (!g_app || !g_app->m_world)
+        return nullptr;
+    return g_app->m_world->GetRoom(m_room);
+}
+
+void WorldCell::RegisterData(DataRegistry& registry)
+{
+    registry.RegisterData("Mat", &m_material);
+    registry.ProvideEnum("Mat", MaterialLibrary::NumMaterials, MaterialLibrary::s_materialNames);
+    registry.ProvideConversions("Mat", s_materialConversions);
+    registry.RegisterData("Con", &m_condition);
+    registry.RegisterData("Ind", &m_indoor);
+    m_room.RegisterData(registry, "Room");
+}
+
+void WorldCell::Write(Directory* directory)
+{
+    DataRegistry& registry = ScratchRegistry();
+    CopySavedFields(*this, ScratchCell());
+    registry.Write(directory, true);
+}
+
+void WorldCell::Read(Directory* directory)
+{
+    DataRegistry& registry = ScratchRegistry();
+    CopySavedFields(*this, ScratchCell());
+    registry.Read(directory);
+    CopySavedFields(ScratchCell(), *this);
+}
+
+bool WorldCell::IsPristine() const
+{
+    return m_material == DefaultMaterial && m_spriteVariantX == 0 && m_spriteVariantY == 0 &&
+           m_condition == DefaultCondition && !m_indoor && m_room.m_index == -1 && m_room.m_uniqueId == -1 &&
+           m_objects.Size() == 0;
+}
+
+void WorldCell::RestoreDefaults()
+{
+    m_material = DefaultMaterial;
+    m_spriteVariantX = 0;
+    m_spriteVariantY = 0;
+    m_condition = DefaultCondition;
+    m_indoor = false;
+    m_room.SetInvalid();
+    m_objects.Empty();
+}

@@ -1,0 +1,238 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app.h"
+#include "filesys/file_system_utils.h"
+#include "preferences.h"
+#include "save_text.h"
+#include "tosser/directory.h"
+#include "world/world.h"
+
+namespace
+{
+
+constexpr uint64_t kSeed = 1234567;
+
+class AppTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (const std::string& path : m_files)
+            unlink(path.c_str());
+    }
+
+    // A path in the saves folder, removed after the test.
+    std::string MapPath(const std::string& name)
+    {
+        std::string path = App::GetMapPath(name);
+        m_files.push_back(path);
+        return path;
+    }
+
+    // A generated map, made from the same state every time.
+    void Generate(int size, uint64_t seed = kSeed)
+    {
+        ObjectId::s_nextUniqueId = 0;
+        m_app.NewMap(size);
+        m_app.m_world->GenerateNewWorld(seed);
+    }
+
+    App m_app;
+    std::vector<std::string> m_files;
+};
+
+TEST_F(AppTest, NewMapSizesTheWorldAndItsClock)
+{
+    struct Case
+    {
+        int size;
+        int width;
+        int height;
+        float timeWarp;
+    };
+    const Case cases[] = {{1, 100, 80, 1.0f}, {2, 150, 120, 0.75f}, {3, 200, 160, 0.5f}, {0, 100, 80, 1.0f},
+                          {42, 100, 80, 1.0f}};
+    for (const Case& c : cases)
+    {
+        g_preferences.m_recentMap = "old.prison";
+        m_app.NewMap(c.size);
+        ASSERT_NE(m_app.m_world, nullptr);
+        EXPECT_EQ(m_app.m_world->m_numCellsX, c.width) << c.size;
+        EXPECT_EQ(m_app.m_world->m_numCellsY, c.height) << c.size;
+        EXPECT_FLOAT_EQ(m_app.m_world->m_timeWarpFactor, c.timeWarp) << c.size;
+        EXPECT_TRUE(g_preferences.m_recentMap.empty());
+    }
+}
+
+TEST_F(AppTest, FramesAdvanceTheWorldByTheClampedScaledTime)
+{
+    struct Case
+    {
+        float speed;
+        float frameTime;
+        double advance;  // game minutes at time warp 0.5
+    };
+    const Case cases[] = {
+        {1.0f, 0.05f, 0.025}, {1.0f, 2.0f, 0.05},    {10.0f, 0.1f, 0.05}, {5.0f, 0.01f, 0.025},
+        {0.0f, 0.1f, 0.0},    {1.0f, -3.0f, 0.0},    {-1.0f, 0.1f, 0.0},
+    };
+    m_app.NewMap(3);
+    World* world = m_app.m_world;
+    for (const Case& c : cases)
+    {
+        world->m_gameSpeed = c.speed;
+        double before = world->m_timeIndex;
+        m_app.UpdateFrame(c.frameTime);
+        EXPECT_NEAR(world->m_timeIndex - before, c.advance, 1e-6) << c.speed << " x " << c.frameTime;
+    }
+
+    world->m_gameSpeed = 1.0f;
+    world->SetGameOver();
+    double before = world->m_timeIndex;
+    m_app.UpdateFrame(0.1f);
+    EXPECT_EQ(world->m_timeIndex, before);
+    EXPECT_EQ(world->m_gameSpeed, 0.0f);
+}
+
+TEST_F(AppTest, GeneratedMapsSurviveASaveAndALoadByteForByte)
+{
+    for (int size = 1; size <= 3; ++size)
+    {
+        std::string a = MapPath("roundtrip-a");
+        std::string b = MapPath("roundtrip-b");
+        Generate(size);
+        ASSERT_TRUE(m_app.SaveMap(a));
+        ASSERT_TRUE(m_app.LoadMap(a));
+        ASSERT_TRUE(m_app.SaveMap(b));
+
+        std::string saved = ReadWholeFile(a);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(FirstDifference(saved, ReadWholeFile(b)), "") << "size " << size;
+        EXPECT_EQ(m_app.m_mapName, "roundtrip-a");
+
+        Generate(size);
+        ASSERT_TRUE(m_app.SaveMap(b));
+        EXPECT_EQ(FirstDifference(saved, ReadWholeFile(b)), "") << "size " << size << ": the same seed";
+    }
+}
+
+TEST_F(AppTest, LoadingSwitchesGangsOff)
+{
+    std::string path = MapPath("gangs");
+    m_app.NewMap(1);
+    m_app.m_world->m_enabledGangs = true;
+    ASSERT_TRUE(m_app.SaveMap(path));
+
+    ASSERT_TRUE(m_app.LoadMap(path));
+    EXPECT_FALSE(m_app.m_world->m_enabledGangs);
+}
+
+TEST_F(AppTest, AFileThatHoldsNoMapLeavesTheRunningOneInPlay)
+{
+    std::string good = MapPath("good");
+    Generate(1);
+    ASSERT_TRUE(m_app.SaveMap(good));
+    std::string valid = ReadWholeFile(good);
+    ASSERT_TRUE(m_app.LoadMap(good));
+    World* running = m_app.m_world;
+    std::string before = SavedText(*running);
+
+    auto damaged = [&](const std::function<void(Directory&)>& damage) {
+        Directory root;
+        EXPECT_TRUE(ParseTree(valid, root));
+        damage(root);
+        std::ostringstream text;
+        root.WritePlainText(text, -1, false);
+        return text.str();
+    };
+    // Cut inside the cells, inside a line, and inside the world's own keys.
+    size_t cells = valid.find("BEGIN Cells");
+    size_t height = valid.find("NumCellsY");
+    ASSERT_NE(cells, std::string::npos);
+    ASSERT_NE(height, std::string::npos);
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"empty", ""},
+        {"blank lines", "\n\n   \n"},
+        {"cut in the cells", valid.substr(0, valid.find("END", cells + 200))},
+        {"cut mid-line", valid.substr(0, valid.find('\n', cells + 500) - 3)},
+        {"cut before the height", valid.substr(0, height)},
+        {"not a map", "BEGIN Hello\n  World\nEND\nEND\nEND\n"},
+        {"binary noise", std::string("\x01\x02\xff\xfe<<<<>>>>\0\x7f", 14)},
+        {"no width", damaged([](Directory& root) { root.RemoveData("NumCellsX"); })},
+        {"zero width", damaged([](Directory& root) { root.CreateData("NumCellsX", 0); })},
+        {"absurd height", damaged([](Directory& root) { root.CreateData("NumCellsY", 99999999); })},
+        {"absurd object count",
+         damaged([](Directory& root) { root.GetDirectory("Objects")->CreateData("Size", 2147483647); })},
+    };
+    std::string path = MapPath("damaged");
+    for (const Case& c : cases)
+    {
+        WriteWholeFile(path, c.text);
+        EXPECT_FALSE(m_app.LoadMap(path)) << c.what;
+        EXPECT_EQ(m_app.m_world, running) << c.what;
+        EXPECT_EQ(m_app.m_mapName, "good") << c.what;
+    }
+    EXPECT_FALSE(m_app.LoadMap(MapPath("missing")));
+    EXPECT_EQ(m_app.m_world, running);
+    EXPECT_EQ(SavedText(*running), before);
+}
+
+TEST_F(AppTest, AFailedSaveLeavesThePreviousFileWhole)
+{
+    std::string path = MapPath("precious");
+    std::string temp = path + ".tmp";
+    m_files.push_back(temp);
+    Generate(1);
+    ASSERT_TRUE(m_app.SaveMap(path));
+    std::string previous = ReadWholeFile(path);
+    ASSERT_FALSE(previous.empty());
+    // The world moves on, so every later save differs from the file.
+    m_app.m_world->m_timeIndex += 600.0;
+
+    // The temporary file cannot be made.
+    ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);
+    EXPECT_FALSE(m_app.SaveMap(path));
+    EXPECT_TRUE(IsDirectory(temp));
+    EXPECT_EQ(rmdir(temp.c_str()), 0);
+    EXPECT_TRUE(ReadWholeFile(path) == previous);
+
+    // The disk fills up half way through: writes past the limit fail.
+    struct sigaction ignore = {}, old = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit limit = {}, oldLimit = {};
+    getrlimit(RLIMIT_FSIZE, &oldLimit);
+    limit = oldLimit;
+    limit.rlim_cur = previous.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool saved = m_app.SaveMap(path);
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(ReadWholeFile(path) == previous);
+    EXPECT_FALSE(DoesFileExist(temp));
+
+    // A folder that is not there.
+    EXPECT_FALSE(m_app.SaveMap(GetAppSaveFolder() + "no-such-folder/precious.prison"));
+
+    ASSERT_TRUE(m_app.SaveMap(path));
+    EXPECT_FALSE(ReadWholeFile(path) == previous);
+    EXPECT_FALSE(DoesFileExist(temp));
+}
+
+}  // namespace

@@ -1,0 +1,302 @@
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "probe_object.h"
+#include "world/material_library.h"
+#include "world/obstruction.h"
+#include "world/prop.h"
+#include "world_fixture.h"
+
+namespace
+{
+
+using Cell = std::pair<int, int>;
+
+class ObstructionTest : public WorldFixture
+{
+protected:
+    ProbeObject* AddProbe(float x, float y, int type = WorldObject::TypeBox)
+    {
+        auto* probe = new ProbeObject(type);
+        probe->m_pos.Set(x, y);
+        m_world->AddObject(probe);
+        return probe;
+    }
+
+    Prop* AddProp(float x, float y, int width, int height)
+    {
+        auto* prop = dynamic_cast<Prop*>(WorldObject::Create(WorldObject::TypeProp));
+        EXPECT_NE(prop, nullptr);
+        prop->m_pos.Set(x, y);
+        prop->m_width = width;
+        prop->m_height = height;
+        m_world->AddObject(prop);
+        return prop;
+    }
+
+    // The cells listing the id, each as often as it is listed.
+    std::multiset<Cell> CellsListing(const ObjectId& id)
+    {
+        std::multiset<Cell> cells;
+        for (int x = 0; x < m_world->m_numCellsX; ++x)
+        {
+            for (int y = 0; y < m_world->m_numCellsY; ++y)
+            {
+                const DArray<ObjectId>& objects = m_world->GetCell(x, y)->m_objects;
+                for (int i = 0; i < objects.Size(); ++i)
+                {
+                    if (objects.ValidIndex(i) && objects[i] == id)
+                        cells.insert({x, y});
+                }
+            }
+        }
+        return cells;
+    }
+
+    // The cells under the centres of the footprint's unit squares that lie on
+    // the grid, worked out from the footprint alone.
+    std::multiset<Cell> CellsCovered(WorldObject* object)
+    {
+        float x, y, w, h;
+        object->GetBounds(x, y, w, h);
+        std::multiset<Cell> cells;
+        for (int i = 0; i < w; ++i)
+        {
+            for (int j = 0; j < h; ++j)
+            {
+                int cx = static_cast<int>(std::floor(x + i + 0.5f));
+                int cy = static_cast<int>(std::floor(y + j + 0.5f));
+                if (m_world->ValidCell(cx, cy))
+                    cells.insert({cx, cy});
+            }
+        }
+        return cells;
+    }
+
+    // A type whose footprint turns with the object, found in the data.
+    int FindTurningType()
+    {
+        for (int type = 1; type < WorldObject::NumObjects; ++type)
+        {
+            const ObjectTemplate& t = MaterialLibrary::GetObject(type);
+            if (WorldObject::IsEntity(type) || type == WorldObject::TypeProp || t.m_width == t.m_height)
+                continue;
+            ProbeObject probe(type);
+            float x, y, upright, h;
+            probe.GetBounds(x, y, upright, h);
+            probe.m_or.Set(1.0f, 0.0f);
+            float turned;
+            probe.GetBounds(x, y, turned, h);
+            if (upright != turned)
+                return type;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ObstructionTest, FootprintsEnterTheCellsUnderThem)
+{
+    const struct
+    {
+        float x, y;
+        int w, h;
+        std::multiset<Cell> cells;
+    } cases[] = {
+        {10.5f, 7.5f, 1, 1, {{10, 7}}},
+        {10.0f, 7.5f, 2, 1, {{9, 7}, {10, 7}}},
+        {10.5f, 7.0f, 1, 2, {{10, 6}, {10, 7}}},
+        {4.5f, 4.5f, 3, 3, {{3, 3}, {3, 4}, {3, 5}, {4, 3}, {4, 4}, {4, 5}, {5, 3}, {5, 4}, {5, 5}}},
+        // Past the left and top edges only the cells on the grid, once each.
+        {0.5f, 0.5f, 3, 1, {{0, 0}, {1, 0}}},
+        {0.5f, 0.5f, 1, 4, {{0, 0}, {0, 1}, {0, 2}}},
+        // Past the right edge.
+        {19.5f, 3.5f, 3, 1, {{18, 3}, {19, 3}}},
+        {5.5f, 5.5f, 0, 1, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+        Prop* prop = AddProp(c.x, c.y, c.w, c.h);
+        EXPECT_EQ(CellsListing(prop->m_id), c.cells);
+        m_world->RemoveObject(prop->m_id);
+    }
+}
+
+TEST_F(ObstructionTest, AnObjectPlacedAtTheOriginEntersItsCell)
+{
+    ProbeObject* corner = AddProbe(0.0f, 0.0f);
+    EXPECT_EQ(CellsListing(corner->m_id), (std::multiset<Cell>{{0, 0}}));
+}
+
+TEST_F(ObstructionTest, MovingLeavesTheOldCellAndKeepsOtherEntriesInTheirSlots)
+{
+    ProbeObject* mover = AddProbe(3.5f, 3.5f);
+    ProbeObject* stayer = AddProbe(3.5f, 3.5f);
+    const DArray<ObjectId>& a = m_world->GetCell(3, 3)->m_objects;
+    ASSERT_TRUE(a.ValidIndex(1));
+    ASSERT_TRUE(a[1] == stayer->m_id);
+
+    mover->m_pos.Set(8.5f, 6.5f);
+    mover->Update(0.0f);
+    EXPECT_EQ(CellsListing(mover->m_id), (std::multiset<Cell>{{8, 6}}));
+    EXPECT_FALSE(a.ValidIndex(0));
+    EXPECT_TRUE(a[1] == stayer->m_id);
+}
+
+TEST_F(ObstructionTest, AMoveBelowTheToleranceTouchesNoCell)
+{
+    ProbeObject* probe = AddProbe(3.5f, 3.5f);
+    // Take the entry out behind the obstruction's back: only re-entering
+    // would bring it back.
+    DArray<ObjectId>& objects = m_world->GetCell(3, 3)->m_objects;
+    objects.RemoveData(0);
+    probe->m_pos.Set(3.5f + 5e-7f, 3.5f - 5e-7f);
+    probe->Update(0.0f);
+    EXPECT_TRUE(CellsListing(probe->m_id).empty());
+
+    probe->m_pos.Set(3.6f, 3.5f);
+    probe->Update(0.0f);
+    EXPECT_EQ(CellsListing(probe->m_id), (std::multiset<Cell>{{3, 3}}));
+}
+
+TEST_F(ObstructionTest, TurningInPlaceMovesTheFootprint)
+{
+    int type = FindTurningType();
+    ASSERT_NE(type, -1) << "the material data names no type whose footprint turns";
+    ProbeObject* probe = AddProbe(6.5f, 6.5f, type);
+    std::multiset<Cell> upright = CellsListing(probe->m_id);
+    EXPECT_EQ(upright, CellsCovered(probe));
+
+    probe->m_or.Set(1.0f, 0.0f);
+    probe->Update(0.0f);
+    EXPECT_EQ(CellsListing(probe->m_id), CellsCovered(probe));
+    EXPECT_NE(CellsListing(probe->m_id), upright);
+}
+
+TEST_F(ObstructionTest, DestroyingAnObjectEmptiesEveryCellItCovered)
+{
+    Prop* prop = AddProp(5.0f, 5.0f, 2, 2);
+    ObjectId id = prop->m_id;
+    EXPECT_EQ(CellsListing(id).size(), 4u);
+    m_world->RemoveObject(id);
+    EXPECT_TRUE(CellsListing(id).empty());
+}
+
+TEST_F(ObstructionTest, PositionsNoCellHasEnterNothing)
+{
+    const float positions[][2] = {{NAN, 3.0f}, {3.0f, NAN}, {1.0e30f, 1.0e30f}, {-1.0e30f, 2.0f}, {INFINITY, 0.0f}};
+    ProbeObject* probe = AddProbe(2.5f, 2.5f);
+    for (const auto& p : positions)
+    {
+        probe->m_pos.Set(p[0], p[1]);
+        probe->m_obstruction.Update();
+        EXPECT_TRUE(CellsListing(probe->m_id).empty()) << p[0] << "," << p[1];
+    }
+    // A footprint far larger than the grid covers the grid, once per cell.
+    Prop* huge = AddProp(10.0f, 8.0f, 1000000, 1000000);
+    EXPECT_EQ(CellsListing(huge->m_id).size(), static_cast<size_t>(kWidth * kHeight));
+}
+
+TEST_F(ObstructionTest, AnObstructionWithoutParentIsFatal)
+{
+    Obstruction orphan;
+    EXPECT_DEATH(orphan.Update(), "m_parent");
+}
+
+// Random adds, moves, turns and removals: after every step each object is
+// listed exactly once in each cell it covers and nowhere else, and every
+// freed id answers null.
+TEST_F(ObstructionTest, CellListsFollowRandomChanges)
+{
+    MakeWorld(24, 20);
+    std::mt19937 random(20240611);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const Vector2 facings[] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}};
+    int turningType = FindTurningType();
+    const int types[] = {WorldObject::TypeBox, WorldObject::TypeBed, turningType > 0 ? turningType : 1,
+                         WorldObject::TypeProp};
+
+    std::vector<ObjectId> live;
+    std::vector<ObjectId> freed;
+    for (int step = 0; step < 600; ++step)
+    {
+        int action = live.empty() ? 0 : pick(5);
+        if (action == 0 || live.size() < 3)
+        {
+            int type = types[pick(4)];
+            WorldObject* object = type == WorldObject::TypeProp ? WorldObject::Create(type) : new ProbeObject(type);
+            if (auto* prop = dynamic_cast<Prop*>(object))
+            {
+                prop->m_width = 1 + pick(3);
+                prop->m_height = 1 + pick(3);
+            }
+            object->m_pos.Set(uniform(-2.0f, 26.0f), uniform(-2.0f, 22.0f));
+            object->m_or = facings[pick(4)];
+            m_world->AddObject(object);
+            live.push_back(object->m_id);
+        }
+        else
+        {
+            int which = pick(static_cast<int>(live.size()));
+            WorldObject* object = m_world->GetObject(live[which]);
+            ASSERT_NE(object, nullptr);
+            if (action == 1)
+            {
+                object->m_pos.Set(uniform(-2.0f, 26.0f), uniform(-2.0f, 22.0f));
+                object->Update(0.0f);
+            }
+            else if (action == 2)
+            {
+                object->m_or = facings[pick(4)];
+                object->Update(0.0f);
+            }
+            else if (action == 3)
+            {
+                m_world->RemoveObject(live[which]);
+                freed.push_back(live[which]);
+                live.erase(live.begin() + which);
+            }
+            else
+            {
+                object->m_delete = true;
+                m_world->Update(0.0f);
+                freed.push_back(live[which]);
+                live.erase(live.begin() + which);
+            }
+        }
+
+        std::map<Cell, std::multiset<int>> listed;
+        for (int x = 0; x < m_world->m_numCellsX; ++x)
+        {
+            for (int y = 0; y < m_world->m_numCellsY; ++y)
+            {
+                const DArray<ObjectId>& objects = m_world->GetCell(x, y)->m_objects;
+                for (int i = 0; i < objects.Size(); ++i)
+                {
+                    if (objects.ValidIndex(i))
+                        listed[{x, y}].insert(objects[i].m_uniqueId);
+                }
+            }
+        }
+        std::map<Cell, std::multiset<int>> expected;
+        for (const ObjectId& id : live)
+        {
+            WorldObject* object = m_world->GetObject(id);
+            ASSERT_NE(object, nullptr) << "step " << step;
+            for (const Cell& cell : CellsCovered(object))
+                expected[cell].insert(id.m_uniqueId);
+        }
+        ASSERT_EQ(listed, expected) << "step " << step;
+        for (const ObjectId& id : freed)
+            ASSERT_EQ(m_world->GetObject(id), nullptr) << "step " << step;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "filesys/text_reader.h"
+#include "tosser/directory.h"
+#include "world/world.h"
+
+// The world's save tree in the plain-text form of a map file: two worlds
+// saved alike hold the same map.
+inline std::string SavedText(World& world)
+{
+    Directory root;
+    world.Write(&root);
+    std::ostringstream text;
+    root.WritePlainText(text, -1, false);
+    return text.str();
+}
+
+// Reads plain text, as a map file holds it, into the directory.
+inline bool ParseTree(const std::string& text, Directory& root)
+{
+    TextDataReader reader(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
+                          "test");
+    return root.ReadPlaintext(&reader);
+}
+
+// The file's bytes; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// Where two saves part: the first line that differs, numbered from 1, or
+// empty when they are the same.
+inline std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    std::istringstream first(a);
+    std::istringstream second(b);
+    std::string lineA;
+    std::string lineB;
+    for (int line = 1;; ++line)
+    {
+        bool moreA = static_cast<bool>(std::getline(first, lineA));
+        bool moreB = static_cast<bool>(std::getline(second, lineB));
+        if (!moreA && !moreB)
+            return a == b ? "" : "line endings differ";
+        if (moreA != moreB || lineA != lineB)
+            return "line " + std::to_string(line) + ": '" + (moreA ? lineA : "<end>") + "' / '" +
+                   (moreB ? lineB : "<end>") + "'";
+    }
+}
+
+inline void WriteWholeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+}

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "filesys/file_system.h"
+#include "math/vector2.h"
+#include "render/sprite_bank.h"
+
+namespace
+{
+
+// Banks read "data/<name>.spritebank" from the fixtures of this folder.
+class SpriteBankTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = g_fileSystem;
+        m_fileSystem.AddSearchPath(HALVORN_TEST_DATA_DIR "/sprite_bank/");
+        g_fileSystem = &m_fileSystem;
+    }
+
+    void TearDown() override { g_fileSystem = m_previous; }
+
+    static Sprite MakeSprite(int x, int y, int w, int h, int rotateType)
+    {
+        Sprite sprite;
+        sprite.m_x = x;
+        sprite.m_y = y;
+        sprite.m_w = w;
+        sprite.m_h = h;
+        sprite.m_rotateType = rotateType;
+        return sprite;
+    }
+
+    FileSystem m_fileSystem;
+    FileSystem* m_previous = nullptr;
+    SpriteBank m_bank;
+};
+
+void ExpectDefaultSprite(const Sprite& sprite)
+{
+    EXPECT_EQ(sprite.m_name, "New");
+    EXPECT_EQ(sprite.m_x, 0);
+    EXPECT_EQ(sprite.m_y, 0);
+    EXPECT_EQ(sprite.m_w, 0);
+    EXPECT_EQ(sprite.m_h, 0);
+    EXPECT_EQ(sprite.m_rotateType, 0);
+    EXPECT_FALSE(sprite.m_topAligned);
+}
+
+TEST_F(SpriteBankTest, LoadKeepsTheHolesBetweenIds)
+{
+    m_bank.Load("holes");
+    ASSERT_EQ(m_bank.NumSpriteSlots(), 5);
+
+    Sprite bed = m_bank.GetSprite(0);
+    EXPECT_EQ(bed.m_name, "Bed");
+    EXPECT_EQ(bed.m_x, 10);
+    EXPECT_EQ(bed.m_y, 20);
+    EXPECT_EQ(bed.m_w, 2);
+    EXPECT_EQ(bed.m_h, 3);
+    EXPECT_EQ(bed.m_rotateType, 1);
+    EXPECT_TRUE(m_bank.GetSprite(3).m_topAligned);
+
+    // Empty slots, ids out of range, an entry beyond Size and names that are
+    // not "[i %d]" all leave the default sprite.
+    for (int id : {1, 2, 4, 5, 7, -1})
+        ExpectDefaultSprite(m_bank.GetSprite(id));
+    EXPECT_EQ(m_bank.LookupSpriteId("Beyond"), -1);
+    EXPECT_EQ(m_bank.LookupSpriteId("NotAnIndex"), -1);
+    EXPECT_EQ(m_bank.LookupSpriteId("Stray"), -1);
+}
+
+TEST_F(SpriteBankTest, GetSpriteHandsOutACopy)
+{
+    m_bank.Load("holes");
+    Sprite copy = m_bank.GetSprite(0);
+    int w = 2;
+    int h = 3;
+    m_bank.ApplyRotation(copy, Vector2(-1.0f, 0.0f), w, h);
+    copy.m_name = "Changed";
+
+    Sprite again = m_bank.GetSprite(0);
+    EXPECT_EQ(again.m_name, "Bed");
+    EXPECT_EQ(again.m_x, 10);
+    EXPECT_EQ(again.m_facing, Sprite::FacingDown);
+}
+
+TEST_F(SpriteBankTest, LookupIsExactAndTakesTheLowestSlot)
+{
+    m_bank.Load("duplicates");
+    EXPECT_EQ(m_bank.LookupSpriteId("Twin"), 1);
+    EXPECT_EQ(m_bank.LookupSpriteId("twin"), -1);
+    EXPECT_EQ(m_bank.LookupSpriteId("Missing"), -1);
+    // The first entry for slot 1 wins over a later one with the same index.
+    EXPECT_EQ(m_bank.LookupSpriteId("Shadow"), -1);
+
+    Sprite* twin = m_bank.LookupSprite("Twin");
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->m_x, 1);
+    EXPECT_EQ(m_bank.LookupSprite("Missing"), nullptr);
+}
+
+TEST_F(SpriteBankTest, BadFilesLeaveAnEmptyBank)
+{
+    // No file, sections without a usable Size, and a Size no array may hold.
+    for (const char* name : {"missing", "malformed", "huge"})
+    {
+        SpriteBank bank;
+        bank.Load(name);
+        EXPECT_EQ(bank.NumSpriteSlots(), 0) << name;
+        EXPECT_EQ(bank.NumMarkerSlots(), 0) << name;
+        ExpectDefaultSprite(bank.GetSprite(0));
+    }
+}
+
+TEST_F(SpriteBankTest, ResetEmptiesTheBank)
+{
+    m_bank.Load("holes");
+    m_bank.Reset();
+    EXPECT_EQ(m_bank.NumSpriteSlots(), 0);
+    EXPECT_EQ(m_bank.NumMarkerSlots(), 0);
+    EXPECT_EQ(m_bank.LookupSpriteId("Bed"), -1);
+}
+
+struct RotationCase
+{
+    int rotateType;
+    Vector2 direction;
+    int facing;
+    int x, y, w, h;  // the frame chosen
+    bool swapsFootprint;
+};
+
+TEST_F(SpriteBankTest, ApplyRotationChoosesTheFrameForTheFacing)
+{
+    // Every case starts from the stored frame (10, 20, 2, 3) and a 2 x 3 footprint.
+    const RotationCase cases[] = {
+        {1, Vector2(0.0f, 1.0f), Sprite::FacingDown, 10, 20, 2, 3, false},
+        {1, Vector2(0.0f, -1.0f), Sprite::FacingUp, 12, 20, 2, 3, false},
+        {1, Vector2(-1.0f, 0.0f), Sprite::FacingLeft, 14, 21, 3, 2, true},
+        {1, Vector2(1.0f, 0.0f), Sprite::FacingRight, 14, 21, 3, 2, true},
+        {2, Vector2(0.0f, -1.0f), Sprite::FacingUp, 10, 20, 2, 3, false},
+        {2, Vector2(1.0f, 0.0f), Sprite::FacingRight, 12, 21, 3, 2, true},
+        {3, Vector2(0.0f, -1.0f), Sprite::FacingUp, 12, 20, 2, 3, false},
+        {3, Vector2(-1.0f, 0.0f), Sprite::FacingLeft, 14, 20, 2, 3, false},
+        {0, Vector2(-1.0f, 0.0f), Sprite::FacingLeft, 10, 20, 2, 3, false},
+        {4, Vector2(1.0f, 0.0f), Sprite::FacingRight, 10, 20, 2, 3, false},
+        // A zero direction, and a tie, face down.
+        {1, Vector2(0.0f, 0.0f), Sprite::FacingDown, 10, 20, 2, 3, false},
+        {1, Vector2(1.0f, 1.0f), Sprite::FacingDown, 10, 20, 2, 3, false},
+    };
+    for (const RotationCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "RotateType " << c.rotateType << " direction (" << c.direction.x << ", "
+                                        << c.direction.y << ")");
+        Sprite sprite = MakeSprite(10, 20, 2, 3, c.rotateType);
+        int w = 2;
+        int h = 3;
+        m_bank.ApplyRotation(sprite, c.direction, w, h);
+        EXPECT_EQ(sprite.m_facing, c.facing);
+        EXPECT_EQ(sprite.m_x, c.x);
+        EXPECT_EQ(sprite.m_y, c.y);
+        EXPECT_EQ(sprite.m_w, c.w);
+        EXPECT_EQ(sprite.m_h, c.h);
+        EXPECT_EQ(w, c.swapsFootprint ? 3 : 2);
+        EXPECT_EQ(h, c.swapsFootprint ? 2 : 3);
+    }
+}
+
+TEST_F(SpriteBankTest, EightWaySpritesStepLeftBySector)
+{
+    const float pi = std::numbers::pi_v<float>;
+    auto frameFor = [&](float angleFromUpLeft) {
+        // The up-left diagonal turned clockwise on screen (y grows downwards).
+        float base = -3.0f * pi / 4.0f;
+        Vector2 direction(std::cos(base + angleFromUpLeft), std::sin(base + angleFromUpLeft));
+        Sprite sprite = MakeSprite(100, 0, 4, 4, 5);
+        int w = 1;
+        int h = 1;
+        m_bank.ApplyRotation(sprite, direction, w, h);
+        return sprite.m_x;
+    };
+    const Vector2 upLeft(-1.0f / std::numbers::sqrt2_v<float>, -1.0f / std::numbers::sqrt2_v<float>);
+    Sprite stored = MakeSprite(100, 0, 4, 4, 6);
+    int w = 1;
+    int h = 1;
+    m_bank.ApplyRotation(stored, upLeft, w, h);
+    EXPECT_EQ(stored.m_x, 100);
+
+    // Within an eighth of a half turn either side the stored frame stays.
+    EXPECT_EQ(frameFor(pi / 8.0f - 0.01f), 100);
+    EXPECT_EQ(frameFor(-pi / 8.0f + 0.01f), 100);
+    EXPECT_EQ(frameFor(pi / 4.0f), 96);
+    EXPECT_EQ(frameFor(pi), 84);
+    EXPECT_EQ(frameFor(7.0f * pi / 4.0f), 72);
+    // The sector is never more than seven frames, also for a direction longer
+    // than a unit.
+    Sprite longer = MakeSprite(100, 0, 4, 4, 5);
+    m_bank.ApplyRotation(longer, Vector2(-5.0f, -5.0f), w, h);
+    EXPECT_EQ(longer.m_x, 100);
+}
+
+TEST_F(SpriteBankTest, MarkerOffsetsAreFractionsOfTheFrame)
+{
+    m_bank.Load("holes");
+    Sprite bed = m_bank.GetSprite(0);
+
+    // Two markers of index 0 inside the frame: the lower slot answers.
+    float fx = -1.0f;
+    float fy = -1.0f;
+    ASSERT_TRUE(m_bank.GetMarkerOffset(bed, 0, fx, fy));
+    EXPECT_FLOAT_EQ(fx, 0.5f);
+    EXPECT_FLOAT_EQ(fy, 0.5f);
+
+    // Edges count as inside.
+    ASSERT_TRUE(m_bank.GetMarkerOffset(bed, 1, fx, fy));
+    EXPECT_FLOAT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 1.0f);
+
+    // Facing right, a rotating sprite's frame is mirrored.
+    bed.m_facing = Sprite::FacingRight;
+    ASSERT_TRUE(m_bank.GetMarkerOffset(bed, 1, fx, fy));
+    EXPECT_FLOAT_EQ(fx, 1.0f);
+
+    // No marker: false and the outputs untouched.
+    fx = 7.0f;
+    fy = 8.0f;
+    EXPECT_FALSE(m_bank.GetMarkerOffset(bed, 2, fx, fy));
+    int w = 2;
+    int h = 3;
+    Sprite turned = m_bank.GetSprite(0);
+    m_bank.ApplyRotation(turned, Vector2(-1.0f, 0.0f), w, h);
+    EXPECT_FALSE(m_bank.GetMarkerOffset(turned, 0, fx, fy));
+    EXPECT_EQ(fx, 7.0f);
+    EXPECT_EQ(fy, 8.0f);
+}
+
+TEST_F(SpriteBankTest, MarkerOnAFlatSpriteIsNoDivisionByZero)
+{
+    m_bank.Load("holes");
+    Sprite flat = MakeSprite(10, 21, 0, 2, 0);
+    float fx = -1.0f;
+    float fy = -1.0f;
+    ASSERT_TRUE(m_bank.GetMarkerOffset(flat, 1, fx, fy));
+    EXPECT_EQ(fx, 0.0f);
+    EXPECT_FLOAT_EQ(fy, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+// A fresh world of the given size named by g_app, as the application sets it
+// up before it initialises a world; deleted again after each test.
+class WorldFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 20;
+    static constexpr int kHeight = 16;
+
+    void SetUp() override { MakeWorld(kWidth, kHeight); }
+
+    void TearDown() override
+    {
+        delete m_app.m_world;
+        m_app.m_world = nullptr;
+        g_app = nullptr;
+    }
+
+    void MakeWorld(int width, int height)
+    {
+        g_app = &m_app;
+        delete m_app.m_world;
+        m_app.m_world = nullptr;
+        m_app.m_world = new World;
+        m_app.m_world->Initialise(width, height);
+        m_world = m_app.m_world;
+    }
+
+    // Made by the factory, placed at (x, y) and added to the world.
+    WorldObject* Place(int type, float x, float y)
+    {
+        WorldObject* object = WorldObject::Create(type);
+        EXPECT_NE(object, nullptr) << "type " << type;
+        if (!object)
+            return nullptr;
+        object->m_pos.Set(x, y);
+        m_world->AddObject(object);
+        return object;
+    }
+
+    App m_app;
+    World* m_world = nullptr;
+};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
@@ -53,7 +54,7 @@ int Milliseconds(double seconds)
 
 // A new file holding the text, forced out to the disk before it is closed:
 // false, logged, when any of it did not get there.
-bool WriteNewFile(const std::string& path, const std::string& text)
+bool WriteNewFile(const std::string& path, std::string_view text)
 {
     FILE* file = fopen(path.c_str(), "wb");
     if (!file)
@@ -187,21 +188,18 @@ bool App::SaveMap(const std::string& path)
     double startTime = GetHighResTime();
     AppDebugOut("Saving map to '%s'...", path.c_str());
 
-    std::ostringstream text;
-    double serialiseTime = 0.0;
-    {
-        Directory root;
-        m_world->Write(&root);
-        serialiseTime = GetHighResTime() - startTime;
-        root.WritePlainText(text, -1, false);
-    }
+    Directory root;
+    m_world->Write(&root);
+    double serialiseTime = GetHighResTime() - startTime;
 
     // Written beside the old file and renamed over it in one step, so that a
     // full disk or a crash never leaves the player half a prison.
     double writeStart = GetHighResTime();
+    std::ostringstream text;
+    root.WritePlainText(text, -1, false);
     std::string target = FindCaseInsensitive(path);
     std::string tempPath = target + kTempSuffix;
-    bool saved = WriteNewFile(tempPath, text.str());
+    bool saved = WriteNewFile(tempPath, text.view());
     if (saved && rename(tempPath.c_str(), target.c_str()) != 0)
     {
         AppDebugOut("App ERROR : cannot replace '%s' : %s\n", target.c_str(), strerror(errno));

@@ -106,9 +106,13 @@ public:
     void NotifyProviderDestroyed(WorldObject* object);
     void NotifyProviderDestroyed(Room* room);
 
+    // A prisoner holds a provider from setting out for it until he is done,
+    // so nobody else takes the seat; shared providers are never held.
     void NotifyCapture(const ObjectId& provider, const ObjectId& user);
     void NotifyRelease(const ObjectId& provider);
 
+    // The template's own conditions for the object now: regime, hour,
+    // violence, food on the table, repair. A missing object passes the last three.
     bool IsValidProvider(const NeedProviderTemplate& providerTemplate, const ObjectId& object);
 
     void FindProviders(const std::string& name, FastList<NeedProvider*>& result);

@@ -1,4 +1,5 @@
-// The cell rules of the route finder: who may step where, and at what cost.
+// The cell rules of the route finder, who may step where and at what cost,
+// and the search's step from a cell to its neighbours, which applies them.
 
 #include <cmath>
 #include <cstdlib>
@@ -66,56 +67,11 @@ bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 }
 }  // namespace
 
-bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags,
-                                        float& cost)
+// The objects' part of the step rule, for the few cells that hold any.
+bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination,
+                                            float& cost)
 {
-    World* world = g_app->m_world;
-
-    long long dx = std::llabs(static_cast<long long>(x) - fromX);
-    long long dy = std::llabs(static_cast<long long>(y) - fromY);
-    if (dx > 1 || dy > 1)
-        cost = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    else if (dx == 1 && dy == 1)
-        cost = DiagonalStepCost;
-    else
-        cost = StraightStepCost;
-
-    bool atDestination = (flags & FlagEnterDestination) && x == destX && y == destY;
-
-    WorldCell* cell = CellAt(world, x, y);
-    const MaterialTemplate& material = MaterialOf(*cell);
-    // A step from one wall cell into another is allowed, so that someone
-    // caught inside a new wall can walk out.
-    if (material.m_blockMovement && !atDestination && !MaterialOf(*CellAt(world, fromX, fromY)).m_blockMovement)
-        return false;
-
-    // A material without a positive move cost would make the step free or
-    // negative; it counts as ordinary ground.
-    if (material.m_moveCost > 0.0f)
-        cost /= material.m_moveCost;
-    if (cell->m_indoor && (flags & FlagAvoidIndoors))
-        cost *= IndoorCostFactor;
-
-    SectorSystem* sectors = world->m_sectorSystem.get();
-    if (Sector* target = sectors->GetSector(x, y))
-    {
-        if (target->GetController() == -1 && target->IsDominated())
-        {
-            cost *= DominatedSectorCostFactor;
-            Sector* source = sectors->GetSector(fromX, fromY);
-            bool fromDominated = source && source->GetController() == -1 && source->IsDominated();
-            if (!fromDominated && !(flags & FlagEnterDominated))
-                return false;
-        }
-        if (target->m_zone == Sector::ZoneStaffOnly && !(flags & FlagStaffOnlyZone))
-        {
-            Sector* source = sectors->GetSector(fromX, fromY);
-            if (source && source->m_zone != Sector::ZoneStaffOnly)
-                return false;
-        }
-    }
-
-    const DArray<ObjectId>& objects = cell->m_objects;
+    const DArray<ObjectId>& objects = cell.m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {
         if (!objects.ValidIndex(i))
@@ -152,6 +108,139 @@ bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int 
         }
     }
     return true;
+}
+
+// The sectors' part of the step rule, for a target sector that prisoners
+// dominate or that only staff may enter.
+bool GridNavigationSystem::SectorsAllowStep(World* world, const Sector& target, int fromX, int fromY, int flags,
+                                            float& cost)
+{
+    const SectorSystem* sectors = world->m_sectorSystem.get();
+    if (target.GetController() == -1 && target.IsDominated())
+    {
+        cost *= DominatedSectorCostFactor;
+        const Sector* source = sectors->GetSector(fromX, fromY);
+        bool fromDominated = source && source->GetController() == -1 && source->IsDominated();
+        if (!fromDominated && !(flags & FlagEnterDominated))
+            return false;
+    }
+    if (target.m_zone == Sector::ZoneStaffOnly && !(flags & FlagStaffOnlyZone))
+    {
+        const Sector* source = sectors->GetSector(fromX, fromY);
+        if (source && source->m_zone != Sector::ZoneStaffOnly)
+            return false;
+    }
+    return true;
+}
+
+// The step rule itself. The common case, open ground in an ordinary sector
+// with nothing on it, stays short enough to be inlined into the search's
+// neighbour loop below; sectors and objects that matter are looked at apart.
+inline bool GridNavigationSystem::StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY,
+                                           int flags, float& cost)
+{
+    long long dx = std::llabs(static_cast<long long>(x) - fromX);
+    long long dy = std::llabs(static_cast<long long>(y) - fromY);
+    if (dx > 1 || dy > 1)
+        cost = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    else if (dx == 1 && dy == 1)
+        cost = DiagonalStepCost;
+    else
+        cost = StraightStepCost;
+
+    bool atDestination = (flags & FlagEnterDestination) && x == destX && y == destY;
+
+    const WorldCell* cell = CellAt(world, x, y);
+    const MaterialTemplate& material = MaterialOf(*cell);
+    // A step from one wall cell into another is allowed, so that someone
+    // caught inside a new wall can walk out.
+    if (material.m_blockMovement && !atDestination && !MaterialOf(*CellAt(world, fromX, fromY)).m_blockMovement)
+        return false;
+
+    // A material without a positive move cost would make the step free or
+    // negative; it counts as ordinary ground.
+    if (material.m_moveCost > 0.0f)
+        cost /= material.m_moveCost;
+    if (cell->m_indoor && (flags & FlagAvoidIndoors))
+        cost *= IndoorCostFactor;
+
+    const Sector* target = world->m_sectorSystem->GetSector(x, y);
+    bool specialSector =
+        target && (target->m_controller <= -Sector::DominatedLevel || target->m_zone == Sector::ZoneStaffOnly);
+    if (specialSector && !SectorsAllowStep(world, *target, fromX, fromY, flags, cost))
+        return false;
+
+    return cell->m_objects.Size() == 0 || ObjectsAllowStep(world, *cell, flags, atDestination, cost);
+}
+
+bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags,
+                                        float& cost)
+{
+    return StepRule(g_app->m_world, x, y, fromX, fromY, destX, destY, flags, cost);
+}
+
+bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
+{
+    World* world = g_app->m_world;
+    const int width = world->m_numCellsX;
+    const int height = world->m_numCellsY;
+    const WorldCell* const cells = world->m_cells;
+    GridNavigationNode* const here = &route->Node(x, y);
+    const uint16_t search = route->m_search;
+    const float g = here->m_g;
+    const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
+    const int destX = route->m_destCellX;
+    const int destY = route->m_destCellY;
+    const int flags = route->m_flags;
+    // Away from the edges every neighbour is on the grid.
+    const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            if (dx == 0 && dy == 0)
+                continue;
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (!inner && (nx < 0 || ny < 0 || nx >= width || ny >= height))
+                continue;
+            GridNavigationNode& node = here[dx + dy * width];
+            if (node.m_search == search && node.m_state != GridNavigationNode::Unvisited)
+                continue;
+            // No corner of a wall is cut. Both cells beside a diagonal step
+            // lie on the grid when its target does.
+            if (dx != 0 && dy != 0 &&
+                (MaterialOf(cells[nx + y * width]).m_blockMovement || MaterialOf(cells[x + ny * width]).m_blockMovement))
+                continue;
+            float cost = 0.0f;
+            if (!StepRule(world, nx, ny, x, y, destX, destY, flags, cost))
+                continue;
+
+            node.m_search = search;
+            node.m_state = GridNavigationNode::Open;
+            node.m_g = g + cost;
+            node.m_prevCellX = x;
+            node.m_prevCellY = y;
+            node.m_f = node.m_g;
+            if (toPoint)
+            {
+                float toX = route->m_to.x - (nx + 0.5f);
+                float toY = route->m_to.y - (ny + 0.5f);
+                node.m_f += std::sqrt(toX * toX + toY * toY);
+            }
+            route->PushOpenList(WorldPosition(nx, ny), node.m_f);
+
+            bool goal = toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny);
+            if (goal)
+            {
+                route->m_result = GridNavigationRoute::ResultFound;
+                route->m_state = GridNavigationRoute::StateClosing;
+                BuildPath(route, nx, ny);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, Entity* entity)

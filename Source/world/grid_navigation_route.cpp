@@ -50,9 +50,14 @@ void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
     if (!g_app->m_world->ValidCell(cell.x, cell.y))
         AppReleaseAssert(false, "Assertion failed : '%s'\n\n%s\nline number %d",
                          "g_app->m_world->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
+    PushOpenList(cell, Node(cell.x, cell.y).m_f);
+}
+
+void GridNavigationRoute::PushOpenList(const WorldPosition& cell, float f)
+{
     GridNavigationOpenEntry entry;
     // f is never negative: costs are positive and distances are lengths.
-    entry.m_key = OpenListKey(Node(cell.x, cell.y).m_f, ++m_openCounter);
+    entry.m_key = OpenListKey(f, ++m_openCounter);
     entry.m_cell = cell;
 
     int index = m_openList.Size();

@@ -75,6 +75,8 @@ public:
     GridNavigationRoute& operator=(const GridNavigationRoute&) = delete;
 
     void AddToSortedOpenList(const WorldPosition& cell);
+    // The same for a cell whose node's f the caller has at hand.
+    void PushOpenList(const WorldPosition& cell, float f);
     // The cheapest cell of the open list; false when it is empty.
     bool PopOpenList(WorldPosition& cell);
     void EmptyOpenList();

@@ -201,12 +201,7 @@ void GridNavigationSystem::Update()
         }
         else
         {
-            int before = route->m_state;
-            double t0 = GetHighResTime();
             AdvanceRoute(route);
-            double t1 = GetHighResTime();
-            if (t1 - m_deadline > 0.001)
-                AppDebugOut("DBG step %d->%d took %.2fms over %.2fms open %d path %d\n", before, route->m_state, (t1 - t0) * 1000, (t1 - m_deadline) * 1000, route->OpenListSize(), route->m_path.Size());
             if (route->m_state == GridNavigationRoute::StateDone)
             {
                 m_workQueue.RemoveData(0);
@@ -326,14 +321,9 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
     FatalCheck(!entity || WorldObject::IsEntity(entity->m_type), "!entity || WorldObject::IsEntity(entity->m_type)",
                __LINE__);
-    double last = GetHighResTime();
     for (;;)
     {
-        double now = GetHighResTime();
-        if (now - last > 0.001)
-            AppDebugOut("DBG iteration %.2fms\n", (now - last) * 1000);
-        last = now;
-        if (now >= m_deadline)
+        if (GetHighResTime() >= m_deadline)
             return;
         WorldPosition cell;
         if (!route->PopOpenList(cell))
@@ -351,59 +341,8 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     }
 }
 
-bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
+bool GridNavigationSystem::IsRoomGoal(GridNavigationRoute* route, int x, int y)
 {
-    World* world = TheWorld();
-    const float g = route->Node(x, y).m_g;
-    const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
-    for (int dx = -1; dx <= 1; ++dx)
-    {
-        for (int dy = -1; dy <= 1; ++dy)
-        {
-            if (dx == 0 && dy == 0)
-                continue;
-            int nx = x + dx;
-            int ny = y + dy;
-            if (!world->ValidCell(nx, ny))
-                continue;
-            GridNavigationNode& node = route->Node(nx, ny);
-            if (route->IsVisited(node))
-                continue;
-            // No corner of a wall is cut.
-            if (dx != 0 && dy != 0 &&
-                (MaterialOf(*CellAt(world, nx, y)).m_blockMovement || MaterialOf(*CellAt(world, x, ny)).m_blockMovement))
-                continue;
-            float cost = 0.0f;
-            if (!CanEnterCell(nx, ny, x, y, route->m_destCellX, route->m_destCellY, route->m_flags, cost))
-                continue;
-
-            node.m_search = route->m_search;
-            node.m_state = GridNavigationNode::Open;
-            node.m_g = g + cost;
-            node.m_prevCellX = x;
-            node.m_prevCellY = y;
-            node.m_f = node.m_g;
-            if (toPoint)
-                node.m_f += (route->m_to - Vector2(nx + 0.5f, ny + 0.5f)).Mag();
-            route->AddToSortedOpenList(WorldPosition(nx, ny));
-
-            if (IsGoal(route, nx, ny))
-            {
-                route->m_result = GridNavigationRoute::ResultFound;
-                route->m_state = GridNavigationRoute::StateClosing;
-                BuildPath(route, nx, ny);
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool GridNavigationSystem::IsGoal(GridNavigationRoute* route, int x, int y)
-{
-    if (route->m_mode == GridNavigationRoute::ModeToPoint)
-        return x == route->m_destCellX && y == route->m_destCellY;
-
     Room* room = TheWorld()->GetCell(x, y)->GetRoom();
     Vector2 centre(x + 0.5f, y + 0.5f);
     // A cell two routes already lead to is left for another.

@@ -12,6 +12,7 @@
 #include "world/world_cell.h"
 
 class Entity;
+class Sector;
 class Vector2;
 
 // The world's route finder: a time-sliced A* over the cell grid. People ask
@@ -94,7 +95,12 @@ private:
     void AdvanceClosing(GridNavigationRoute* route);
     // Opens the neighbours of one cell; true when the goal was opened.
     bool ExpandCell(GridNavigationRoute* route, int x, int y);
-    bool IsGoal(GridNavigationRoute* route, int x, int y);
+    // CanEnterCell for a known world; the search calls it directly.
+    bool StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY, int flags, float& cost);
+    bool SectorsAllowStep(World* world, const Sector& target, int fromX, int fromY, int flags, float& cost);
+    bool ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination, float& cost);
+    // For a search by room type: the cell ends the search; its aim is set.
+    bool IsRoomGoal(GridNavigationRoute* route, int x, int y);
     void BuildPath(GridNavigationRoute* route, int goalX, int goalY);
     void NoteRouteTime(const GridNavigationRoute* route);
 

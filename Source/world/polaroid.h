@@ -2,7 +2,7 @@
 
 #include "world/world_object.h"
 
-// A photograph lying in the world, picked up by the campaign.
+// A photograph of the campaign, placed in the world.
 class Polaroid : public WorldObject
 {
 };

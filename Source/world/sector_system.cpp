@@ -1,6 +1,5 @@
 #include "world/sector_system.h"
 
-#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -68,20 +67,6 @@ Sector::Sector()
     m_registry.RegisterData("Controller", &m_controller);
     m_registry.RegisterData("Zone", &m_zone);
     m_registry.ProvideEnum("Zone", NumZones, s_sectorZoneNames);
-}
-
-int Sector::GetController() const
-{
-    if (m_controller <= -ControlledLevel)
-        return -1;
-    if (m_controller >= ControlledLevel)
-        return 1;
-    return 0;
-}
-
-bool Sector::IsDominated() const
-{
-    return std::fabs(m_controller) >= DominatedLevel;
 }
 
 Room* Sector::GetRoom() const
@@ -198,29 +183,14 @@ void SectorSystem::IndexSectors()
 
 // --- queries -------------------------------------------------------------------
 
-Sector* SectorSystem::GetSector(int id) const
+Sector* SectorSystem::FindSector(int id) const
 {
-    // -1 is "no sector"; a sector read without an id must not answer for it.
-    if (id == -1)
-        return nullptr;
-    // The route finder asks for every step it weighs: look the slot up first.
-    if (id >= 0 && id < static_cast<int>(m_slotById.size()))
-    {
-        int slot = m_slotById[static_cast<size_t>(id)];
-        if (m_sectors.ValidIndex(slot) && m_sectors[slot]->m_id == id)
-            return m_sectors[slot];
-    }
     for (int i = 0; i < m_sectors.Size(); ++i)
     {
         if (m_sectors.ValidIndex(i) && m_sectors[i]->m_id == id)
             return m_sectors[i];
     }
     return nullptr;
-}
-
-Sector* SectorSystem::GetSector(int x, int y) const
-{
-    return GetSector(GetCell(x, y).m_sectorId);
 }
 
 bool SectorSystem::IsWithinSector(int x, int y, int id, bool alsoNeighbours) const

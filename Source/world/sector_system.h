@@ -58,8 +58,13 @@ public:
     Sector& operator=(const Sector&) = delete;
 
     // -1 prisoners, 1 staff, 0 nobody.
-    int GetController() const;
-    bool IsDominated() const;
+    int GetController() const
+    {
+        if (m_controller <= -ControlledLevel)
+            return -1;
+        return m_controller >= ControlledLevel ? 1 : 0;
+    }
+    bool IsDominated() const { return m_controller >= DominatedLevel || m_controller <= -DominatedLevel; }
     // The room of the centre cell when it makes up at least half the sector.
     Room* GetRoom() const;
     void GetEmptyCells(LList<WorldPosition>& out, bool includeCellRooms) const;
@@ -117,8 +122,19 @@ public:
         return m_cellsWip[x + y * m_width];
     }
     int NumSectors() const { return m_sectors.Size(); }
-    Sector* GetSector(int id) const;
-    Sector* GetSector(int x, int y) const;
+    // The route finder asks for every step it weighs, so the slot is looked
+    // up by id first; -1 is "no sector".
+    Sector* GetSector(int id) const
+    {
+        if (id >= 0 && id < static_cast<int>(m_slotById.size()))
+        {
+            int slot = m_slotById[static_cast<size_t>(id)];
+            if (m_sectors.ValidIndex(slot) && m_sectors[slot]->m_id == id)
+                return m_sectors[slot];
+        }
+        return id == -1 ? nullptr : FindSector(id);
+    }
+    Sector* GetSector(int x, int y) const { return GetSector(GetCell(x, y).m_sectorId); }
     bool IsWithinSector(int x, int y, int id, bool alsoNeighbours) const;
     bool SameRegionColour(int x1, int y1, int x2, int y2) const;
     bool SameSector(int x1, int y1, int x2, int y2) const;
@@ -151,6 +167,8 @@ private:
     void DeleteSectors(DArray<Sector*>& sectors);
     // Rebuilds the id-to-slot table of the live sectors.
     void IndexSectors();
+    // The live sector of that id by a search of every slot, or null.
+    Sector* FindSector(int id) const;
 
     int m_width = 0;
     int m_height = 0;

@@ -58,14 +58,15 @@ constexpr int kTreeFarEdgeInset = 2;
 
 // The first column of the road of a world, and whether the whole road fits
 // on its grid.
-int RoadLeft(const World& world)
+long long RoadLeft(const World& world)
 {
-    return world.m_originX + world.m_originW - kRoadLeftOffset;
+    // 64-bit: the origin of a loaded map may hold any numbers.
+    return static_cast<long long>(world.m_originX) + world.m_originW - kRoadLeftOffset;
 }
 
 bool RoadFits(const World& world)
 {
-    int left = RoadLeft(world);
+    long long left = RoadLeft(world);
     return left >= 0 && left + kRoadWidth <= world.m_numCellsX;
 }
 
@@ -81,8 +82,8 @@ void PlantTree(World& world, float x, float y)
     {
         // A new tree faces south, so its footprint is its template's.
         float halfWidth = MaterialLibrary::GetObject(WorldObject::TypeTree).m_width * 0.5f;
-        int roadLeft = RoadLeft(world);
-        int roadRight = roadLeft + kRoadWidth - 1;
+        long long roadLeft = RoadLeft(world);
+        long long roadRight = roadLeft + kRoadWidth - 1;
         if (std::floor(x - halfWidth) <= roadRight && std::ceil(x + halfWidth) - 1.0f >= roadLeft)
             return;
     }
@@ -143,16 +144,16 @@ void World::GenerateLandscape(int x0, int y0, int x1, int y1)
         }
     }
 
-    int roadLeft = RoadLeft(*this);
-    int roadMarkings = roadLeft + 1;
+    long long roadMarkings = RoadLeft(*this) + 1;
     if (x0 > roadMarkings || roadMarkings > x1)
         return;
     if (!RoadFits(*this))
     {
-        AppDebugOut("World WARNING : a map %d cells wide has no room for the road at column %d; none laid\n",
-                    m_numCellsX, roadLeft);
+        AppDebugOut("World WARNING : a map %d cells wide has no room for the road at column %lld; none laid\n",
+                    m_numCellsX, roadMarkings - 1);
         return;
     }
+    int roadLeft = static_cast<int>(RoadLeft(*this));
     for (int y = top; y < bottom; ++y)
     {
         for (int k = 0; k < kRoadWidth; ++k)

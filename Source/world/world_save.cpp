@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "debug/debug_utils.h"
 #include "tosser/directory.h"
@@ -112,7 +113,8 @@ void ReserveSavedSerials(const Directory* directory)
         if (!item || item->GetType() != DirectoryData::TypeInt)
             continue;
         const std::string& name = item->GetName();
-        if (name.size() >= kSuffixLength && name.compare(name.size() - kSuffixLength, kSuffixLength, kSerialSuffix) == 0)
+        if (name.size() >= kSuffixLength &&
+            name.compare(name.size() - kSuffixLength, kSuffixLength, kSerialSuffix) == 0)
             ObjectId::ReserveUniqueId(item->GetInt());
     }
     for (int i = 0; i < directory->NumDirectorySlots(); ++i)
@@ -311,6 +313,9 @@ bool World::Read(Directory* root)
     if (Directory* cells = root->GetDirectory("Cells"))
         ReadCells(cells);
 
+    // The objects read from the file, in slot order: those that their
+    // initialisation adds are initialised by AddObject and need no repairs.
+    std::vector<ObjectId> loaded;
     if (Directory* objects = root->GetDirectory("Objects"))
     {
         m_objects.SetSize(numObjects);
@@ -321,16 +326,17 @@ bool World::Read(Directory* root)
                 continue;
             DirectoryData* typeItem = entry->GetData("Type");
             int type = typeItem ? WorldObject::GetTypeId(typeItem->GetString()) : -1;
-            WorldObject* object = WorldObject::Create(type);
+            WorldObject* object = type > 0 ? WorldObject::Create(type) : nullptr;
             if (!object)
             {
-                AppDebugOut("World WARNING : object %d of type '%s' skipped\n", i,
+                AppDebugOut("World WARNING : object %d has no known type ('%s'); skipped\n", i,
                             typeItem ? typeItem->GetString().c_str() : "");
                 continue;
             }
             object->Read(entry);
             SettleSlotId(object->m_id, i, "an object");
             m_objects.PutDataAtSlot(object, i);
+            loaded.push_back(object->m_id);
         }
     }
 
@@ -377,11 +383,11 @@ bool World::Read(Directory* root)
     }
 
     int doorsReplaced = 0;
-    for (int i = 0; i < m_objects.Size(); ++i)
+    for (const ObjectId& id : loaded)
     {
-        if (!m_objects.ValidIndex(i))
+        WorldObject* object = GetObject(id);
+        if (!object)
             continue;
-        WorldObject* object = m_objects[i];
         // Older maps stored an object's top-left corner, not its centre.
         if (!m_objectsCentreAligned)
         {
@@ -390,7 +396,8 @@ bool World::Read(Directory* root)
             object->m_pos.y += objectTemplate.m_height * 0.5f;
         }
         // A jail door centred on a cell boundary is an old two-cell door.
-        if (object->m_type == WorldObject::TypeJailDoor && std::fabs(std::fmod(object->m_pos.x, 1.0f)) < kWholeCoordinate)
+        if (object->m_type == WorldObject::TypeJailDoor &&
+            std::fabs(std::fmod(object->m_pos.x, 1.0f)) < kWholeCoordinate)
         {
             object->m_type = WorldObject::TypeJailDoorLarge;
             ++doorsReplaced;

@@ -240,6 +240,7 @@ void BM_QueuedRouteFrames(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TimeSlicedRoute)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainAStar)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+// Each pair once, so both finders are timed over exactly the same routes.
+BENCHMARK(BM_TimeSlicedRoute)->Arg(100)->Arg(200)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAStar)->Arg(100)->Arg(200)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QueuedRouteFrames)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);

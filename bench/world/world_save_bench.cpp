@@ -116,6 +116,7 @@ void BM_SaveMap(benchmark::State& state)
         prison.m_app.SaveMap(prison.m_path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * prison.m_bytes.size());
     state.counters["objects"] = prison.CountObjects();
+    state.counters["file_bytes"] = static_cast<double>(prison.m_bytes.size());
 }
 
 // The file part of a save alone: the same bytes, written beside the map,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <string>
+#include <string_view>
 
 class BinaryReader;
 
 // Three or more adjacent "<" or ">" (mixed runs count) mark a damaged line,
 // such as left-over merge markers.
-bool HasAngleBracketRun(const std::string& line);
+bool HasAngleBracketRun(std::string_view line);
 
 // Lines and tokens for the engine's text formats. Tokens are split at the
 // separators (by default space, tab, newline, carriage return, ":" and ","),
@@ -33,7 +36,9 @@ public:
     // Logs a read error and gives "" when no token is left: ask
     // TokenAvailable first.
     std::string GetNextToken();
-    std::string GetRestOfLine();
+    std::string GetRestOfLine() { return std::string(GetRestOfLineView()); }
+    // The same without a copy; the text lasts until the next ReadLine.
+    std::string_view GetRestOfLineView();
     // Appends every remaining line followed by "\n".
     bool GetRestOfFile(std::string& out);
 
@@ -41,17 +46,34 @@ public:
     // (HasAngleBracketRun). The line is left as it is.
     bool CleanLine() const;
 
+protected:
+    // Lines are then cut straight from the block, which must outlive the
+    // reader.
+    void ReadInPlace(const unsigned char* data, unsigned int size);
+
 private:
     static constexpr int kNoPosition = -1;
 
+    // Moves the unfinished line to the front of the buffer and reads more
+    // behind it; false when nothing more came.
+    bool Fetch();
+    bool IsSeparator(char c) const { return m_separators[static_cast<unsigned char>(c)]; }
     int SkipSeparators(int from) const;
     void ReportReadError() const;
 
     BinaryReader* m_file;
     int m_offset = 0;
-    std::string m_separatorChars;
+    std::array<bool, 256> m_separators{};
     std::string m_filename;
-    std::string m_line;
+    // Points into the buffer or the block read in place.
+    std::string_view m_line;
+    // What has been fetched but not yet cut into lines.
+    const char* m_next = nullptr;
+    const char* m_end = nullptr;
+    // Holds a file's bytes, read in large pieces: a call per byte costs
+    // far more than the scanning.
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_bufferSize = 0;
 };
 
 class TextFileReader : public TextReader

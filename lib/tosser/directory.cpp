@@ -169,16 +169,6 @@ void Directory::AddData(DirectoryData* data)
     m_items.Add(data);
 }
 
-void Directory::Adopt(std::vector<DirectoryData*>& items, std::vector<Directory*>& children)
-{
-    m_items.Reserve(static_cast<int>(items.size()));
-    for (DirectoryData* data : items)
-        m_items.Add(data);
-    m_children.Reserve(static_cast<int>(children.size()));
-    for (Directory* child : children)
-        m_children.Add(child);
-}
-
 DirectoryData* Directory::GetData(const std::string& name) const
 {
     return m_items.Find(name);

@@ -4,7 +4,6 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tosser/directory_data.h"
 #include "tosser/named_slots.h"
@@ -162,9 +161,6 @@ private:
     template <class T> friend class NamedSlots;
     friend class DirectoryPlainTextParser;
     friend class DirectoryPlainTextWriter;
-
-    // Takes the entries a reader made, in order, growing each array once.
-    void Adopt(std::vector<DirectoryData*>& items, std::vector<Directory*>& children);
 
     // Lookups that take a path split it into views; no allocation.
     Directory* GetChild(std::string_view name) const { return m_children.Find(name); }

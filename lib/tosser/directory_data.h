@@ -75,15 +75,16 @@ private:
 
     void ReleaseVoid();
 
+    // Ordered for size: a large save holds millions of these.
     std::string m_name;
-    int m_type = TypeUnknown;
-    int m_int = 0;
-    float m_float = 0.0f;
-    char m_char = '?';
     std::string m_string;
-    bool m_bool = false;
     unsigned char* m_void = nullptr;
-    int m_voidLength = 0;
     // The items of the directory that owns this one, told about renames.
     NamedSlots<DirectoryData>* m_ownerSlots = nullptr;
+    int m_int = 0;
+    float m_float = 0.0f;
+    int m_voidLength = 0;
+    unsigned char m_type = TypeUnknown;
+    char m_char = '?';
+    bool m_bool = false;
 };

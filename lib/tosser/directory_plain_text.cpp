@@ -465,7 +465,7 @@ enum class TokenResult
 class LineTokens
 {
 public:
-    explicit LineTokens(const std::string& line) : m_line(line) {}
+    explicit LineTokens(std::string_view line) : m_line(line) {}
 
     TokenResult Next(Token& token)
     {
@@ -477,12 +477,12 @@ public:
         if (m_line[m_pos] == '"')
         {
             size_t close = m_line.find('"', m_pos + 1);
-            if (close == std::string::npos)
+            if (close == std::string_view::npos)
             {
                 m_pos = size;
                 return TokenResult::Unterminated;
             }
-            token.text = std::string_view(m_line).substr(m_pos + 1, close - m_pos - 1);
+            token.text = m_line.substr(m_pos + 1, close - m_pos - 1);
             token.quoted = true;
             m_pos = close + 1;
             return TokenResult::Found;
@@ -490,13 +490,13 @@ public:
         size_t start = m_pos;
         while (m_pos < size && !IsSeparator(m_line[m_pos]))
             ++m_pos;
-        token.text = std::string_view(m_line).substr(start, m_pos - start);
+        token.text = m_line.substr(start, m_pos - start);
         token.quoted = false;
         return TokenResult::Found;
     }
 
 private:
-    const std::string& m_line;
+    std::string_view m_line;
     size_t m_pos = 0;
 };
 
@@ -504,7 +504,8 @@ private:
 
 // Reads tokens into a tree without recursion, keeping the directories that
 // are open. Entries read are held back per directory and handed over when it
-// closes, so that each directory's arrays are sized once.
+// closes, so that each directory's arrays are sized once and its items made
+// in one allocation.
 class DirectoryPlainTextParser
 {
 public:
@@ -516,10 +517,24 @@ public:
     bool Parse();
 
 private:
+    // An item read whose directory is still open.
+    struct Item
+    {
+        std::string name;
+        std::string text;
+        int intValue = 0;
+        float floatValue = 0.0f;
+        unsigned char type = DirectoryData::TypeUnknown;
+        bool boolValue = false;
+    };
+
     struct Level
     {
         Directory* dir = nullptr;
-        std::vector<DirectoryData*> items;
+        // Kept from one directory to the next at the same depth, so that
+        // their strings keep their room: the first numItems are this one's.
+        std::vector<Item> items;
+        size_t numItems = 0;
         std::vector<Directory*> children;
     };
 
@@ -529,7 +544,7 @@ private:
         Stop
     };
 
-    Step ParseLine(const std::string& line);
+    Step ParseLine(std::string_view line);
     Step ParseBegin(LineTokens& tokens);
     Step ParseEnd();
     void ParseItem(const Token& name, LineTokens& tokens);
@@ -579,8 +594,30 @@ void DirectoryPlainTextParser::Open(Directory* dir)
 void DirectoryPlainTextParser::Close()
 {
     Level& level = m_levels[--m_depth];
-    level.dir->Adopt(level.items, level.children);
-    level.items.clear();
+    NamedSlots<DirectoryData>& items = level.dir->m_items;
+    if (level.numItems > 0)
+    {
+        int count = static_cast<int>(level.numItems);
+        DirectoryData* block = items.NewBlock(count);
+        items.Reserve(count);
+        for (int i = 0; i < count; ++i)
+        {
+            Item& item = level.items[i];
+            DirectoryData& data = block[i];
+            data.m_name = std::move(item.name);
+            data.m_string = std::move(item.text);
+            data.m_type = item.type;
+            data.m_int = item.intValue;
+            data.m_float = item.floatValue;
+            data.m_bool = item.boolValue;
+            items.Add(&data);
+        }
+    }
+    NamedSlots<Directory>& children = level.dir->m_children;
+    children.Reserve(static_cast<int>(level.children.size()));
+    for (Directory* child : level.children)
+        children.Add(child);
+    level.numItems = 0;
     level.children.clear();
     level.dir = nullptr;
 }
@@ -588,7 +625,7 @@ void DirectoryPlainTextParser::Close()
 bool DirectoryPlainTextParser::Parse()
 {
     // Tokens the caller left on the reader's current line come first.
-    std::string line = m_reader->GetRestOfLine();
+    std::string_view line = m_reader->GetRestOfLineView();
     while (true)
     {
         if (ParseLine(line) == Step::Stop)
@@ -596,7 +633,7 @@ bool DirectoryPlainTextParser::Parse()
         if (!m_reader->ReadLine())
             break;
         ++m_lineNumber;
-        line = m_reader->GetRestOfLine();
+        line = m_reader->GetRestOfLineView();
     }
     // The end of the data closes the root without an "END"; every other
     // directory still open was cut short.
@@ -610,7 +647,7 @@ bool DirectoryPlainTextParser::Parse()
     return m_errors == 0;
 }
 
-DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseLine(const std::string& line)
+DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseLine(std::string_view line)
 {
     LineTokens tokens(line);
     Token token;
@@ -659,7 +696,9 @@ DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseBegin(LineTokens& 
         return Step::Stop;
     }
     Directory* child = new Directory();
-    child->SetName(std::string(name.text));
+    // As SetName, an empty name leaves the default.
+    if (!name.text.empty())
+        child->m_name.assign(name.text);
     m_levels[m_depth - 1].children.push_back(child);
     Open(child);
     return Step::Continue;
@@ -689,28 +728,18 @@ void DirectoryPlainTextParser::ParseItem(const Token& name, LineTokens& tokens)
         Error("no value for '%.*s'", static_cast<int>(name.text.size()), name.text.data());
     if (result != TokenResult::Found)
         value = Token();
-    DirectoryData* data = new DirectoryData();
-    data->m_name.assign(name.text);
+    Level& level = m_levels[m_depth - 1];
+    if (level.numItems == level.items.size())
+        level.items.emplace_back();
+    Item& item = level.items[level.numItems++];
+    item.name.assign(name.text);
     // The text is kept whatever the type, so a string field still gets the
     // "007" that reads as the integer 7.
-    if (value.quoted)
-    {
-        data->m_type = DirectoryData::TypeString;
-        data->m_string.assign(value.text);
-    }
-    else
-    {
-        data->m_type = TypeOfToken(value.text);
-        if (value.text != kEmptyText)
-            data->m_string.assign(value.text);
-        if (data->m_type == DirectoryData::TypeInt)
-            data->m_int = ParseInt(value.text);
-        else if (data->m_type == DirectoryData::TypeFloat)
-            data->m_float = ParseFloat(value.text);
-        else if (data->m_type == DirectoryData::TypeBool)
-            data->m_bool = value.text == "true";
-    }
-    m_levels[m_depth - 1].items.push_back(data);
+    item.text.assign(value.quoted || value.text != kEmptyText ? value.text : std::string_view());
+    item.type = static_cast<unsigned char>(value.quoted ? DirectoryData::TypeString : TypeOfToken(value.text));
+    item.intValue = item.type == DirectoryData::TypeInt ? ParseInt(value.text) : 0;
+    item.floatValue = item.type == DirectoryData::TypeFloat ? ParseFloat(value.text) : 0.0f;
+    item.boolValue = item.type == DirectoryData::TypeBool && value.text == "true";
 }
 
 void Directory::WritePlainText(std::ostream& stream, int depth, bool oneItemPerLine) const

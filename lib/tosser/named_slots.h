@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +15,9 @@
 // count is the most entries held at one time (the plain-text form decides its
 // layout by it); the storage behind it grows by doubling. Lookups by name
 // find the first entry in slot order, through an index once the directory
-// is large.
+// is large. Entries come one by one from the heap, or many at once in a block
+// (a reader knows how many a directory holds); a block is freed with its
+// last entry.
 //
 // T provides GetName(), and members m_name and m_ownerSlots through which a
 // rename reaches Rename.
@@ -32,6 +37,10 @@ public:
 
     // Takes ownership; returns the slot.
     int Add(T* entry);
+    // Makes count new entries in one allocation, not yet added: the caller
+    // fills them in and must Add every one. One allocation per entry costs
+    // a reader more than the entry's text.
+    T* NewBlock(int count);
     // Room for this many more entries without growing on the way.
     void Reserve(int extra) { m_slots.reserve(m_slots.size() + static_cast<size_t>(extra)); }
     T* Find(std::string_view name) const;
@@ -65,11 +74,20 @@ private:
     // Below this many entries a walk is as quick as hashing.
     static constexpr int kIndexThreshold = 16;
 
+    struct Block
+    {
+        T* first;
+        int count;
+        int live;
+    };
+
     bool UseIndex() const;
     void Release(size_t slot);
+    void Destroy(T* entry);
 
     // Null marks a free slot.
     std::vector<T*> m_slots;
+    std::vector<Block> m_blocks;
     int m_numUsed = 0;
     // Every slot below this one is in use.
     size_t m_firstFree = 0;
@@ -92,6 +110,36 @@ int NamedSlots<T>::Add(T* entry)
     if (m_index.IsBuilt())
         m_index.Add(&entry->GetName(), static_cast<int>(slot));
     return static_cast<int>(slot);
+}
+
+template <class T>
+T* NamedSlots<T>::NewBlock(int count)
+{
+    T* first = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(count)));
+    for (int i = 0; i < count; ++i)
+        new (first + i) T();
+    m_blocks.push_back(Block{first, count, count});
+    return first;
+}
+
+template <class T>
+void NamedSlots<T>::Destroy(T* entry)
+{
+    std::less<const T*> before;
+    for (size_t i = 0; i < m_blocks.size(); ++i)
+    {
+        Block& block = m_blocks[i];
+        if (before(entry, block.first) || !before(entry, block.first + block.count))
+            continue;
+        entry->~T();
+        if (--block.live == 0)
+        {
+            ::operator delete(block.first);
+            m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        return;
+    }
+    delete entry;
 }
 
 template <class T>
@@ -128,7 +176,7 @@ void NamedSlots<T>::Release(size_t slot)
 {
     T* entry = m_slots[slot];
     m_slots[slot] = nullptr;
-    delete entry;
+    Destroy(entry);
     --m_numUsed;
     if (slot < m_firstFree)
         m_firstFree = slot;
@@ -164,7 +212,10 @@ template <class T>
 void NamedSlots<T>::DeleteAll()
 {
     for (T* entry : m_slots)
-        delete entry;
+    {
+        if (entry)
+            Destroy(entry);
+    }
     m_slots.clear();
     m_slots.shrink_to_fit();
     m_numUsed = 0;

@@ -50,11 +50,11 @@ protected:
             for (int y = 0; y < m_world->m_numCellsY; ++y)
             {
                 int material = Material(x, y);
-                count += material == MaterialLibrary::MaterialRoad || material == MaterialLibrary::MaterialRoadMarkings ||
-                                 material == MaterialLibrary::MaterialRoadMarkingsLeft ||
-                                 material == MaterialLibrary::MaterialRoadMarkingsRight
-                             ? 1
-                             : 0;
+                bool road = material == MaterialLibrary::MaterialRoad ||
+                            material == MaterialLibrary::MaterialRoadMarkings ||
+                            material == MaterialLibrary::MaterialRoadMarkingsLeft ||
+                            material == MaterialLibrary::MaterialRoadMarkingsRight;
+                count += road ? 1 : 0;
             }
         }
         return count;

@@ -9,4 +9,5 @@ Door::Door()
     m_registry.RegisterCategory("Door");
     m_registry.RegisterData("Mode", &m_mode);
     m_registry.ProvideEnum("Mode", NumModes, s_doorModeNames);
+    m_cellId.RegisterData(m_registry, "CellId");
 }

@@ -19,4 +19,6 @@ public:
     Door();
 
     int m_mode = ModeNormal;
+    // Valid only for the door of a cell room; such doors split no sector.
+    ObjectId m_cellId;
 };

@@ -1,6 +1,9 @@
 #include "world/entity.h"
 
+#include "world/grid_navigation_system.h"
+#include "world/guard.h"
 #include "world/material_library.h"
+#include "world/prisoner.h"
 
 Entity::Entity()
 {
@@ -67,4 +70,31 @@ void Entity::IntimidatedBy(Entity* /*intimidator*/)
 void Entity::ClearRouting()
 {
     m_routeId.SetInvalid();
+}
+
+int Entity::DetermineRoutingFlags() const
+{
+    using Nav = GridNavigationSystem;
+    const bool guardFamily = m_type == TypeEntityGuard || m_type == TypeEntityRiotGuard ||
+                             m_type == TypeEntityParamedic || m_type == TypeEntityFireman;
+    const Guard* guard =
+        m_type == TypeEntityGuard || m_type == TypeEntityRiotGuard ? dynamic_cast<const Guard*>(this) : nullptr;
+    const bool followsOrders = guard && guard->m_playerOrderTimer > 0.0f;
+    const Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<const Prisoner*>(this) : nullptr;
+
+    int flags = 0;
+    if (guardFamily)
+        flags |= followsOrders ? Nav::FlagGuardDoors | Nav::FlagPriority : Nav::FlagGuardDoors;
+    if (IsStaff(m_type))
+        flags |= Nav::FlagStaffDoors;
+    // Nobody is released yet: prisoners have no sentence to serve out.
+    if (!prisoner)
+        flags |= Nav::FlagStaffOnlyZone;
+    if (m_type == TypeEntityRiotGuard && followsOrders)
+        flags |= Nav::FlagEnterDominated;
+    if (m_type == TypeEntityWorkman || m_type == TypeEntityGardener || m_type == TypeEntityFireman)
+        flags |= Nav::FlagAvoidIndoors;
+    if (prisoner && prisoner->IsMisbehaving())
+        flags |= Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone;
+    return flags;
 }

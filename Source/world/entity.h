@@ -26,6 +26,8 @@ public:
 
     // Drops the route and the destination.
     void ClearRouting();
+    // The route finder's flags for this person (GridNavigationSystem::RoutingFlag).
+    int DetermineRoutingFlags() const;
 
     ObjectId m_routeId;  // not saved
     int m_hostage = 0;

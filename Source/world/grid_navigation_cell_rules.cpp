@@ -19,10 +19,6 @@
 #include "world/world.h"
 #include "world/world_cell.h"
 
-// PENDING: until Prop and Entity carry these.
-#define PENDING_PROP_BLOCKS(prop) ((void)(prop), false)
-#define PENDING_ROUTING_FLAGS(entity) ((void)(entity), GridNavigationSystem::NoPersonFlags)
-
 namespace
 {
 constexpr float DiagonalStepCost = 2.0f;
@@ -43,12 +39,14 @@ Door* AsDoor(WorldObject* object)
     return WorldObject::IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr;
 }
 
+// A prop with its switch on: both rules refuse it, so that nobody is routed
+// into a prop that then stops him.
 bool PropBlocks(WorldObject* object)
 {
     if (object->m_type != WorldObject::TypeProp)
         return false;
     Prop* prop = dynamic_cast<Prop*>(object);
-    return prop && PENDING_PROP_BLOCKS(prop);
+    return prop && prop->m_blockMovement;
 }
 
 bool IsMapCoordinate(float value)
@@ -133,10 +131,11 @@ bool GridNavigationSystem::SectorsAllowStep(World* world, const Sector& target, 
     return true;
 }
 
-// The step rule itself. The common case, open ground in an ordinary sector
-// with nothing on it, stays short enough to be inlined into the search's
-// neighbour loop below; sectors and objects that matter are looked at apart.
-inline bool GridNavigationSystem::StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY,
+// The step rule itself, inlined into the search's neighbour loop below: it
+// runs for nearly every step a search weighs. The common case, open ground
+// in an ordinary sector with nothing on it, stays short; sectors and objects
+// that matter are looked at apart.
+__attribute__((always_inline)) inline bool GridNavigationSystem::StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY,
                                            int flags, float& cost)
 {
     long long dx = std::llabs(static_cast<long long>(x) - fromX);
@@ -192,55 +191,54 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     const int destX = route->m_destCellX;
     const int destY = route->m_destCellY;
     const int flags = route->m_flags;
+    const Vector2 to = route->m_to;
     // Away from the edges every neighbour is on the grid.
     const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
-    for (int dx = -1; dx <= 1; ++dx)
-    {
-        for (int dy = -1; dy <= 1; ++dy)
+
+    // Weighs one neighbour; true when it was the goal. Called with constant
+    // steps, so each call is compiled for its own direction.
+    auto consider = [&](int dx, int dy) __attribute__((always_inline)) {
+        const int nx = x + dx;
+        const int ny = y + dy;
+        if (!inner && (nx < 0 || ny < 0 || nx >= width || ny >= height))
+            return false;
+        GridNavigationNode& node = here[dx + dy * width];
+        if (node.m_search == search && node.m_state != GridNavigationNode::Unvisited)
+            return false;
+        // No corner of a wall is cut. Both cells beside a diagonal step lie
+        // on the grid when its target does.
+        if (dx != 0 && dy != 0 &&
+            (MaterialOf(cells[nx + y * width]).m_blockMovement || MaterialOf(cells[x + ny * width]).m_blockMovement))
+            return false;
+        float cost = 0.0f;
+        if (!StepRule(world, nx, ny, x, y, destX, destY, flags, cost))
+            return false;
+
+        node.m_search = search;
+        node.m_state = GridNavigationNode::Open;
+        node.m_g = g + cost;
+        node.m_prevCellX = x;
+        node.m_prevCellY = y;
+        node.m_f = node.m_g;
+        if (toPoint)
         {
-            if (dx == 0 && dy == 0)
-                continue;
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if (!inner && (nx < 0 || ny < 0 || nx >= width || ny >= height))
-                continue;
-            GridNavigationNode& node = here[dx + dy * width];
-            if (node.m_search == search && node.m_state != GridNavigationNode::Unvisited)
-                continue;
-            // No corner of a wall is cut. Both cells beside a diagonal step
-            // lie on the grid when its target does.
-            if (dx != 0 && dy != 0 &&
-                (MaterialOf(cells[nx + y * width]).m_blockMovement || MaterialOf(cells[x + ny * width]).m_blockMovement))
-                continue;
-            float cost = 0.0f;
-            if (!StepRule(world, nx, ny, x, y, destX, destY, flags, cost))
-                continue;
-
-            node.m_search = search;
-            node.m_state = GridNavigationNode::Open;
-            node.m_g = g + cost;
-            node.m_prevCellX = x;
-            node.m_prevCellY = y;
-            node.m_f = node.m_g;
-            if (toPoint)
-            {
-                float toX = route->m_to.x - (nx + 0.5f);
-                float toY = route->m_to.y - (ny + 0.5f);
-                node.m_f += std::sqrt(toX * toX + toY * toY);
-            }
-            route->PushOpenList(WorldPosition(nx, ny), node.m_f);
-
-            bool goal = toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny);
-            if (goal)
-            {
-                route->m_result = GridNavigationRoute::ResultFound;
-                route->m_state = GridNavigationRoute::StateClosing;
-                BuildPath(route, nx, ny);
-                return true;
-            }
+            float toX = to.x - (nx + 0.5f);
+            float toY = to.y - (ny + 0.5f);
+            node.m_f += std::sqrt(toX * toX + toY * toY);
         }
-    }
-    return false;
+        route->PushOpenList(WorldPosition(nx, ny), node.m_f);
+
+        if (!(toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny)))
+            return false;
+        route->m_result = GridNavigationRoute::ResultFound;
+        route->m_state = GridNavigationRoute::StateClosing;
+        BuildPath(route, nx, ny);
+        return true;
+    };
+
+    // The neighbours in the order the search weighs them: x outer, y inner.
+    return consider(-1, -1) || consider(-1, 0) || consider(-1, 1) || consider(0, -1) || consider(0, 1) ||
+           consider(1, -1) || consider(1, 0) || consider(1, 1);
 }
 
 bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, Entity* entity)
@@ -336,7 +334,7 @@ bool GridNavigationSystem::IsDirectWalkable(const Vector2& from, const Vector2& 
     int destY = 0;
     if (entity)
     {
-        flags = PENDING_ROUTING_FLAGS(entity);
+        flags = entity->DetermineRoutingFlags();
         destX = CellCoordinate(entity->m_dest.x);
         destY = CellCoordinate(entity->m_dest.y);
     }

@@ -85,18 +85,24 @@ bool GridNavigationRoute::PopOpenList(WorldPosition& cell)
     if (size == 0)
         return true;
 
+    // The hole at the top sinks along the smaller children to the bottom,
+    // and the last entry rises from there: it nearly always belongs low, so
+    // this takes about half the comparisons of sifting it down from the top.
     int index = 0;
-    for (;;)
+    for (int child = 1; child < size; child = index * 2 + 1)
     {
-        int child = index * 2 + 1;
-        if (child >= size)
-            break;
         if (child + 1 < size && Before(m_openList[child + 1], m_openList[child]))
             ++child;
-        if (!Before(m_openList[child], last))
-            break;
         m_openList[index] = m_openList[child];
         index = child;
+    }
+    while (index > 0)
+    {
+        int parent = (index - 1) / 2;
+        if (!Before(last, m_openList[parent]))
+            break;
+        m_openList[index] = m_openList[parent];
+        index = parent;
     }
     m_openList[index] = last;
     return true;

@@ -29,12 +29,6 @@ World* GetWorld()
     return g_app ? g_app->m_world : nullptr;
 }
 
-// PENDING: a door of a cell room (valid cell id) splits no sector.
-bool IsSectorDoor(WorldObject* /*door*/)
-{
-    return true;
-}
-
 bool CellHasObjects(const WorldCell& cell)
 {
     for (int i = 0; i < cell.m_objects.Size(); ++i)
@@ -310,8 +304,11 @@ bool SectorSystem::IsDoorCell(int x, int y)
         if (!objects.ValidIndex(i))
             continue;
         WorldObject* object = world->GetObject(objects[i]);
+        if (!object || !WorldObject::IsDoor(object->m_type))
+            continue;
         // The doors of cell rooms do not split sectors.
-        if (object && WorldObject::IsDoor(object->m_type) && IsSectorDoor(object))
+        Door* door = dynamic_cast<Door*>(object);
+        if (!door || !door->m_cellId.IsValid())
             return true;
     }
     return false;

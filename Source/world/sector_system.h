@@ -88,8 +88,6 @@ public:
 class SectorSystem
 {
 public:
-    // The most work sectors one computation may produce.
-    static constexpr int MAX_SECTOR_MAPPINGS = 10240;
     // Flooding time per frame.
     static constexpr double BroadcastSliceSeconds = 0.004;
 

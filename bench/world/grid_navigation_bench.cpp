@@ -51,17 +51,27 @@ public:
             Vector2 from = m_prison->RandomOpenPoint();
             m_pairs.emplace_back(from, m_prison->RandomOpenPoint());
         }
+        // Across the prison: from its top left quarter to its bottom right one.
+        const float quarter = size / 4.0f;
+        while (static_cast<int>(m_crossPairs.size()) < kPairs)
+        {
+            Vector2 from = m_prison->RandomOpenPoint();
+            Vector2 to = m_prison->RandomOpenPoint();
+            if (from.x < quarter && from.y < quarter && to.x > size - quarter && to.y > size - quarter)
+                m_crossPairs.emplace_back(from, to);
+        }
     }
 
     void Activate() { g_app = &m_app; }
 
     World& GetWorld() { return *m_app.m_world; }
-    const std::vector<std::pair<Vector2, Vector2>>& Pairs() const { return m_pairs; }
+    const std::vector<std::pair<Vector2, Vector2>>& Pairs(bool across) const { return across ? m_crossPairs : m_pairs; }
 
 private:
     App m_app;
     std::unique_ptr<GeneratedPrison> m_prison;
     std::vector<std::pair<Vector2, Vector2>> m_pairs;
+    std::vector<std::pair<Vector2, Vector2>> m_crossPairs;
 };
 
 BenchPrison& Prison(int size)
@@ -85,17 +95,19 @@ BenchPrison& Prison(int size)
     return *prison;
 }
 
-// Random pairs one at a time through the route finder, frames until done.
+// Random pairs (or pairs across the prison, second argument 1) one at a
+// time through the route finder, frames until done.
 void BM_TimeSlicedRoute(benchmark::State& state)
 {
     BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
+    const auto& pairs = prison.Pairs(state.range(1) != 0);
     GridNavigationSystem* nav = prison.GetWorld().m_navigationSystem.get();
     size_t next = 0;
     int found = 0;
     std::vector<double> searches;
     for (auto _ : state)
     {
-        const auto& pair = prison.Pairs()[next++ % prison.Pairs().size()];
+        const auto& pair = pairs[next++ % pairs.size()];
         ObjectId id = nav->NewRoute(pair.first, pair.second, ObjectId(), kPrisonerFlags, 1.0f);
         while (nav->QueueSize() > 0)
             nav->Update();
@@ -182,11 +194,12 @@ bool PlainAStar(World& world, const Vector2& from, const Vector2& to, int flags)
 void BM_PlainAStar(benchmark::State& state)
 {
     BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
+    const auto& pairs = prison.Pairs(state.range(1) != 0);
     size_t next = 0;
     int found = 0;
     for (auto _ : state)
     {
-        const auto& pair = prison.Pairs()[next++ % prison.Pairs().size()];
+        const auto& pair = pairs[next++ % pairs.size()];
         found += PlainAStar(prison.GetWorld(), pair.first, pair.second, kPrisonerFlags);
     }
     state.SetItemsProcessed(state.iterations());
@@ -214,7 +227,7 @@ void BM_QueuedRouteFrames(benchmark::State& state)
         std::vector<ObjectId> ids;
         for (int i = 0; i < kQueuedRoutes; ++i)
         {
-            const auto& pair = prison.Pairs()[static_cast<size_t>(i) % prison.Pairs().size()];
+            const auto& pair = prison.Pairs(false)[static_cast<size_t>(i) % kPairs];
             ids.push_back(nav->NewRoute(pair.first, pair.second, ObjectId(), kPrisonerFlags, 1.0f));
         }
         while (nav->QueueSize() > 0)
@@ -241,6 +254,14 @@ void BM_QueuedRouteFrames(benchmark::State& state)
 }  // namespace
 
 // Each pair once, so both finders are timed over exactly the same routes.
-BENCHMARK(BM_TimeSlicedRoute)->Arg(100)->Arg(200)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainAStar)->Arg(100)->Arg(200)->Iterations(kPairs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QueuedRouteFrames)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TimeSlicedRoute)
+    ->ArgsProduct({{100, 200}, {0, 1}})
+    ->ArgNames({"size", "across"})
+    ->Iterations(kPairs)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAStar)
+    ->ArgsProduct({{100, 200}, {0, 1}})
+    ->ArgNames({"size", "across"})
+    ->Iterations(kPairs)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QueuedRouteFrames)->Arg(100)->Arg(200)->ArgName("size")->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,6 +5,7 @@
 #include "navigation_fixture.h"
 #include "world/door.h"
 #include "world/prisoner.h"
+#include "world/prop.h"
 
 namespace
 {
@@ -141,6 +142,42 @@ TEST_F(CellRulesTest, DoorsByModeTypeAndPerson)
     }
 }
 
+TEST_F(CellRulesTest, PeopleTakeDoorsByTheirOwnRoutingFlags)
+{
+    WorldObject* guard = Place(WorldObject::TypeEntityGuard, 1.5f, 1.5f);
+    Prisoner* prisoner = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 2.5f, 1.5f));
+    WorldObject* workman = Place(WorldObject::TypeEntityWorkman, 3.5f, 1.5f);
+    PlaceDoor(WorldObject::TypeJailDoor, Door::ModeNormal, 5, 5);
+    PlaceDoor(WorldObject::TypeStaffDoor, Door::ModeNormal, 7, 5);
+    const int guardFlags = static_cast<Entity*>(guard)->DetermineRoutingFlags();
+    const int prisonerFlags = prisoner->DetermineRoutingFlags();
+    const int workmanFlags = static_cast<Entity*>(workman)->DetermineRoutingFlags();
+    EXPECT_FLOAT_EQ(StepCost(5, 5, guardFlags), 3.0f);
+    EXPECT_FLOAT_EQ(StepCost(5, 5, prisonerFlags), 12.0f);
+    EXPECT_FLOAT_EQ(StepCost(5, 5, workmanFlags), 12.0f);
+    EXPECT_FLOAT_EQ(StepCost(7, 5, workmanFlags), 3.0f);
+    EXPECT_FLOAT_EQ(StepCost(7, 5, prisonerFlags), 12.0f);
+
+    // A rioting prisoner pays double at every door, and may go where staff go.
+    PlaceMisbehavingPrisoner();
+    prisoner->m_misbehavior = Prisoner::MisbehaviorRioting;
+    EXPECT_FLOAT_EQ(StepCost(5, 5, prisoner->DetermineRoutingFlags()), 22.0f);
+    EXPECT_TRUE(prisoner->DetermineRoutingFlags() & Nav::FlagStaffOnlyZone);
+    EXPECT_FALSE(prisonerFlags & Nav::FlagStaffOnlyZone);
+}
+
+TEST_F(CellRulesTest, BlockingPropStopsRoutesAndWalkersAlike)
+{
+    Prop* prop = static_cast<Prop*>(Place(WorldObject::TypeProp, 5.5f, 5.5f));
+    bool slow = false;
+    ASSERT_TRUE(prop->m_blockMovement);
+    EXPECT_EQ(StepCost(5, 5, 0), -1.0f);
+    EXPECT_TRUE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
+    prop->m_blockMovement = false;
+    EXPECT_FLOAT_EQ(StepCost(5, 5, 0), 1.0f);
+    EXPECT_FALSE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
+}
+
 TEST_F(CellRulesTest, BrokenObjectsAreIgnoredByBothRules)
 {
     Door* door = PlaceDoor(WorldObject::TypeJailDoor, Door::ModeLockedShut, 5, 5);
@@ -235,6 +272,11 @@ TEST_F(CellRulesTest, SectorsHeldByPrisonersAndStaffOnlyZones)
     EXPECT_FALSE(Nav()->CanEnterCell(11, 7, 2, 2, -1, -1, 0, cost));
     EXPECT_TRUE(Nav()->CanEnterCell(11, 7, 2, 2, -1, -1, Nav::FlagStaffOnlyZone, cost));
     EXPECT_TRUE(Nav()->CanEnterCell(11, 7, 10, 7, -1, -1, 0, cost));
+    // So does a walk in a straight line, by the walker's own flags.
+    Entity* guard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 6.5f, 7.5f));
+    Entity* prisoner = static_cast<Entity*>(Place(WorldObject::TypeEntityPrisoner, 6.5f, 8.5f));
+    EXPECT_TRUE(Nav()->IsDirectWalkable(Vector2(6.5f, 7.5f), Vector2(11.5f, 7.5f), guard));
+    EXPECT_FALSE(Nav()->IsDirectWalkable(Vector2(6.5f, 7.5f), Vector2(11.5f, 7.5f), prisoner));
 
     // Routes follow the same rules.
     ObjectId refused = Nav()->NewRoute(Vector2(2.5f, 2.5f), Vector2(11.5f, 7.5f), ObjectId(), 0, 1.0f);

@@ -100,6 +100,25 @@ TEST_F(SectorSystemTest, DoorStartsASectorOnItsFarSide)
     EXPECT_FLOAT_EQ(sector->m_centre.y, 7.5f);
 }
 
+TEST_F(SectorSystemTest, DoorsOfCellRoomsSplitNoSector)
+{
+    RoomWithDoor();
+    // A cell behind a jail door that belongs to a cell room.
+    WallBox(14, 6, 17, 8);
+    SetMaterial(14, 7, MaterialLibrary::MaterialConcreteFloor);
+    Door* jailDoor = static_cast<Door*>(Place(WorldObject::TypeJailDoor, 14.5f, 7.5f));
+    Room* cell = m_world->CreateRoom();
+    jailDoor->m_cellId = cell->m_id;
+    RebuildSectors();
+    EXPECT_EQ(SectorId(15, 7), SectorId(11, 7));
+    EXPECT_EQ(SectorId(14, 7), SectorId(11, 7));
+
+    // The same door without a cell id is a sector's edge.
+    jailDoor->m_cellId.SetInvalid();
+    RebuildSectors();
+    EXPECT_NE(SectorId(15, 7), SectorId(11, 7));
+}
+
 TEST_F(SectorSystemTest, StepOntoAnIndoorFloorStartsASectorWithoutADoor)
 {
     Indoor(5, 5, 9, 9);

@@ -242,10 +242,12 @@ void App::UpdateFrame(float frameTime)
     if (!m_world)
         return;
 
-    if (m_world->m_gameOver)
-        m_world->m_gameSpeed = 0.0f;
-    else if (m_world->m_gameSpeed > 0.0f)
+    // A world that is over, or a speed that is no forward speed, holds the
+    // game still.
+    if (!m_world->m_gameOver && m_world->m_gameSpeed > 0.0f)
         m_world->Update(ClampFrameTime(m_world->m_gameSpeed * dt));
+    else
+        m_world->m_gameSpeed = 0.0f;
 
     // Building work, sectors and routes go on while the game is paused.
     m_world->m_constructionSystem->Update(dt);

@@ -119,6 +119,13 @@ const char* DataRegistryItem::EnumName(int value) const
     return m_enumNames[value];
 }
 
+const char* DataRegistryItem::BitmaskName(int bit) const
+{
+    if (!m_bitmaskNames || bit < 0 || bit >= std::min(m_max, m_numBitmaskNames) || IsEmptyName(m_bitmaskNames[bit]))
+        return nullptr;
+    return m_bitmaskNames[bit];
+}
+
 std::string DataRegistryItem::DataToString() const
 {
     char buffer[64];
@@ -294,7 +301,9 @@ void DataRegistry::Write(Directory* directory, bool onlyChanged) const
             case DirectoryData::TypeInt:
             {
                 int value = *static_cast<const int*>(item->m_data);
-                if (const char* name = item->EnumName(value))
+                // The editor's range can narrow the names a value is written by.
+                const char* name = value >= item->m_min && value <= item->m_max ? item->EnumName(value) : nullptr;
+                if (name)
                 {
                     directory->CreateData(key, std::string(name));
                 }
@@ -312,8 +321,8 @@ void DataRegistry::Write(Directory* directory, bool onlyChanged) const
                             continue;
                         DirectoryData* data = new DirectoryData;
                         data->SetName(key);
-                        if (bit < item->m_numBitmaskNames && !IsEmptyName(item->m_bitmaskNames[bit]))
-                            data->SetData(std::string(item->m_bitmaskNames[bit]));
+                        if (const char* bitName = item->BitmaskName(bit))
+                            data->SetData(std::string(bitName));
                         else
                             data->SetData(static_cast<int>(mask));
                         directory->AddData(data);
@@ -448,7 +457,8 @@ int DataRegistry::ParseEnum(DataRegistryItem* item, const std::string& text) con
             }
         }
     }
-    for (int i = 0; i < item->m_numEnumNames; ++i)
+    const int last = std::min(item->m_max, item->m_numEnumNames - 1);
+    for (int i = 0; i <= last; ++i)
     {
         if (item->m_enumNames[i] && strcmp(item->m_enumNames[i], match) == 0)
             return i;
@@ -459,9 +469,10 @@ int DataRegistry::ParseEnum(DataRegistryItem* item, const std::string& text) con
 
 int DataRegistry::ParseBitmask(DataRegistryItem* item, const std::string& text) const
 {
-    for (int i = 0; i < item->m_numBitmaskNames; ++i)
+    for (int i = 0; i < kBitsPerMask; ++i)
     {
-        if (item->m_bitmaskNames[i] && text == item->m_bitmaskNames[i])
+        const char* name = item->BitmaskName(i);
+        if (name && text == name)
             return static_cast<int>(1u << i);
     }
     AppDebugOut("DataRegistry Warning : Failed to match bitmask value '%s'\n", text.c_str());

@@ -32,6 +32,9 @@ public:
 
     // The enum name of a value, or null when the value has none.
     const char* EnumName(int value) const;
+    // The name a bit is written and read by, or null: the bits the editor's
+    // range leaves out go by number.
+    const char* BitmaskName(int bit) const;
 
     std::string m_name = "???";
     int m_type = 0;

@@ -139,7 +139,7 @@ def object_sprites():
     return used
 
 
-class Spec:
+class SpriteLayout:
     def __init__(self, name, region, w, h, rotate=0, footprint=None, slots=0, lying=False, left=0, down=0):
         self.name, self.region, self.w, self.h, self.rotate = name, region, w, h, rotate
         self.footprint = footprint or (max(1, w // CELLS_PER_WORLD_CELL), max(1, h // CELLS_PER_WORLD_CELL))
@@ -186,22 +186,22 @@ class Spec:
         return out
 
 
-def make_specs():
+def make_layouts():
     footprints = object_sprites()
-    specs = []
+    layouts = []
     for name in SPRITE_NAMES:
         if name in PEOPLE_BODIES:
-            spec = Spec(name, "people", 2, 2, 3, lying=True)
+            layout = SpriteLayout(name, "people", 2, 2, 3, lying=True)
         elif name in PEOPLE_SMALL:
-            spec = Spec(name, "people", 1, 1)
+            layout = SpriteLayout(name, "people", 1, 1)
         elif name in HEADS:
-            spec = Spec(name, "people", 1, 1, 3, lying=True)
+            layout = SpriteLayout(name, "people", 1, 1, 3, lying=True)
         elif name in SPECIAL_BODIES:
-            spec = Spec(name, "special", 2, 2, 3, lying=True)
+            layout = SpriteLayout(name, "special", 2, 2, 3, lying=True)
         elif name in FIGS:
             # A named character's face with his three civilian clothes frames and
             # his hand (lower half of the fourth cell) to its left.
-            spec = Spec(name, "special", 2, 2, 3, lying=True, left=4)
+            layout = SpriteLayout(name, "special", 2, 2, 3, lying=True, left=4)
         else:
             source = TWINS.get(name, name)
             if source in footprints:
@@ -218,23 +218,23 @@ def make_specs():
             # flickers through frames below; a switch shows "off" below "on".
             left = 2 if name.startswith("Stack") or name == "Box" else 0
             down = 3 if name == "Fire" else 1 if name == "ElectricalSwitch" else 0
-            spec = Spec(name, "objects", w, h, rotate, footprint=(cols, rows), slots=slots, left=left, down=down)
-        specs.append(spec)
-    return specs
+            layout = SpriteLayout(name, "objects", w, h, rotate, footprint=(cols, rows), slots=slots, left=left, down=down)
+        layouts.append(layout)
+    return layouts
 
 
-def pack(specs):
+def pack(layouts):
     """Shelves from the top of each picture, tallest blocks first."""
     for region, (ox, oy) in REGION_ORIGIN.items():
-        mine = sorted((s for s in specs if s.region == region), key=lambda s: (-s.block_size()[1],
+        mine = sorted((s for s in layouts if s.region == region), key=lambda s: (-s.block_size()[1],
                                                                                 -s.block_size()[0]))
         x = y = shelf = 0
-        for spec in mine:
-            width, height, dx, dy = spec.block_size()
+        for layout in mine:
+            width, height, dx, dy = layout.block_size()
             if x + width > QUARTER:
                 x, y, shelf = 0, y + shelf, 0
             assert y + height <= QUARTER, "the %s picture is full" % region
-            spec.x, spec.y = ox + x + dx, oy + y + dy
+            layout.x, layout.y = ox + x + dx, oy + y + dy
             x += width
             shelf = max(shelf, height)
 
@@ -244,14 +244,14 @@ def number(value):
     return "%#.6g" % value
 
 
-def write(specs, path):
-    lines = ["", "BEGIN Sprites    ", "    Size                 %d  " % len(specs)]
-    for i, s in enumerate(specs):
+def write(layouts, path):
+    lines = ["", "BEGIN Sprites    ", "    Size                 %d  " % len(layouts)]
+    for i, s in enumerate(layouts):
         lines.append('    BEGIN "[i %d]"%s Name %s  x %d  y %d  w %d  h %d  RotateType %d  TopAligned %s  END'
                      % (i, " " * max(0, 10 - len("[i %d]" % i)), s.name, s.x, s.y, s.w, s.h, s.rotate,
                         "true" if s.name in TOP_ALIGNED else "false"))
     lines.append("END")
-    markers = [m for s in specs for m in s.markers()]
+    markers = [m for s in layouts for m in s.markers()]
     lines += ["BEGIN Markers    ", "    Size                 %d  " % len(markers)]
     for i, (mx, my, index) in enumerate(markers):
         lines.append('    BEGIN "[i %d]"%s x %s  y %s  Index %d  END'
@@ -262,9 +262,9 @@ def write(specs, path):
 
 
 def main():
-    specs = make_specs()
-    pack(specs)
-    write(specs, os.path.join(ROOT, "data", "objects.spritebank"))
+    layouts = make_layouts()
+    pack(layouts)
+    write(layouts, os.path.join(ROOT, "data", "objects.spritebank"))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "world/entity_needs_library.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -30,6 +31,7 @@ enum
 };
 
 constexpr int kAnyRegime = -1;
+constexpr int kAnyKind = -1;
 constexpr int kNoSlot = -1;
 constexpr float kMinutesPerHour = 60.0f;
 constexpr float kHoursPerDay = 24.0f;
@@ -42,6 +44,11 @@ constexpr int kViolenceInfluenceTypes[] = {InfluenceCell::TypeOther, InfluenceCe
 World* TheWorld()
 {
     return g_app ? g_app->m_world : nullptr;
+}
+
+uint64_t BoundKey(const ObjectId& id)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(id.m_index)) << 32 | static_cast<uint32_t>(id.m_uniqueId);
 }
 
 constexpr int kObject = NeedProviderTemplate::KindObject;
@@ -122,7 +129,9 @@ int EntityNeedsLibrary::s_numNeedProviders = -1;
 const char* EntityNeedsLibrary::s_needNames[NumNeeds] = {"", "", "", "", "", "", "", "",
                                                          "", "", "", "", "", "", ""};
 
-EntityNeedsLibrary::EntityNeedsLibrary() : m_providers(1)
+// The array doubles as it grows: growing one slot at a time would copy it
+// whole for every record a loading prison registers.
+EntityNeedsLibrary::EntityNeedsLibrary() : m_providers(-1)
 {
     s_numNeedProviders = NumProviderRows();
     for (int i = 0; i < NumNeeds; ++i)
@@ -196,6 +205,11 @@ void EntityNeedsLibrary::AddProvider(int row, const ObjectId& object, const Vect
     provider->m_template = row;
     provider->m_object = object;
     provider->m_pos = pos;
+    if (object.IsValid())
+    {
+        std::vector<int>& slots = m_boundSlots[BoundKey(object)];
+        slots.insert(std::upper_bound(slots.begin(), slots.end(), index), index);
+    }
 }
 
 void EntityNeedsLibrary::NotifyProviderCreated(WorldObject* object)
@@ -252,19 +266,35 @@ void EntityNeedsLibrary::NotifyProviderMoved(Room* room)
         providers[i]->m_pos = centre;
 }
 
+std::vector<int>* EntityNeedsLibrary::BoundSlots(const ObjectId& object)
+{
+    // An invalid id names nothing, so nothing is bound to it.
+    if (!object.IsValid())
+        return nullptr;
+    auto bound = m_boundSlots.find(BoundKey(object));
+    return bound == m_boundSlots.end() ? nullptr : &bound->second;
+}
+
 void EntityNeedsLibrary::RemoveProviders(int kind, const ObjectId& object)
 {
-    for (int i = 0; i < m_providers.Size(); ++i)
+    std::vector<int>* slots = BoundSlots(object);
+    if (!slots)
+        return;
+    size_t kept = 0;
+    for (int slot : *slots)
     {
-        if (!m_providers.ValidIndex(i))
-            continue;
-        NeedProvider* provider = m_providers[i];
-        if (s_needProviders[provider->m_template].m_kind == kind && provider->m_object == object)
+        NeedProvider* provider = m_providers[slot];
+        if (s_needProviders[provider->m_template].m_kind != kind)
         {
-            m_providers.RemoveData(i);
-            delete provider;
+            (*slots)[kept++] = slot;
+            continue;
         }
+        m_providers.RemoveData(slot);
+        delete provider;
     }
+    slots->resize(kept);
+    if (kept == 0)
+        m_boundSlots.erase(BoundKey(object));
 }
 
 void EntityNeedsLibrary::NotifyProviderDestroyed(WorldObject* object)
@@ -375,21 +405,18 @@ void EntityNeedsLibrary::FindProviders(const std::string& name, FastList<NeedPro
 
 void EntityNeedsLibrary::ListExistingProviders(const ObjectId& object, FastList<NeedProvider*>& result)
 {
-    for (int i = 0; i < m_providers.Size(); ++i)
-    {
-        if (m_providers.ValidIndex(i) && m_providers[i]->m_object == object)
-            result.PutData(m_providers[i]);
-    }
+    ListExistingProviders(kAnyKind, object, result);
 }
 
 void EntityNeedsLibrary::ListExistingProviders(int kind, const ObjectId& object, FastList<NeedProvider*>& result)
 {
-    for (int i = 0; i < m_providers.Size(); ++i)
+    std::vector<int>* slots = BoundSlots(object);
+    if (!slots)
+        return;
+    for (int slot : *slots)
     {
-        if (!m_providers.ValidIndex(i))
-            continue;
-        NeedProvider* provider = m_providers[i];
-        if (s_needProviders[provider->m_template].m_kind == kind && provider->m_object == object)
+        NeedProvider* provider = m_providers[slot];
+        if (kind == kAnyKind || s_needProviders[provider->m_template].m_kind == kind)
             result.PutData(provider);
     }
 }

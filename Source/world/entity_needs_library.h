@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "math/vector2.h"
 #include "tosser/darray.h"
@@ -58,7 +61,7 @@ struct NeedProvider
 {
     ObjectId m_id;
     int m_template = -1;
-    ObjectId m_object;
+    ObjectId m_object;  // fixed once registered: the library finds records by it
     Vector2 m_pos;
     ObjectId m_capturedBy;
 };
@@ -117,6 +120,7 @@ public:
 
     void FindProviders(const std::string& name, FastList<NeedProvider*>& result);
     void ListExistingProviders(const ObjectId& object, FastList<NeedProvider*>& result);
+    // A kind of -1 lists every kind.
     void ListExistingProviders(int kind, const ObjectId& object, FastList<NeedProvider*>& result);
     ObjectId LookupProviderInProgress(int x, int y);
 
@@ -136,6 +140,12 @@ private:
     void AddProvider(int row, const ObjectId& object, const Vector2& pos);
     void RemoveProviders(int kind, const ObjectId& object);
     void SetCapturer(NeedProvider* provider, const ObjectId& user);
+    // The slots of the records bound to the object; null when none are.
+    std::vector<int>* BoundSlots(const ObjectId& object);
 
     DArray<NeedProvider*> m_providers;
+    // The array slots of the records bound to each object or room, ascending,
+    // keyed by its id: a prison tears down thousands of objects at once, and
+    // each would otherwise walk every record.
+    std::unordered_map<uint64_t, std::vector<int>> m_boundSlots;
 };

@@ -20,7 +20,7 @@ public:
     void Read(Directory* directory);
 
     // Costs are negative amounts.
-    bool CanAfford(int amount) const { return amount == 0 || m_balance + amount >= 0; }
+    bool CanAfford(int amount) const { return amount == 0 || static_cast<long long>(m_balance) + amount >= 0; }
     void IncurCost(int amount, const std::string& label);
 
     int m_balance = 0;

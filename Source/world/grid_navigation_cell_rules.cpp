@@ -1,6 +1,8 @@
-// The cell rules of the route finder, who may step where and at what cost,
-// and the search's step from a cell to its neighbours, which applies them.
+// The cell rules of the route finder, who may step where and at what cost;
+// the search's step from a cell to its neighbours, which applies them; and
+// the cache of what that step reads of the world.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -21,8 +23,6 @@
 
 namespace
 {
-constexpr float DiagonalStepCost = 2.0f;
-constexpr float StraightStepCost = 1.0f;
 constexpr float IndoorCostFactor = 2.0f;
 constexpr float DominatedSectorCostFactor = 5.0f;
 constexpr float ClosedDoorCostFactor = 10.0f;
@@ -30,6 +30,20 @@ constexpr float MisbehavingDoorCostFactor = 2.0f;
 constexpr float MetalDetectorCostHigh = 200.0f;
 constexpr float MetalDetectorCostMedium = 50.0f;
 constexpr float MetalDetectorCostLow = 10.0f;
+
+// The object in a slot of a cell's list that the cell rules weigh: none for
+// an empty slot, a missing object, one being carried or a broken one. Both
+// rules pass over the same objects, broken ones included, or people would be
+// routed through a smashed door and then stop at it.
+WorldObject* WeighedObject(World* world, const DArray<ObjectId>& objects, int slot)
+{
+    if (!objects.ValidIndex(slot))
+        return nullptr;
+    WorldObject* object = world->GetObject(objects[slot]);
+    if (!object || object->IsBeingCarried() || object->IsBroken())
+        return nullptr;
+    return object;
+}
 
 // The door of an object, or null. The object's class, not only its type's
 // template, decides, so a data file that marks another type as a door
@@ -54,6 +68,24 @@ bool IsMapCoordinate(float value)
     return value > -GridNavigationSystem::MaxCellCoordinate && value < GridNavigationSystem::MaxCellCoordinate;
 }
 
+// A material without a positive move cost would make a step free or
+// negative; it counts as ordinary ground.
+float GroundCost(float baseCost, float moveCost)
+{
+    return moveCost > 0.0f ? baseCost / moveCost : baseCost;
+}
+
+bool PrisonersDominate(const Sector& sector)
+{
+    return sector.GetController() == -1 && sector.IsDominated();
+}
+
+// The only sectors whose rules touch a step.
+bool SectorMayRule(const Sector& sector)
+{
+    return PrisonersDominate(sector) || sector.m_zone == Sector::ZoneStaffOnly;
+}
+
 // A free door for this walker costs nothing extra.
 bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 {
@@ -69,13 +101,10 @@ bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination,
                                             float& cost)
 {
-    const DArray<ObjectId>& objects = cell.m_objects;
-    for (int i = 0; i < objects.Size(); ++i)
+    for (int i = 0; i < cell.m_objects.Size(); ++i)
     {
-        if (!objects.ValidIndex(i))
-            continue;
-        WorldObject* object = world->GetObject(objects[i]);
-        if (!object || object->IsBeingCarried() || object->IsBroken())
+        WorldObject* object = WeighedObject(world, cell.m_objects, i);
+        if (!object)
             continue;
         if (Door* door = AsDoor(object))
         {
@@ -114,11 +143,11 @@ bool GridNavigationSystem::SectorsAllowStep(World* world, const Sector& target, 
                                             float& cost)
 {
     const SectorSystem* sectors = world->m_sectorSystem.get();
-    if (target.GetController() == -1 && target.IsDominated())
+    if (PrisonersDominate(target))
     {
         cost *= DominatedSectorCostFactor;
         const Sector* source = sectors->GetSector(fromX, fromY);
-        bool fromDominated = source && source->GetController() == -1 && source->IsDominated();
+        bool fromDominated = source && PrisonersDominate(*source);
         if (!fromDominated && !(flags & FlagEnterDominated))
             return false;
     }
@@ -131,94 +160,197 @@ bool GridNavigationSystem::SectorsAllowStep(World* world, const Sector& target, 
     return true;
 }
 
+void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate* const* materials)
+{
+    for (int i = 0; i < MaterialLibrary::NumMaterials; ++i)
+    {
+        m_blocks[i] = materials[i]->m_blockMovement;
+        m_groundCost[i][0] = GroundCost(StraightStepCost, materials[i]->m_moveCost);
+        m_groundCost[i][1] = GroundCost(DiagonalStepCost, materials[i]->m_moveCost);
+    }
+
+    m_worldCells = world.m_cells;
+    m_width = world.m_numCellsX;
+    size_t rows = static_cast<size_t>(world.m_numCellsY);
+    m_cells.resize(static_cast<size_t>(m_width) * rows);
+    m_rowFrames.resize(rows);
+    // Row stamps start at 0, and the frame after a wrap is never 0.
+    if (++m_frame == 0)
+    {
+        std::fill(m_rowFrames.begin(), m_rowFrames.end(), 0u);
+        m_frame = 1;
+    }
+
+    m_ruledSectors.clear();
+    const SectorSystem& sectors = *world.m_sectorSystem;
+    for (int slot = 0; slot < sectors.NumSectors(); ++slot)
+    {
+        const Sector* sector = sectors.GetSectorInSlot(slot);
+        if (!sector || sector->m_id < 0 || !SectorMayRule(*sector))
+            continue;
+        size_t id = static_cast<size_t>(sector->m_id);
+        if (id >= m_ruledSectors.size())
+            m_ruledSectors.resize(id + 1, 0);
+        m_ruledSectors[id] = 1;
+    }
+}
+
+void GridNavigationSystem::StepCache::GatherRow(int y)
+{
+    size_t start = static_cast<size_t>(y) * m_width;
+    for (size_t i = start; i < start + m_width; ++i)
+    {
+        const WorldCell& cell = m_worldCells[i];
+        unsigned material = static_cast<unsigned>(cell.m_material);
+        uint16_t packed = material < MaterialLibrary::NumMaterials ? static_cast<uint16_t>(material) : 0;
+        if (m_blocks[packed])
+            packed |= BlocksBit;
+        if (cell.m_indoor)
+            packed |= IndoorBit;
+        if (cell.m_objects.Size() > 0)
+            packed |= ObjectsBit;
+        m_cells[i] = packed;
+    }
+    m_rowFrames[static_cast<size_t>(y)] = m_frame;
+}
+
 // The step rule itself, inlined into the search's neighbour loop below: it
 // runs for nearly every step a search weighs. The common case, open ground
 // in an ordinary sector with nothing on it, stays short; sectors and objects
 // that matter are looked at apart.
-__attribute__((always_inline)) inline bool GridNavigationSystem::StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY,
-                                           int flags, float& cost)
+__attribute__((always_inline)) inline bool GridNavigationSystem::StepRule(World* world, const StepCell& cell, int x,
+                                                                          int y, int fromX, int fromY, int destX,
+                                                                          int destY, int flags, bool fromBlocks,
+                                                                          const StepCache* cache, float& cost)
 {
-    long long dx = std::llabs(static_cast<long long>(x) - fromX);
-    long long dy = std::llabs(static_cast<long long>(y) - fromY);
-    if (dx > 1 || dy > 1)
-        cost = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-    else if (dx == 1 && dy == 1)
-        cost = DiagonalStepCost;
-    else
-        cost = StraightStepCost;
-
     bool atDestination = (flags & FlagEnterDestination) && x == destX && y == destY;
 
-    const WorldCell* cell = CellAt(world, x, y);
-    const MaterialTemplate& material = MaterialOf(*cell);
     // A step from one wall cell into another is allowed, so that someone
     // caught inside a new wall can walk out.
-    if (material.m_blockMovement && !atDestination && !MaterialOf(*CellAt(world, fromX, fromY)).m_blockMovement)
+    cost = cell.m_baseCost;
+    if (cell.m_blocks && !atDestination && !fromBlocks)
         return false;
 
-    // A material without a positive move cost would make the step free or
-    // negative; it counts as ordinary ground.
-    if (material.m_moveCost > 0.0f)
-        cost /= material.m_moveCost;
-    if (cell->m_indoor && (flags & FlagAvoidIndoors))
+    cost = cell.m_groundCost;
+    if (cell.m_indoor && (flags & FlagAvoidIndoors))
         cost *= IndoorCostFactor;
 
-    const Sector* target = world->m_sectorSystem->GetSector(x, y);
-    bool specialSector =
-        target && (target->m_controller <= -Sector::DominatedLevel || target->m_zone == Sector::ZoneStaffOnly);
-    if (specialSector && !SectorsAllowStep(world, *target, fromX, fromY, flags, cost))
-        return false;
+    if (!cache || cache->AnySectorRules())
+    {
+        const SectorSystem& sectors = *world->m_sectorSystem;
+        int sectorId = sectors.GetCell(x, y).m_sectorId;
+        const Sector* target = !cache || cache->MaySectorRule(sectorId) ? sectors.GetSector(sectorId) : nullptr;
+        if (target && !SectorsAllowStep(world, *target, fromX, fromY, flags, cost))
+            return false;
+    }
 
-    return cell->m_objects.Size() == 0 || ObjectsAllowStep(world, *cell, flags, atDestination, cost);
+    return !cell.m_hasObjects || ObjectsAllowStep(world, *CellAt(world, x, y), flags, atDestination, cost);
 }
 
 bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags,
                                         float& cost)
 {
-    return StepRule(g_app->m_world, x, y, fromX, fromY, destX, destY, flags, cost);
+    World* world = g_app->m_world;
+    long long dx = std::llabs(static_cast<long long>(x) - fromX);
+    long long dy = std::llabs(static_cast<long long>(y) - fromY);
+    float baseCost = StraightStepCost;
+    if (dx > 1 || dy > 1)
+        baseCost = static_cast<float>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+    else if (dx == 1 && dy == 1)
+        baseCost = DiagonalStepCost;
+    const WorldCell& target = *CellAt(world, x, y);
+    const MaterialTemplate& material = MaterialOf(target);
+    StepCell cell{material.m_blockMovement, baseCost, GroundCost(baseCost, material.m_moveCost), target.m_indoor,
+                  target.m_objects.Size() > 0};
+    bool fromBlocks = MaterialOf(*CellAt(world, fromX, fromY)).m_blockMovement;
+    return StepRule(world, cell, x, y, fromX, fromY, destX, destY, flags, fromBlocks, nullptr, cost);
 }
 
 bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
 {
+    // The neighbours in the order the search weighs them: x outer, y inner.
+    static constexpr int stepX[] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    static constexpr int stepY[] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    static constexpr unsigned diagonals = 0xA5;  // neighbours 0, 2, 5 and 7
+    static constexpr int west = 1;
+    static constexpr int north = 3;
+    static constexpr int south = 4;
+    static constexpr int east = 6;
+
     World* world = g_app->m_world;
+    StepCache& cache = m_stepCache;
     const int width = world->m_numCellsX;
     const int height = world->m_numCellsY;
-    const WorldCell* const cells = world->m_cells;
-    GridNavigationNode* const here = &route->Node(x, y);
+    const int index = x + y * width;
+    const uint16_t* const stamps = route->m_stamps + index;
     const uint16_t search = route->m_search;
+    const int flags = route->m_flags;
+    cache.EnsureRows(y > 0 ? y - 1 : y, y < height - 1 ? y + 1 : y);
+    const bool hereBlocks = cache.Blocks(index);
+
+    // Most neighbours were reached already, or are walls. A node this
+    // search opened or closed is never opened again, and a wall is entered
+    // only from a wall or as the goal of a walker who may: the neighbours
+    // left are found all at once rather than by a branch on each.
+    unsigned candidates = 0;
+    unsigned blocked = 0;
+    if (x > 0 && y > 0 && x < width - 1 && y < height - 1)
+    {
+        for (int k = 0; k < 8; ++k)
+        {
+            int offset = stepX[k] + stepY[k] * width;
+            candidates |= static_cast<unsigned>(stamps[offset] != search) << k;
+            blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
+        }
+    }
+    else
+    {
+        for (int k = 0; k < 8; ++k)
+        {
+            int nx = x + stepX[k];
+            int ny = y + stepY[k];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                continue;
+            int offset = stepX[k] + stepY[k] * width;
+            candidates |= static_cast<unsigned>(stamps[offset] != search) << k;
+            blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
+        }
+    }
+    if (!hereBlocks && !(flags & FlagEnterDestination))
+        candidates &= ~blocked;
+    // No corner of a wall is cut: a diagonal step is refused when either
+    // cell beside it blocks. Both lie on the grid when the step's target does.
+    auto beside = [blocked](int a, int b) { return ((blocked >> a) | (blocked >> b)) & 1u; };
+    unsigned cornerCut = beside(west, north) << 0 | beside(west, south) << 2 | beside(east, north) << 5 |
+                         beside(east, south) << 7;
+    candidates &= ~(cornerCut & diagonals);
+    if (candidates == 0)
+        return false;
+
+    GridNavigationNode* const here = &route->m_nodes[index];
+    GridNavigationOpenList& openList = *route->m_openList;
     const float g = here->m_g;
     const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
     const int destX = route->m_destCellX;
     const int destY = route->m_destCellY;
-    const int flags = route->m_flags;
     const Vector2 to = route->m_to;
-    // Away from the edges every neighbour is on the grid.
-    const bool inner = x > 0 && y > 0 && x < width - 1 && y < height - 1;
-
-    // Weighs one neighbour; true when it was the goal. Called with constant
-    // steps, so each call is compiled for its own direction.
-    auto consider = [&](int dx, int dy) __attribute__((always_inline)) {
-        const int nx = x + dx;
-        const int ny = y + dy;
-        if (!inner && (nx < 0 || ny < 0 || nx >= width || ny >= height))
-            return false;
-        GridNavigationNode& node = here[dx + dy * width];
-        if (node.m_search == search && node.m_state != GridNavigationNode::Unvisited)
-            return false;
-        // No corner of a wall is cut. Both cells beside a diagonal step lie
-        // on the grid when its target does.
-        if (dx != 0 && dy != 0 &&
-            (MaterialOf(cells[nx + y * width]).m_blockMovement || MaterialOf(cells[x + ny * width]).m_blockMovement))
-            return false;
+    for (; candidates != 0; candidates &= candidates - 1)
+    {
+        int k = __builtin_ctz(candidates);
+        const int nx = x + stepX[k];
+        const int ny = y + stepY[k];
+        const int offset = stepX[k] + stepY[k] * width;
         float cost = 0.0f;
-        if (!StepRule(world, nx, ny, x, y, destX, destY, flags, cost))
-            return false;
+        if (!StepRule(world, cache.Cell(index + offset, (diagonals >> k) & 1u), nx, ny, x, y, destX, destY, flags,
+                      hereBlocks, &cache, cost))
+            continue;
 
-        node.m_search = search;
+        route->m_stamps[index + offset] = search;
+        GridNavigationNode& node = here[offset];
         node.m_state = GridNavigationNode::Open;
         node.m_g = g + cost;
-        node.m_prevCellX = x;
-        node.m_prevCellY = y;
+        node.m_prevCellX = static_cast<int16_t>(x);
+        node.m_prevCellY = static_cast<int16_t>(y);
         node.m_f = node.m_g;
         if (toPoint)
         {
@@ -226,19 +358,18 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
             float toY = to.y - (ny + 0.5f);
             node.m_f += std::sqrt(toX * toX + toY * toY);
         }
-        route->PushOpenList(WorldPosition(nx, ny), node.m_f);
+        openList.Push(WorldPosition(nx, ny), node.m_f);
 
-        if (!(toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny)))
-            return false;
-        route->m_result = GridNavigationRoute::ResultFound;
-        route->m_state = GridNavigationRoute::StateClosing;
-        BuildPath(route, nx, ny);
-        return true;
-    };
-
-    // The neighbours in the order the search weighs them: x outer, y inner.
-    return consider(-1, -1) || consider(-1, 0) || consider(-1, 1) || consider(0, -1) || consider(0, 1) ||
-           consider(1, -1) || consider(1, 0) || consider(1, 1);
+        // The goal is tested as it is opened, not as it is expanded.
+        if (toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny))
+        {
+            route->m_result = GridNavigationRoute::ResultFound;
+            route->m_state = GridNavigationRoute::StateClosing;
+            BuildPath(route, nx, ny);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, Entity* entity)
@@ -247,15 +378,10 @@ bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, E
     slow = false;
     Prisoner* prisoner = entity && entity->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(entity)
                                                                                 : nullptr;
-    const DArray<ObjectId>& objects = cell.m_objects;
-    for (int i = 0; i < objects.Size(); ++i)
+    for (int i = 0; i < cell.m_objects.Size(); ++i)
     {
-        if (!objects.ValidIndex(i))
-            continue;
-        WorldObject* object = world->GetObject(objects[i]);
-        // Broken objects are passed here as the route finder passes them,
-        // or people would be routed through a smashed door and then stop at it.
-        if (!object || object->IsBeingCarried() || object->IsBroken())
+        WorldObject* object = WeighedObject(world, cell.m_objects, i);
+        if (!object)
             continue;
         if (Door* door = AsDoor(object))
         {
@@ -433,9 +559,9 @@ void GridNavigationSystem::PerformNeighbourPruning(GridNavigationRoute* route, i
         if (!world->ValidCell(cx, cy))
             continue;
         GridNavigationNode& node = route->Node(cx, cy);
-        if (route->IsVisited(node) && node.m_state == GridNavigationNode::Closed)
+        if (route->IsVisited(cx, cy) && node.m_state == GridNavigationNode::Closed)
             continue;
-        node.m_search = route->m_search;
+        route->MarkVisited(cx, cy);
         node.m_state = GridNavigationNode::Closed;
         node.m_prevCellX = 0;
         node.m_prevCellY = 0;

@@ -1,7 +1,5 @@
 #include "world/grid_navigation_route.h"
 
-#include <cstring>
-
 #include "app.h"
 #include "debug/debug_utils.h"
 #include "math/vector3.h"
@@ -14,19 +12,6 @@ constexpr float WaypointReachedDistance = 0.1f;
 // How far ahead along the path the walker steers.
 constexpr float SteeringLookAhead = 0.5f;
 
-bool Before(const GridNavigationOpenEntry& a, const GridNavigationOpenEntry& b)
-{
-    return a.m_key < b.m_key;
-}
-
-uint64_t OpenListKey(float f, unsigned order)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &f, sizeof(bits));
-    // A later entry gets a smaller key, so it comes first among equals.
-    return (static_cast<uint64_t>(bits) << 32) | (0xFFFFFFFFu - order);
-}
-
 Vector2 MovedTowards(const Vector2& from, const Vector2& to, float distance)
 {
     Vector2 step = to - from;
@@ -35,6 +20,17 @@ Vector2 MovedTowards(const Vector2& from, const Vector2& to, float distance)
 }
 }  // namespace
 
+// --- GridNavigationOpenList ----------------------------------------------------------
+
+void GridNavigationOpenList::Clear()
+{
+    // The storage is kept: the next search needs about as much.
+    m_heap.clear();
+    m_added.clear();
+}
+
+// --- GridNavigationRoute ---------------------------------------------------------------
+
 GridNavigationRoute::GridNavigationRoute() = default;
 
 GridNavigationRoute::~GridNavigationRoute()
@@ -42,76 +38,14 @@ GridNavigationRoute::~GridNavigationRoute()
     m_path.EmptyAndDelete();
 }
 
-// The open list is a binary heap rather than a sorted array: it hands out
-// cells in the same order (ascending f, newest first among equals) without
-// shifting the list on every insertion.
 void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
 {
     if (!g_app->m_world->ValidCell(cell.x, cell.y))
         AppReleaseAssert(false, "Assertion failed : '%s'\n\n%s\nline number %d",
                          "g_app->m_world->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
-    PushOpenList(cell, Node(cell.x, cell.y).m_f);
-}
-
-void GridNavigationRoute::PushOpenList(const WorldPosition& cell, float f)
-{
-    GridNavigationOpenEntry entry;
-    // f is never negative: costs are positive and distances are lengths.
-    entry.m_key = OpenListKey(f, ++m_openCounter);
-    entry.m_cell = cell;
-
-    int index = m_openList.Size();
-    m_openList.PutData(entry);
-    while (index > 0)
-    {
-        int parent = (index - 1) / 2;
-        if (!Before(entry, m_openList[parent]))
-            break;
-        m_openList[index] = m_openList[parent];
-        index = parent;
-    }
-    m_openList[index] = entry;
-}
-
-bool GridNavigationRoute::PopOpenList(WorldPosition& cell)
-{
-    int size = m_openList.Size();
-    if (size == 0)
-        return false;
-    cell = m_openList[0].m_cell;
-    GridNavigationOpenEntry last = m_openList[size - 1];
-    m_openList.RemoveData(size - 1);
-    --size;
-    if (size == 0)
-        return true;
-
-    // The hole at the top sinks along the smaller children to the bottom,
-    // and the last entry rises from there: it nearly always belongs low, so
-    // this takes about half the comparisons of sifting it down from the top.
-    int index = 0;
-    for (int child = 1; child < size; child = index * 2 + 1)
-    {
-        if (child + 1 < size && Before(m_openList[child + 1], m_openList[child]))
-            ++child;
-        m_openList[index] = m_openList[child];
-        index = child;
-    }
-    while (index > 0)
-    {
-        int parent = (index - 1) / 2;
-        if (!Before(last, m_openList[parent]))
-            break;
-        m_openList[index] = m_openList[parent];
-        index = parent;
-    }
-    m_openList[index] = last;
-    return true;
-}
-
-void GridNavigationRoute::EmptyOpenList()
-{
-    m_openList.Empty();
-    m_openCounter = 0;
+    AppReleaseAssert(m_openList && m_nodes, "Assertion failed : '%s'\n\n%s\nline number %d", "m_wip", __FILE__,
+                     __LINE__);
+    m_openList->Push(cell, Node(cell.x, cell.y).m_f);
 }
 
 Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)

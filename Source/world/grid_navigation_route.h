@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "math/vector2.h"
 #include "tosser/fast_list.h"
@@ -8,25 +10,29 @@
 
 class Vector3;
 
-// One cell's search record. Each search stamps the nodes it touches, so the
-// buffer never needs clearing between searches: a node with another search's
-// stamp reads as unvisited.
+// One cell's search record. Whether the running search has reached the cell
+// at all is kept apart, in the stamps beside the buffer (see
+// GridNavigationRoute::IsVisited), so that the test made for every
+// neighbour reads two bytes a cell; a node is only read once its cell has
+// been reached.
 struct GridNavigationNode
 {
-    enum State : int16_t
+    enum State : int8_t
     {
         Closed = -1,
         Unvisited = 0,
         Open = 1
     };
 
-    int16_t m_state = Unvisited;
-    uint16_t m_search = 0;
-    int m_prevCellX = 0;
-    int m_prevCellY = 0;
     float m_f = 0.0f;
     float m_g = 0.0f;
+    // Maps are at most 1024 cells a side, so a cell fits in 16 bits;
+    // -1, -1 for the start cell.
+    int16_t m_prevCellX = 0;
+    int16_t m_prevCellY = 0;
+    int8_t m_state = Unvisited;
 };
+static_assert(sizeof(GridNavigationNode) <= 16, "a search node fits in 16 bytes");
 
 // One waypoint of a found route.
 struct GridNavigationResult
@@ -35,14 +41,90 @@ struct GridNavigationResult
     int m_door = -1;
 };
 
-// A cell waiting in the open list, with its place in the list's order: f
-// first, and among equal f the cell added last. Costs are never negative, so
-// the bits of f order like the numbers, and one integer compare decides.
-struct GridNavigationOpenEntry
+// The cells waiting to be expanded, handed out by ascending f and, among
+// equal f, newest first: the order of a list kept sorted by insertion, at
+// the cost of a heap. Each key packs f with the order of its addition, so
+// one integer compare decides; the cells are kept in the order they came.
+// The storage outlives a search, so searches allocate nothing once warm.
+class GridNavigationOpenList
 {
-    uint64_t m_key = 0;
-    WorldPosition m_cell;
+public:
+    void Clear();
+    int Size() const { return static_cast<int>(m_heap.size()); }
+    void Push(const WorldPosition& cell, float f);
+    // The first cell; the list must not be empty.
+    WorldPosition Pop();
+
+private:
+    // Children of one entry of the heap.
+    static constexpr size_t HeapArity = 4;
+
+    static size_t AddedIndex(uint64_t key) { return 0xFFFFFFFFu - static_cast<uint32_t>(key); }
+    // The bits of a float as an unsigned number of the same order, negative
+    // numbers included.
+    static uint32_t OrderedBits(float f)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof(bits));
+        return bits ^ ((bits & 0x80000000u) ? 0xFFFFFFFFu : 0x80000000u);
+    }
+
+    // A four-way heap of keys: half the levels of a binary one, and the
+    // four children of an entry lie side by side.
+    std::vector<uint64_t> m_heap;
+    std::vector<WorldPosition> m_added;
 };
+
+// Both run for every node of every search, so they are inlined.
+inline void GridNavigationOpenList::Push(const WorldPosition& cell, float f)
+{
+    // A later entry gets a smaller key, so it comes first among equals.
+    uint64_t order = 0xFFFFFFFFu - static_cast<uint32_t>(m_added.size());
+    uint64_t key = (static_cast<uint64_t>(OrderedBits(f)) << 32) | order;
+    m_added.push_back(cell);
+    m_heap.push_back(key);
+    uint64_t* heap = m_heap.data();
+    size_t index = m_heap.size() - 1;
+    while (index > 0)
+    {
+        size_t parent = (index - 1) / HeapArity;
+        if (heap[parent] <= key)
+            break;
+        heap[index] = heap[parent];
+        index = parent;
+    }
+    heap[index] = key;
+}
+
+inline WorldPosition GridNavigationOpenList::Pop()
+{
+    uint64_t* heap = m_heap.data();
+    WorldPosition cell = m_added[AddedIndex(heap[0])];
+    uint64_t last = m_heap.back();
+    m_heap.pop_back();
+    size_t size = m_heap.size();
+    // The last entry sinks from the top along the smallest children.
+    size_t index = 0;
+    for (size_t child = 1; child < size; child = index * HeapArity + 1)
+    {
+        size_t end = child + HeapArity < size ? child + HeapArity : size;
+        size_t smallest = child;
+        uint64_t smallestKey = heap[child];
+        for (size_t other = child + 1; other < end; ++other)
+        {
+            bool less = heap[other] < smallestKey;
+            smallestKey = less ? heap[other] : smallestKey;
+            smallest = less ? other : smallest;
+        }
+        if (smallestKey >= last)
+            break;
+        heap[index] = smallestKey;
+        index = smallest;
+    }
+    if (size > 0)
+        heap[index] = last;
+    return cell;
+}
 
 // One request to the route finder: its search state while it runs, then its
 // waypoints.
@@ -74,13 +156,8 @@ public:
     GridNavigationRoute(const GridNavigationRoute&) = delete;
     GridNavigationRoute& operator=(const GridNavigationRoute&) = delete;
 
+    // Only while the route holds the search buffers.
     void AddToSortedOpenList(const WorldPosition& cell);
-    // The same for a cell whose node's f the caller has at hand.
-    void PushOpenList(const WorldPosition& cell, float f);
-    // The cheapest cell of the open list; false when it is empty.
-    bool PopOpenList(WorldPosition& cell);
-    void EmptyOpenList();
-    int OpenListSize() const { return m_openList.Size(); }
 
     // The point to steer for from the given position; passed waypoints are
     // dropped on the way.
@@ -89,7 +166,11 @@ public:
 
     // The node of a cell in the borrowed buffer; only while searching.
     GridNavigationNode& Node(int x, int y) { return m_nodes[x + y * m_nodesWidth]; }
-    bool IsVisited(const GridNavigationNode& node) const { return node.m_search == m_search && node.m_state != GridNavigationNode::Unvisited; }
+    // Whether this search opened or closed the cell. Each search stamps the
+    // cells it reaches, so the buffer needs no clearing between searches: a
+    // cell with another search's stamp reads as unvisited.
+    bool IsVisited(int x, int y) const { return m_stamps[x + y * m_nodesWidth] == m_search; }
+    void MarkVisited(int x, int y) { m_stamps[x + y * m_nodesWidth] = m_search; }
 
     ObjectId m_id;
     Vector2 m_from;
@@ -107,12 +188,12 @@ public:
     double m_startTime = 0.0;
     float m_workTime = 0.0f;
     FastList<GridNavigationResult*> m_path;
-    // A binary heap of cells waiting to be expanded.
-    FastList<GridNavigationOpenEntry> m_openList;
+    // The route finder's node buffer and open list, lent while this route
+    // is searched and null before and after: one search runs at a time.
+    GridNavigationOpenList* m_openList = nullptr;
     GridNavigationNode* m_nodes = nullptr;
+    uint16_t* m_stamps = nullptr;
     int m_nodesWidth = 0;
-    // The stamp of this route's search in the node buffer.
+    // The stamp of this route's search.
     uint16_t m_search = 0;
-    // Entries added to the open list in this search, for its order.
-    unsigned m_openCounter = 0;
 };

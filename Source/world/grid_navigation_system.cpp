@@ -1,5 +1,6 @@
 #include "world/grid_navigation_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,13 @@ constexpr int LoggedNodeBytes = 20;
 constexpr float RoomCellScatter = 0.3f;
 // Arrival distance stored for a search by room type.
 constexpr float RoomSearchArrivalDistance = 0.5f;
+// Reading the clock costs about as much as expanding a node, so it is read
+// only every so many nodes: at most this many, and never more than fit in a
+// quarter of the time left at the pace of the nodes since the last reading.
+// Near the deadline it is read before every node, and a slice ends within
+// one node of its budget.
+constexpr int MaxNodesBetweenClockReads = 64;
+constexpr double ClockReadShareOfTimeLeft = 0.25;
 
 void FatalCheck(bool ok, const char* expression, int line)
 {
@@ -63,16 +71,21 @@ GridNavigationSystem::~GridNavigationSystem()
     }
     m_routes.Empty();
     delete[] m_wip;
+    delete[] m_wipStamps;
 }
 
 void GridNavigationSystem::Initialise()
 {
     World* world = TheWorld();
     delete[] m_wip;
+    delete[] m_wipStamps;
     m_wipWidth = world->m_numCellsX;
     m_wipHeight = world->m_numCellsY;
-    m_wip = new GridNavigationNode[static_cast<size_t>(m_wipWidth) * m_wipHeight];
+    size_t count = static_cast<size_t>(m_wipWidth) * m_wipHeight;
+    m_wip = new GridNavigationNode[count];
+    m_wipStamps = new uint16_t[count]();
     m_searchStamp = 0;
+    m_openList.Clear();
     AppDebugOut("GridNavigationSystem created Route Work-In-Progress (size %dKb)\n",
                 m_wipWidth * m_wipHeight * LoggedNodeBytes / 1024);
     AppDebugOut("Grid Navigation System initialised\n");
@@ -192,6 +205,8 @@ void GridNavigationSystem::Update()
 {
     ProfileObject profile("NavSystem");
     m_deadline = GetHighResTime() + FrameBudget();
+    if (m_workQueue.Size() > 0)
+        m_stepCache.Begin(*TheWorld(), m_materials);
     while (m_workQueue.Size() > 0)
     {
         GridNavigationRoute* route = GetRoute(m_workQueue[0]);
@@ -201,7 +216,7 @@ void GridNavigationSystem::Update()
         }
         else
         {
-            AdvanceRoute(route);
+            StepRoute(route);
             if (route->m_state == GridNavigationRoute::StateDone)
             {
                 m_workQueue.RemoveData(0);
@@ -223,6 +238,12 @@ void GridNavigationSystem::NoteRouteTime(const GridNavigationRoute* route)
 }
 
 void GridNavigationSystem::AdvanceRoute(GridNavigationRoute* route)
+{
+    m_stepCache.Begin(*TheWorld(), m_materials);
+    StepRoute(route);
+}
+
+void GridNavigationSystem::StepRoute(GridNavigationRoute* route)
 {
     if (route->m_state == GridNavigationRoute::StateDone)
         return;
@@ -280,22 +301,26 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     }
 
     FatalCheck(m_wip != nullptr, "m_wip", __LINE__);
-    FatalCheck(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX,
+    FatalCheck(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX &&
+                   m_wipHeight == world->m_numCellsY,
                "fromCellY * g_app->m_world->m_numCellsX + fromCellX < g_app->m_world->m_numCellsX * "
                "g_app->m_world->m_numCellsY",
                __LINE__);
-    // Each search stamps its nodes; only when the stamps run out is the
-    // whole buffer cleared.
+    // Each search stamps the cells it reaches; only when the stamps run out
+    // are they cleared.
     if (++m_searchStamp == 0)
     {
-        std::memset(static_cast<void*>(m_wip), 0, sizeof(GridNavigationNode) * m_wipWidth * m_wipHeight);
+        std::memset(m_wipStamps, 0, sizeof(uint16_t) * m_wipWidth * m_wipHeight);
         m_searchStamp = 1;
     }
     route->m_nodes = m_wip;
+    route->m_stamps = m_wipStamps;
     route->m_nodesWidth = m_wipWidth;
     route->m_search = m_searchStamp;
-    route->EmptyOpenList();
+    m_openList.Clear();
+    route->m_openList = &m_openList;
 
+    // As for the region, a search by room type has no destination to test.
     if (toPoint)
     {
         float cost = 0.0f;
@@ -305,7 +330,7 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     }
 
     GridNavigationNode& start = route->Node(fromX, fromY);
-    start.m_search = route->m_search;
+    route->MarkVisited(fromX, fromY);
     start.m_state = GridNavigationNode::Open;
     start.m_g = 0.0f;
     start.m_f = (route->m_to - route->m_from).Mag();
@@ -321,17 +346,34 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
     FatalCheck(!entity || WorldObject::IsEntity(entity->m_type), "!entity || WorldObject::IsEntity(entity->m_type)",
                __LINE__);
+    GridNavigationOpenList& openList = *route->m_openList;
+    double lastRead = GetHighResTime();
+    if (lastRead >= m_deadline)
+        return;
+    int nodesBetweenReads = 1;
+    int nodesSinceRead = 0;
     for (;;)
     {
-        if (GetHighResTime() >= m_deadline)
-            return;
-        WorldPosition cell;
-        if (!route->PopOpenList(cell))
+        if (nodesSinceRead == nodesBetweenReads)
+        {
+            double now = GetHighResTime();
+            if (now >= m_deadline)
+                return;
+            double perNode = (now - lastRead) / nodesSinceRead;
+            double nodesThatFit = ClockReadShareOfTimeLeft * (m_deadline - now) / std::max(perNode, 1.0e-9);
+            nodesBetweenReads =
+                static_cast<int>(std::clamp(nodesThatFit, 1.0, static_cast<double>(MaxNodesBetweenClockReads)));
+            lastRead = now;
+            nodesSinceRead = 0;
+        }
+        ++nodesSinceRead;
+        if (openList.Size() == 0)
         {
             route->m_result = GridNavigationRoute::ResultFailed;
             route->m_state = GridNavigationRoute::StateFindNearest;
             return;
         }
+        WorldPosition cell = openList.Pop();
         GridNavigationNode& node = route->Node(cell.x, cell.y);
         if (node.m_state == GridNavigationNode::Closed)
             continue;
@@ -357,39 +399,44 @@ bool GridNavigationSystem::IsRoomGoal(GridNavigationRoute* route, int x, int y)
 void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int goalY)
 {
     World* world = TheWorld();
-    GridNavigationResult* end = new GridNavigationResult();
-    end->m_pos = route->m_to;
-    route->m_path.PutDataAtIndex(end, 0);
+    // The chain of predecessors runs from the goal back to the start; it is
+    // gathered first so that the path is filled in order, not by inserting
+    // every waypoint at the front.
+    m_chain.clear();
+    int cx = goalX;
+    int cy = goalY;
+    for (;;)
+    {
+        // Only a node this search reached has a predecessor; telling it by
+        // the state rather than by the cell keeps a real step through (0, 0).
+        if (!route->IsVisited(cx, cy))
+        {
+            AppDebugOut("Navigation system WARNING: Generated incomplete route?\n");
+            break;
+        }
+        const GridNavigationNode& node = route->Node(cx, cy);
+        if (node.m_prevCellX == -1 && node.m_prevCellY == -1)
+            break;
+        m_chain.emplace_back(cx, cy);
+        cx = node.m_prevCellX;
+        cy = node.m_prevCellY;
+        if (!world->ValidCell(cx, cy))
+            break;
+    }
 
     // Every waypoint sits at the same place inside its cell, set by where
     // the walker started, so that people do not all walk one line.
     float offsetX = 0.25f + std::fmod(route->m_from.x, 0.5f);
     float offsetY = 0.25f + std::fmod(route->m_from.y, 0.5f);
-    int cx = goalX;
-    int cy = goalY;
-    for (;;)
+    for (size_t i = m_chain.size(); i-- > 0;)
     {
-        const GridNavigationNode& node = route->Node(cx, cy);
-        // Only a node this search reached has a predecessor; telling it by
-        // the state rather than by the cell keeps a real step through (0, 0).
-        if (!route->IsVisited(node))
-        {
-            AppDebugOut("Navigation system WARNING: Generated incomplete route?\n");
-            return;
-        }
-        if (node.m_prevCellX == -1 && node.m_prevCellY == -1)
-            return;
         GridNavigationResult* waypoint = new GridNavigationResult();
-        waypoint->m_pos.Set(cx + offsetX, cy + offsetY);
-        route->m_path.PutDataAtIndex(waypoint, 0);
-        cx = node.m_prevCellX;
-        cy = node.m_prevCellY;
-        if (!world->ValidCell(cx, cy))
-        {
-            AppDebugOut("Navigation system WARNING: Generated incomplete route?\n");
-            return;
-        }
+        waypoint->m_pos.Set(m_chain[i].x + offsetX, m_chain[i].y + offsetY);
+        route->m_path.PutData(waypoint);
     }
+    GridNavigationResult* end = new GridNavigationResult();
+    end->m_pos = route->m_to;
+    route->m_path.PutData(end);
 }
 
 void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
@@ -402,15 +449,19 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
     int nearestX = -1;
     int nearestY = -1;
     float nearest = std::numeric_limits<float>::max();
-    for (int x = 0; x < m_wipWidth; ++x)
+    // Row by row through the buffer, as it lies in memory. The first cell
+    // by column, then row, wins a tie.
+    for (int y = 0; y < m_wipHeight; ++y)
     {
-        for (int y = 0; y < m_wipHeight; ++y)
+        for (int x = 0; x < m_wipWidth; ++x)
         {
+            if (!route->IsVisited(x, y))
+                continue;
             const GridNavigationNode& node = route->Node(x, y);
-            if (!route->IsVisited(node) || node.m_state != GridNavigationNode::Closed)
+            if (node.m_state != GridNavigationNode::Closed)
                 continue;
             float remaining = node.m_f - node.m_g;
-            if (remaining < nearest)
+            if (remaining < nearest || (remaining == nearest && x < nearestX))
             {
                 nearest = remaining;
                 nearestX = x;
@@ -438,6 +489,9 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
 void GridNavigationSystem::AdvanceClosing(GridNavigationRoute* route)
 {
     route->m_nodes = nullptr;
-    route->EmptyOpenList();
+    route->m_stamps = nullptr;
+    if (route->m_openList)
+        route->m_openList->Clear();
+    route->m_openList = nullptr;
     route->m_state = GridNavigationRoute::StateDone;
 }

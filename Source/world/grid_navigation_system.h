@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tosser/darray.h"
 #include "tosser/fast_list.h"
@@ -13,6 +14,7 @@
 
 class Entity;
 class Sector;
+class SectorSystem;
 class Vector2;
 
 // The world's route finder: a time-sliced A* over the cell grid. People ask
@@ -36,6 +38,9 @@ public:
         FlagMetalMedium = 0x200,
         FlagMetalHigh = 0x400
     };
+    // Base costs of a step to a neighbour; a diagonal costs 2, not 1.414.
+    static constexpr float StraightStepCost = 1.0f;
+    static constexpr float DiagonalStepCost = 2.0f;
     // The flags of a walk that no person makes.
     static constexpr int NoPersonFlags = 0x001;
     // Recent route times kept for the statistics.
@@ -77,6 +82,74 @@ public:
     int QueueSize() const { return m_workQueue.Size(); }
 
 private:
+    // What the step rule reads of a step and its target cell's ground: the
+    // step's base cost, and that cost over the material's move cost.
+    struct StepCell
+    {
+        bool m_blocks = false;
+        float m_baseCost = 1.0f;
+        float m_groundCost = 1.0f;
+        bool m_indoor = false;
+        bool m_hasObjects = false;
+    };
+
+    // What a search reads of the world for every step, gathered afresh in
+    // every frame that works on routes, as nothing changes the world while
+    // they are worked on. Each cell is packed into two bytes, since the
+    // grid's own cells are too large to stay in cache, and is gathered a
+    // row at a time as the frame's searches first reach the row; the ids of
+    // the sectors whose rules may refuse a step or make it dearer are kept,
+    // so that cells of any other sector skip the sector lookup.
+    class StepCache
+    {
+    public:
+        // Starts a frame: every row must be gathered again.
+        void Begin(World& world, const MaterialTemplate* const* materials);
+        // Gathers the rows from y0 to y1 that this frame has not gathered.
+        void EnsureRows(int y0, int y1)
+        {
+            for (int y = y0; y <= y1; ++y)
+            {
+                if (m_rowFrames[static_cast<size_t>(y)] != m_frame)
+                    GatherRow(y);
+            }
+        }
+        StepCell Cell(int index, bool diagonal) const
+        {
+            uint16_t packed = m_cells[static_cast<size_t>(index)];
+            return StepCell{(packed & BlocksBit) != 0, diagonal ? DiagonalStepCost : StraightStepCost,
+                            m_groundCost[packed & MaterialBits][diagonal], (packed & IndoorBit) != 0,
+                            (packed & ObjectsBit) != 0};
+        }
+        bool Blocks(int index) const { return (m_cells[static_cast<size_t>(index)] & BlocksBit) != 0; }
+        bool AnySectorRules() const { return !m_ruledSectors.empty(); }
+        bool MaySectorRule(int sectorId) const
+        {
+            return static_cast<unsigned>(sectorId) < m_ruledSectors.size() &&
+                   m_ruledSectors[static_cast<size_t>(sectorId)];
+        }
+
+    private:
+        static constexpr uint16_t MaterialBits = 0xFF;
+        static constexpr uint16_t IndoorBit = 0x100;
+        static constexpr uint16_t ObjectsBit = 0x200;
+        static constexpr uint16_t BlocksBit = 0x400;
+        static_assert(MaterialLibrary::NumMaterials <= MaterialBits + 1, "a material number fits in a byte");
+
+        void GatherRow(int y);
+
+        const WorldCell* m_worldCells = nullptr;
+        int m_width = 0;
+        std::vector<uint16_t> m_cells;
+        std::vector<uint32_t> m_rowFrames;
+        uint32_t m_frame = 0;
+        bool m_blocks[MaterialLibrary::NumMaterials] = {};
+        // The base cost of a straight and of a diagonal step over each
+        // material's move cost, worked out as the rule itself does.
+        float m_groundCost[MaterialLibrary::NumMaterials][2] = {};
+        std::vector<uint8_t> m_ruledSectors;
+    };
+
     // The cell rules run for every step a search weighs: these read a cell
     // and its material straight from the grid and the template table.
     static WorldCell* CellAt(World* world, int x, int y)
@@ -86,17 +159,21 @@ private:
     const MaterialTemplate& MaterialOf(const WorldCell& cell) const
     {
         int material = cell.m_material;
-        return *m_materials[material >= 0 && material < MaterialLibrary::NumMaterials ? material : 0];
+        return *m_materials[static_cast<unsigned>(material) < MaterialLibrary::NumMaterials ? material : 0];
     }
 
+    // AdvanceRoute once the frame's step cache is begun.
+    void StepRoute(GridNavigationRoute* route);
     void AdvanceInitialising(GridNavigationRoute* route);
     void AdvanceRouting(GridNavigationRoute* route);
     void AdvanceFindNearest(GridNavigationRoute* route);
     void AdvanceClosing(GridNavigationRoute* route);
     // Opens the neighbours of one cell; true when the goal was opened.
     bool ExpandCell(GridNavigationRoute* route, int x, int y);
-    // CanEnterCell for a known world; the search calls it directly.
-    bool StepRule(World* world, int x, int y, int fromX, int fromY, int destX, int destY, int flags, float& cost);
+    // CanEnterCell for a step and its target cell's ground. A search passes
+    // its step cache; without one every sector is looked at.
+    bool StepRule(World* world, const StepCell& cell, int x, int y, int fromX, int fromY, int destX, int destY,
+                  int flags, bool fromBlocks, const StepCache* cache, float& cost);
     bool SectorsAllowStep(World* world, const Sector& target, int fromX, int fromY, int flags, float& cost);
     bool ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination, float& cost);
     // For a search by room type: the cell ends the search; its aim is set.
@@ -109,10 +186,17 @@ private:
     FastList<float> m_recentRouteTimes;
     double m_deadline = 0.0;
     GridNavigationNode* m_wip = nullptr;
+    // One per node: the search that last reached the cell.
+    uint16_t* m_wipStamps = nullptr;
     int m_wipWidth = 0;
     int m_wipHeight = 0;
-    // The stamp of the last search; the buffer is cleared when it wraps.
+    // The stamp of the last search; the stamps are cleared when it wraps.
     uint16_t m_searchStamp = 0;
+    // Lent with the node buffer to the route being searched.
+    GridNavigationOpenList m_openList;
+    // The cells of a found route from its goal back, while its path is built.
+    std::vector<WorldPosition> m_chain;
+    StepCache m_stepCache;
     // The material templates by number; they live as long as the program.
     const MaterialTemplate* m_materials[MaterialLibrary::NumMaterials] = {};
 };

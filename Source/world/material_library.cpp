@@ -9,6 +9,7 @@
 #include "debug/debug_utils.h"
 #include "filesys/file_system.h"
 #include "filesys/text_reader.h"
+#include "text/language_table.h"
 #include "text/string_utils.h"
 #include "tosser/directory.h"
 #include "world/container.h"
@@ -201,11 +202,13 @@ const Template& TableEntry(const Template* table, int count, int id)
     return table[id >= 0 && id < count ? id : 0];
 }
 
-// The phrase of a language key. The language table is not part of the build
-// yet, so every phrase reads as it does before the table is loaded.
-LString LookupPhrase(const std::string&)
+// The phrase of a language key; a world made before the language files are
+// read says so in every text rather than showing keys.
+LString LookupPhrase(const std::string& key)
 {
-    return MakeLString(kNoLanguageTable);
+    if (!g_languageTable)
+        return MakeLString(kNoLanguageTable);
+    return g_languageTable->LookupPhrase(key);
 }
 
 // A fresh template read from one block of the file; -1, logged, when its

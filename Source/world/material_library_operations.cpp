@@ -60,16 +60,18 @@ void TriggerSound(const char* objectType, const char* event, float x, float y)
         g_soundSystem->TriggerEvent(objectType, event, Vector3(x, y, 0.0f));
 }
 
-// A random offset below range; a range the data left at 0 or below gives 0
-// rather than a division by zero.
+// A raw random value below range; a range the data left at 0 or below gives
+// 0 rather than a division by zero. The value is drawn either way, so the
+// random sequence does not depend on the data.
 int RandomBelow(int range)
 {
-    return range > 1 ? static_cast<int>(g_random.Next() % static_cast<uint64_t>(range)) : 0;
+    uint64_t raw = g_random.Next();
+    return range > 0 ? static_cast<int>(raw % static_cast<uint64_t>(range)) : 0;
 }
 
-int PositiveModulo(int value, int range)
+int ModuloOrZero(int value, int range)
 {
-    return range > 1 ? value % range : 0;
+    return range > 0 ? value % range : 0;
 }
 
 bool ValidZone(int zone)
@@ -146,8 +148,8 @@ void MaterialLibrary::ChooseMaterialSprite(int x, int y)
         case SpriteTemplate::AlignedArea:
             // The area's tiles repeat across the grid.
             AppAssert(spriteTemplate.m_numSprites == 2);
-            chosen.x += PositiveModulo(x, sprites[1].x);
-            chosen.y += PositiveModulo(y, sprites[1].y);
+            chosen.x += ModuloOrZero(x, sprites[1].x);
+            chosen.y += ModuloOrZero(y, sprites[1].y);
             break;
 
         case SpriteTemplate::Linked:
@@ -235,9 +237,12 @@ void MaterialLibrary::ApplyMaterial(int x, int y, int material, bool playSound)
 
     if (rubbleChance > 0.0f && g_random.frand(1.0f) < rubbleChance)
     {
-        // Scattered around the cell's corner, which is where the old wall stood.
+        // Scattered around the cell's corner, which is where the old wall
+        // stood; drawn one by one, as a call's arguments have no fixed order.
+        float rubbleX = x + g_random.sfrand(kRubbleScatter);
+        float rubbleY = y + g_random.sfrand(kRubbleScatter);
         WorldObject* rubble = WorldObject::Create(WorldObject::TypeRubble);
-        rubble->m_pos.Set(x + g_random.sfrand(kRubbleScatter), y + g_random.sfrand(kRubbleScatter));
+        rubble->m_pos.Set(rubbleX, rubbleY);
         rubble->m_or.Set(0.0f, 1.0f);
         rubble->m_or.Rotate(g_random.sfrand(std::numbers::pi_v<float>));
         rubble->m_subType = static_cast<int>(g_random.Next() % kRubbleVariants);

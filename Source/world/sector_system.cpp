@@ -59,8 +59,8 @@ Sector::Sector()
     m_registry.RegisterData("Indoor", &m_indoor);
     m_registry.RegisterData("NumSquares", &m_numSquares);
     m_registry.RegisterData("Controller", &m_controller);
+    // Saved as the zone's number.
     m_registry.RegisterData("Zone", &m_zone);
-    m_registry.ProvideEnum("Zone", NumZones, s_sectorZoneNames);
 }
 
 Room* Sector::GetRoom() const
@@ -171,7 +171,10 @@ void SectorSystem::IndexSectors()
             continue;
         if (id >= static_cast<int>(m_slotById.size()))
             m_slotById.resize(static_cast<size_t>(id) + 1, -1);
-        m_slotById[static_cast<size_t>(id)] = i;
+        // Two sectors of one id (a damaged save): the first answers, as a
+        // search of the slots would find it.
+        if (m_slotById[static_cast<size_t>(id)] == -1)
+            m_slotById[static_cast<size_t>(id)] = i;
     }
 }
 
@@ -599,6 +602,12 @@ void SectorSystem::Read(Directory* directory)
         }
         Sector* sector = new Sector();
         sector->m_registry.Read(entry);
+        if (sector->m_zone < 0 || sector->m_zone >= Sector::NumZones)
+        {
+            AppDebugOut("SectorSystem ERROR : saved sector '%s' has no zone %d, reading None\n", entry->GetName().c_str(),
+                        sector->m_zone);
+            sector->m_zone = Sector::ZoneNone;
+        }
         m_sectors.PutDataAtSlot(sector, index);
         // A damaged counter must not hand out an id a saved sector holds.
         if (sector->m_id >= m_nextSectorId)

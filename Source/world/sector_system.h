@@ -120,6 +120,8 @@ public:
         return m_cellsWip[x + y * m_width];
     }
     int NumSectors() const { return m_sectors.Size(); }
+    // The live sector in a slot, or null for an empty one.
+    Sector* GetSectorInSlot(int slot) const { return m_sectors.ValidIndex(slot) ? m_sectors[slot] : nullptr; }
     // The route finder asks for every step it weighs, so the slot is looked
     // up by id first; -1 is "no sector".
     Sector* GetSector(int id) const

@@ -131,6 +131,52 @@ void StopWorldSounds(const char* fullEventName)
     if (g_soundSystem)
         g_soundSystem->StopAllSounds(SoundObjectId(), fullEventName);
 }
+
+// The object or room stored under exactly that id, or null.
+template <class T>
+T* FindById(const DArray<T*>& slots, const ObjectId& id)
+{
+    if (!slots.ValidIndex(id.m_index))
+        return nullptr;
+    T* thing = slots[id.m_index];
+    return thing->m_id == id ? thing : nullptr;
+}
+
+// The id of the first object or room with exactly that name; an empty name
+// names nothing.
+template <class T>
+ObjectId FindByName(const DArray<T*>& slots, const std::string& name)
+{
+    if (name.empty())
+        return ObjectId();
+    for (int i = 0; i < slots.Size(); ++i)
+    {
+        if (slots.ValidIndex(i) && slots[i]->m_name == name)
+            return slots[i]->m_id;
+    }
+    return ObjectId();
+}
+
+// The slot is freed before its object or room is deleted, so that nothing
+// finds the thing by its id while its destructor runs.
+template <class T>
+void FreeAndDelete(DArray<T*>& slots, int index)
+{
+    T* thing = slots[index];
+    slots.RemoveData(index);
+    delete thing;
+}
+
+template <class T>
+void FreeAndDeleteAll(DArray<T*>& slots)
+{
+    for (int i = 0; i < slots.Size(); ++i)
+    {
+        if (slots.ValidIndex(i))
+            FreeAndDelete(slots, i);
+    }
+    slots.Empty();
+}
 }  // namespace
 
 // --- lifecycle -----------------------------------------------------------------
@@ -226,21 +272,8 @@ World::~World()
     if (g_app)
         g_app->m_world = this;
 
-    for (int i = 0; i < m_objects.Size(); ++i)
-    {
-        if (m_objects.ValidIndex(i))
-            DeleteObjectInSlot(i);
-    }
-    m_objects.Empty();
-    for (int i = 0; i < m_rooms.Size(); ++i)
-    {
-        if (!m_rooms.ValidIndex(i))
-            continue;
-        Room* room = m_rooms[i];
-        m_rooms.RemoveData(i);
-        delete room;
-    }
-    m_rooms.Empty();
+    FreeAndDeleteAll(m_objects);
+    FreeAndDeleteAll(m_rooms);
 
     delete[] m_cells;
     m_cells = nullptr;
@@ -358,7 +391,7 @@ void World::Update(float dt)
             }
             // The update may have removed the object itself.
             if (m_objects.ValidIndex(i) && m_objects[i] == object && object->m_delete)
-                DeleteObjectInSlot(i);
+                FreeAndDelete(m_objects, i);
         }
     }
 
@@ -400,12 +433,9 @@ void World::CountObject(WorldObject* object)
 {
     if (!WorldObject::IsEntity(object->m_type))
         return;
-    auto* entity = dynamic_cast<Entity*>(object);
-    if (!entity)
-        return;
-    if (entity->m_damage >= Entity::DeadDamage)
+    if (object->m_damage >= Entity::DeadDamage)
         ++m_numDeadBodies;
-    else if (entity->m_damage > kMedicalAttentionDamage)
+    else if (object->m_damage > kMedicalAttentionDamage)
         ++m_numNeedMedicalAttention;
 
     if (object->m_type != WorldObject::TypeEntityGuard)
@@ -638,22 +668,12 @@ void World::AddObject(WorldObject* object)
 void World::RemoveObject(const ObjectId& id)
 {
     if (GetObject(id))
-        DeleteObjectInSlot(id.m_index);
-}
-
-void World::DeleteObjectInSlot(int index)
-{
-    WorldObject* object = m_objects[index];
-    m_objects.RemoveData(index);
-    delete object;
+        FreeAndDelete(m_objects, id.m_index);
 }
 
 WorldObject* World::GetObject(const ObjectId& id) const
 {
-    if (!m_objects.ValidIndex(id.m_index))
-        return nullptr;
-    WorldObject* object = m_objects[id.m_index];
-    return object->m_id == id ? object : nullptr;
+    return FindById(m_objects, id);
 }
 
 WorldObject* World::GetObject(int x, int y)
@@ -684,34 +704,21 @@ ObjectId World::LookupObject(int x, int y, int type)
 ObjectId World::LookupObject(const ObjectId& roomId, int type)
 {
     Room* room = GetRoom(roomId);
-    if (!room)
+    // Only an object of exactly the type: -1 here is no wildcard.
+    if (!room || type == -1)
         return ObjectId();
     for (int c = 0; c < room->m_cells.Size(); ++c)
     {
-        const WorldPosition& pos = room->m_cells[c];
-        const DArray<ObjectId>& objects = GetCell(pos.x, pos.y)->m_objects;
-        for (int i = 0; i < objects.Size(); ++i)
-        {
-            if (!objects.ValidIndex(i))
-                continue;
-            WorldObject* object = GetObject(objects[i]);
-            if (object && object->m_type == type)
-                return object->m_id;
-        }
+        ObjectId found = LookupObject(room->m_cells[c].x, room->m_cells[c].y, type);
+        if (found.IsValid())
+            return found;
     }
     return ObjectId();
 }
 
 ObjectId World::LookupObject(const std::string& name) const
 {
-    if (name.empty())
-        return ObjectId();
-    for (int i = 0; i < m_objects.Size(); ++i)
-    {
-        if (m_objects.ValidIndex(i) && m_objects[i]->m_name == name)
-            return m_objects[i]->m_id;
-    }
-    return ObjectId();
+    return FindByName(m_objects, name);
 }
 
 ObjectId World::GetNearestObject(int x, int y, int type) const
@@ -743,12 +750,13 @@ bool World::Matches(const ObjectId& id, int type) const
 
 void World::GetNearbyObjects(float x, float y, float r, LList<ObjectId>& list, int type)
 {
-    // Columns from trunc(x - r) while the column is within x + r; only cells
-    // on the grid list anything, so the square is clipped to it first.
-    double left = std::trunc(static_cast<double>(x) - r);
-    double right = std::floor(static_cast<double>(x) + r);
-    double top = std::trunc(static_cast<double>(y) - r);
-    double bottom = std::floor(static_cast<double>(y) + r);
+    // Columns from trunc(x - r) while the column is within x + r, the sums
+    // taken in float as callers expect (0.1 + 0.9 reaches column 1); only
+    // cells on the grid list anything, so the square is clipped to it first.
+    double left = std::trunc(static_cast<double>(x - r));
+    double right = std::floor(static_cast<double>(x + r));
+    double top = std::trunc(static_cast<double>(y - r));
+    double bottom = std::floor(static_cast<double>(y + r));
     if (!(left <= right) || !(top <= bottom))
         return;
     int x0, x1, y0, y1;
@@ -759,24 +767,21 @@ void World::GetNearbyObjects(float x, float y, float r, LList<ObjectId>& list, i
     for (int cx = x0; cx <= x1; ++cx)
     {
         for (int cy = y0; cy <= y1; ++cy)
-        {
-            const DArray<ObjectId>& objects = GetCell(cx, cy)->m_objects;
-            for (int i = 0; i < objects.Size(); ++i)
-            {
-                if (objects.ValidIndex(i) && Matches(objects[i], type))
-                    list.PutDataAtEnd(objects[i]);
-            }
-        }
+            AppendCellObjects(cx, cy, list, type, false);
     }
 }
 
-void World::AppendCellObjects(int x, int y, LList<ObjectId>& list, int type)
+void World::AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once)
 {
     const DArray<ObjectId>& objects = GetCell(x, y)->m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {
-        if (objects.ValidIndex(i) && Matches(objects[i], type))
+        if (!objects.ValidIndex(i) || !Matches(objects[i], type))
+            continue;
+        if (once)
             AppendUnique(list, objects[i]);
+        else
+            list.PutDataAtEnd(objects[i]);
     }
 }
 
@@ -786,7 +791,7 @@ void World::GetObjectsInRoom(const ObjectId& roomId, LList<ObjectId>& list, int 
     if (!room)
         return;
     for (int c = 0; c < room->m_cells.Size(); ++c)
-        AppendCellObjects(room->m_cells[c].x, room->m_cells[c].y, list, type);
+        AppendCellObjects(room->m_cells[c].x, room->m_cells[c].y, list, type, true);
 }
 
 void World::GetObjectsInSector(int sectorId, LList<ObjectId>& list, int type)
@@ -804,7 +809,7 @@ void World::GetObjectsInSector(int sectorId, LList<ObjectId>& list, int type)
         for (int cy = y0; cy <= y1; ++cy)
         {
             if (m_sectorSystem->IsWithinSector(cx, cy, sectorId, false))
-                AppendCellObjects(cx, cy, list, type);
+                AppendCellObjects(cx, cy, list, type, true);
         }
     }
 }
@@ -818,7 +823,7 @@ void World::GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, 
     for (int cx = x0; cx <= x1; ++cx)
     {
         for (int cy = y0; cy <= y1; ++cy)
-            AppendCellObjects(cx, cy, list, type);
+            AppendCellObjects(cx, cy, list, type, true);
     }
 }
 
@@ -854,8 +859,8 @@ bool World::GetNeighbourRing(const ObjectId& id, int& x0, int& x1, int& y0, int&
     // A ring is only asked for around things on the grid; a footprint far
     // beyond it (bad data) has no neighbours worth walking to.
     double limit = 2.0 * MaxCellsPerSide;
-    if (!(first >= -limit && last <= limit && firstRow >= -limit && lastRow <= limit && first < last &&
-          firstRow < lastRow))
+    if (!(first >= -limit && last <= limit && firstRow >= -limit && lastRow <= limit && first <= last &&
+          firstRow <= lastRow))
     {
         AppDebugOut("World ERROR : object %d has a footprint no ring fits around\n", id.m_uniqueId);
         return false;
@@ -890,14 +895,7 @@ void World::VisitNeighbourRing(const ObjectId& id, bool corners, Visit visit)
 
 void World::GetNeighbourObjects(const ObjectId& id, LList<ObjectId>& list, bool corners)
 {
-    VisitNeighbourRing(id, corners, [&](int x, int y) {
-        const DArray<ObjectId>& objects = GetCell(x, y)->m_objects;
-        for (int i = 0; i < objects.Size(); ++i)
-        {
-            if (objects.ValidIndex(i))
-                list.PutDataAtEnd(objects[i]);
-        }
-    });
+    VisitNeighbourRing(id, corners, [&](int x, int y) { AppendCellObjects(x, y, list, -1, false); });
 }
 
 void World::GetEmptyNearbyCells(int x, int y, int r, LList<WorldPosition>& list)
@@ -944,19 +942,13 @@ Room* World::CreateRoom()
 
 void World::RemoveRoom(const ObjectId& id)
 {
-    Room* room = GetRoom(id);
-    if (!room)
-        return;
-    m_rooms.RemoveData(id.m_index);
-    delete room;
+    if (GetRoom(id))
+        FreeAndDelete(m_rooms, id.m_index);
 }
 
 Room* World::GetRoom(const ObjectId& id) const
 {
-    if (!m_rooms.ValidIndex(id.m_index))
-        return nullptr;
-    Room* room = m_rooms[id.m_index];
-    return room->m_id == id ? room : nullptr;
+    return FindById(m_rooms, id);
 }
 
 Room* World::GetRoom(int type) const
@@ -996,14 +988,7 @@ Room* World::GetAccessableRoom(int type, int x, int y) const
 
 ObjectId World::LookupRoom(const std::string& name) const
 {
-    if (name.empty())
-        return ObjectId();
-    for (int i = 0; i < m_rooms.Size(); ++i)
-    {
-        if (m_rooms.ValidIndex(i) && m_rooms[i]->m_name == name)
-            return m_rooms[i]->m_id;
-    }
-    return ObjectId();
+    return FindByName(m_rooms, name);
 }
 
 int World::GetRoomSecurityLevel(const ObjectId& roomId)

@@ -268,14 +268,11 @@ private:
     // GetCell for coordinates that may lie beyond the range of int.
     WorldCell* CellAt(long long x, long long y);
     WorldCell* GetOutsideCell();
-    // Removes and deletes the object in a slot: the slot is freed first so
-    // that nothing finds the object while its destructor runs.
-    void DeleteObjectInSlot(int index);
     void CountObject(WorldObject* object);
     // A type of -1 matches any id; another type only an existing object.
     bool Matches(const ObjectId& id, int type) const;
-    // The cell's objects that match, each id once in the list.
-    void AppendCellObjects(int x, int y, LList<ObjectId>& list, int type);
+    // The ids the cell lists that match; with once, none the list holds already.
+    void AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once);
     // The ring of cells around an object's footprint: first and last column
     // and row. False when the object does not exist.
     bool GetNeighbourRing(const ObjectId& id, int& x0, int& x1, int& y0, int& y1);

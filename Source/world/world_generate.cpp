@@ -75,9 +75,12 @@ int Clip(int v, int limit)
     return v < 0 ? 0 : (v > limit ? limit : v);
 }
 
-// A tree at the position, unless its footprint would reach the road.
+// A tree at the position, unless it would stand off the grid (a tiny map)
+// or its footprint would reach the road.
 void PlantTree(World& world, float x, float y)
 {
+    if (!world.ValidCell(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))))
+        return;
     if (RoadFits(world))
     {
         // A new tree faces south, so its footprint is its template's.

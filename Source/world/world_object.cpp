@@ -268,19 +268,18 @@ void WorldObject::GetFootprintSlotPosition(int slot, Vector2& pos)
 {
     float x, y, w, h;
     GetBounds(x, y, w, h);
-    int count = 0;
-    for (float cy = y; cy < y + h; cy += 1.0f)
-    {
-        for (float cx = x; cx < x + w; cx += 1.0f)
-        {
-            if (count == slot)
-            {
-                pos.Set(cx + 0.5f, cy + 0.5f);
-                return;
-            }
-            ++count;
-        }
-    }
+    // The squares are counted row by row, a row holding ceil(w) of them.
+    // Worked out rather than walked, so that a position far off the grid,
+    // where adding 1 to a float changes nothing, cannot stall the count.
+    double columns = std::ceil(static_cast<double>(w));
+    double rows = std::ceil(static_cast<double>(h));
+    if (slot < 0 || !(columns >= 1.0) || !(rows >= 1.0))
+        return;
+    double row = std::floor(slot / columns);
+    if (row >= rows)
+        return;
+    double column = slot - row * columns;
+    pos.Set(static_cast<float>(x + column + 0.5), static_cast<float>(y + row + 0.5));
 }
 
 void WorldObject::LoadObjectInto(const ObjectId& id, int slot)

@@ -92,15 +92,20 @@ int FindOwnMapping(std::string& path)
     return readAny ? ExecutablePathErrorInvalidMaps : ExecutablePathErrorReadMaps;
 }
 
-// The prefix joined with a sub-folder, or a copy of the default.
+// The folder joined with a sub-folder, or a copy of the default when there is
+// no folder. Takes the folder string and frees it.
+char* SubDirOf(char* folder, const char* sub, const char* defaultPath)
+{
+    if (!folder)
+        return CopyOrNull(defaultPath);
+    char* result = LbbA66813830578491_br_build_path(folder, sub);
+    free(folder);
+    return result;
+}
+
 char* PrefixSubDir(const char* sub, const char* defaultPath)
 {
-    char* prefix = LbbA66813830578491_br_find_prefix(nullptr);
-    if (!prefix)
-        return CopyOrNull(defaultPath);
-    char* result = LbbA66813830578491_br_build_path(prefix, sub);
-    free(prefix);
-    return result;
+    return SubDirOf(LbbA66813830578491_br_find_prefix(nullptr), sub, defaultPath);
 }
 
 } // namespace
@@ -174,12 +179,7 @@ char* LbbA66813830578491_br_find_data_dir(const char* defaultPath)
 
 char* LbbA66813830578491_br_find_locale_dir(const char* defaultPath)
 {
-    char* data = LbbA66813830578491_br_find_data_dir(nullptr);
-    if (!data)
-        return CopyOrNull(defaultPath);
-    char* result = LbbA66813830578491_br_build_path(data, "locale");
-    free(data);
-    return result;
+    return SubDirOf(LbbA66813830578491_br_find_data_dir(nullptr), "locale", defaultPath);
 }
 
 char* LbbA66813830578491_br_find_lib_dir(const char* defaultPath)

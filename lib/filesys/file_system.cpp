@@ -116,6 +116,8 @@ FileSystem::FileSystem() : m_uncompressor(std::make_unique<ArchiveUncompressorRA
 {
 }
 
+// The game never destroys its file system; tests and tools do, and get the
+// memory of the archives back.
 FileSystem::~FileSystem()
 {
     for (int i = 0; i < m_archives.Size(); ++i)
@@ -275,7 +277,8 @@ void FileSystem::ClearSearchPath()
 
 LList<std::string>* FileSystem::ListArchive(const std::string& dir, const std::string& filter, bool fullPaths)
 {
-    LList<std::string>* result = ListDirectory(dir, filter, fullPaths);
+    LList<std::string>* result =
+        CheckInsideGameFolders(dir) ? ListDirectory(dir, filter, fullPaths) : new LList<std::string>;
     InsertArchiveEntries(m_archiveTable, *result, dir, filter, fullPaths, false);
     return result;
 }
@@ -283,7 +286,8 @@ LList<std::string>* FileSystem::ListArchive(const std::string& dir, const std::s
 void FileSystem::ListArchiveFast(const std::string& dir, const std::string& filter, FastList<std::string>& out,
                                  bool fullPaths, bool removeExtensions)
 {
-    ListDirectoryFast(dir, filter, out, fullPaths);
+    if (CheckInsideGameFolders(dir))
+        ListDirectoryFast(dir, filter, out, fullPaths);
     if (removeExtensions)
     {
         for (int i = 0; i < out.Size();)

@@ -48,7 +48,8 @@ public:
 
     // Files of a folder ("data/campaign/") on disk, in folder order, followed
     // by the archive entries not listed yet. The archive part matches the
-    // filter by case (entries are in lower case).
+    // filter by case (entries are in lower case). A folder outside the game's
+    // folders lists archive entries only.
     LList<std::string>* ListArchive(const std::string& dir, const std::string& filter, bool fullPaths);
     void ListArchiveFast(const std::string& dir, const std::string& filter, FastList<std::string>& out,
                          bool fullPaths, bool removeExtensions);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "debug/debug_utils.h"
 #include "filesys/binary_reader.h"
@@ -23,9 +24,9 @@ constexpr size_t kFetchSize = 1 << 18;
 // count; a locked increment per line would cost more than the line.
 std::atomic<int> s_lineNumber{0};
 
-void CountLine()
+void CountLines(int lines)
 {
-    s_lineNumber.store(s_lineNumber.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    s_lineNumber.store(s_lineNumber.load(std::memory_order_relaxed) + lines, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -107,7 +108,7 @@ bool TextReader::Fetch()
 
 bool TextReader::ReadLine()
 {
-    CountLine();
+    CountLines(1);
     m_offset = 0;
     const char* newline = nullptr;
     while (true)
@@ -186,6 +187,38 @@ bool TextReader::GetRestOfFile(std::string& out)
         out += '\n';
     }
     return true;
+}
+
+std::string_view TextReader::PeekLines()
+{
+    while (true)
+    {
+        if (m_next != m_end)
+        {
+            const void* last = memrchr(m_next, '\n', static_cast<size_t>(m_end - m_next));
+            if (last)
+                return std::string_view(m_next, static_cast<size_t>(static_cast<const char*>(last) + 1 - m_next));
+        }
+        // The end of the data ends the last line.
+        if (!Fetch())
+            return std::string_view(m_next, static_cast<size_t>(m_end - m_next));
+    }
+}
+
+void TextReader::PassLines(const char* next, int lines)
+{
+    CountLines(lines);
+    m_next = next;
+    m_line = std::string_view();
+    m_offset = kNoPosition;
+}
+
+void TextReader::SetPosition(const char* at)
+{
+    std::less<const char*> before;
+    const char* begin = m_line.data();
+    const char* end = begin + m_line.size();
+    m_offset = before(at, begin) || !before(at, end) ? kNoPosition : static_cast<int>(at - begin);
 }
 
 bool TextReader::CleanLine() const

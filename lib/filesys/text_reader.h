@@ -42,6 +42,18 @@ public:
     // Appends every remaining line followed by "\n".
     bool GetRestOfFile(std::string& out);
 
+    // For a caller that cuts its own tokens, many lines at a time: the lines
+    // fetched and not yet read, each ending in a newline (the last may end
+    // with the data instead); empty at the end. Comment lines come as
+    // written. The text lasts until the next read.
+    std::string_view PeekLines();
+    // The peeked text before `next`, a line start or the end, has been
+    // read: `lines` lines, counted as ReadLine counts. No line is current.
+    void PassLines(const char* next, int lines);
+    // Puts the position at `at` in the current line's text, as if the
+    // tokens before it had been taken.
+    void SetPosition(const char* at);
+
     // False, with a log line, when the current line is damaged
     // (HasAngleBracketRun). The line is left as it is.
     bool CleanLine() const;

@@ -21,6 +21,19 @@ float Cross(const Vector2& a, const Vector2& b)
     return a ^ b;
 }
 
+// Where the line p + d * s meets the line q + e * t, as the parameters s and t;
+// false when the lines are parallel.
+bool LineParameters(const Vector2& p, const Vector2& d, const Vector2& q, const Vector2& e, float& s, float& t)
+{
+    const float den = Cross(d, e);
+    if (std::fabs(den) < kParallelEpsilon)
+        return false;
+    const Vector2 g = p - q;
+    s = Cross(e, g) / den;
+    t = Cross(d, g) / den;
+    return true;
+}
+
 float Axis(const Vector3& v, int axis)
 {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
@@ -30,14 +43,9 @@ float Axis(const Vector3& v, int axis)
 bool DoesLineIntersect(const Vector2& a1, const Vector2& a2, const Vector2& b1, const Vector2& b2, Vector2* point)
 {
     const Vector2 d = a2 - a1;
-    const Vector2 e = b2 - b1;
-    const Vector2 g = a1 - b1;
-    const float den = Cross(d, e);
-    if (std::fabs(den) < kParallelEpsilon)
+    float ta, tb;
+    if (!LineParameters(a1, d, b1, b2 - b1, ta, tb))
         return false;
-
-    const float ta = Cross(e, g) / den;
-    const float tb = Cross(d, g) / den;
     if (ta < 0.0f || ta > 1.0f || tb <= 0.0f || tb >= 1.0f)
         return false;
     if (point)
@@ -49,12 +57,10 @@ bool DoesRayIntersect(const Vector2& a1, const Vector2& a2, const Vector2& raySt
                       Vector2* point)
 {
     const Vector2 d = a2 - a1;
-    const Vector2 g = a1 - rayStart;
-    const float den = Cross(d, rayDir);
-    if (std::fabs(den) < kParallelEpsilon)
+    // Only the position on the segment matters: the line runs both ways.
+    float t, alongRay;
+    if (!LineParameters(a1, d, rayStart, rayDir, t, alongRay))
         return false;
-
-    const float t = Cross(rayDir, g) / den;
     if (t < 0.0f || t > 1.0f)
         return false;
     if (point)

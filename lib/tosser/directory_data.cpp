@@ -19,6 +19,15 @@ DirectoryData::DirectoryData() : m_name("NewData")
 {
 }
 
+DirectoryData::DirectoryData(DirectoryData&& other) noexcept
+    : m_name(std::move(other.m_name)), m_int(other.m_int), m_float(other.m_float), m_type(other.m_type),
+      m_char(other.m_char), m_bool(other.m_bool), m_voidLength(other.m_voidLength),
+      m_string(std::move(other.m_string)), m_void(other.m_void)
+{
+    other.m_void = nullptr;
+    other.m_voidLength = 0;
+}
+
 DirectoryData::~DirectoryData()
 {
     ReleaseVoid();

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class Directory;
 template <class T> class NamedSlots;
@@ -73,18 +74,23 @@ private:
     friend class DirectoryPlainTextParser;
     template <class T> friend class NamedSlots;
 
+    // An item as the plain-text reader makes it: a String until typed.
+    DirectoryData(std::string_view name, std::string_view text) : m_name(name), m_type(TypeString), m_string(text) {}
+    // The reader moves items it has made but not yet handed over.
+    DirectoryData(DirectoryData&& other) noexcept;
     void ReleaseVoid();
 
-    // Ordered for size: a large save holds millions of these.
+    // Ordered for size, a large save holding millions of these, and so that
+    // a name with its type and number share a cache line.
     std::string m_name;
+    int m_int = 0;
+    float m_float = 0.0f;
+    unsigned char m_type = TypeUnknown;
+    char m_char = '?';
+    bool m_bool = false;
+    int m_voidLength = 0;
     std::string m_string;
     unsigned char* m_void = nullptr;
     // The items of the directory that owns this one, told about renames.
     NamedSlots<DirectoryData>* m_ownerSlots = nullptr;
-    int m_int = 0;
-    float m_float = 0.0f;
-    int m_voidLength = 0;
-    unsigned char m_type = TypeUnknown;
-    char m_char = '?';
-    bool m_bool = false;
 };

@@ -1,18 +1,19 @@
 #include "tosser/directory_name_index.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
 {
 
-constexpr size_t kInitialBuckets = 64;
+constexpr uint32_t kInitialBuckets = 64;
 
 } // namespace
 
 void DirectoryNameIndex::Clear()
 {
-    m_buckets.clear();
-    m_buckets.shrink_to_fit();
+    m_buckets.reset();
+    m_numBuckets = 0;
     m_used = 0;
 }
 
@@ -23,7 +24,7 @@ uint32_t DirectoryNameIndex::Hash(std::string_view name)
 
 int DirectoryNameIndex::Locate(std::string_view name, uint32_t hash) const
 {
-    size_t mask = m_buckets.size() - 1;
+    size_t mask = m_numBuckets - 1;
     size_t i = hash & mask;
     while (m_buckets[i].name && (m_buckets[i].hash != hash || *m_buckets[i].name != name))
         i = (i + 1) & mask;
@@ -32,20 +33,22 @@ int DirectoryNameIndex::Locate(std::string_view name, uint32_t hash) const
 
 void DirectoryNameIndex::Grow()
 {
-    std::vector<Bucket> old;
-    old.swap(m_buckets);
-    m_buckets.assign(old.empty() ? kInitialBuckets : old.size() * 2, Bucket{nullptr, -1, 0, 0});
-    for (const Bucket& bucket : old)
+    std::unique_ptr<Bucket[]> old = std::move(m_buckets);
+    uint32_t oldCount = m_numBuckets;
+    m_numBuckets = oldCount == 0 ? kInitialBuckets : oldCount * 2;
+    m_buckets.reset(new Bucket[m_numBuckets]);
+    std::fill_n(m_buckets.get(), m_numBuckets, Bucket{nullptr, -1, 0, 0});
+    for (uint32_t i = 0; i < oldCount; ++i)
     {
-        if (bucket.name)
-            m_buckets[Locate(*bucket.name, bucket.hash)] = bucket;
+        if (old[i].name)
+            m_buckets[Locate(*old[i].name, old[i].hash)] = old[i];
     }
 }
 
 void DirectoryNameIndex::Add(const std::string* name, int slot)
 {
     // At most half full, so probe runs stay short.
-    if (static_cast<size_t>(m_used + 1) * 2 > m_buckets.size())
+    if (static_cast<size_t>(m_used + 1) * 2 > m_numBuckets)
         Grow();
     uint32_t hash = Hash(*name);
     Bucket& bucket = m_buckets[Locate(*name, hash)];
@@ -67,7 +70,7 @@ void DirectoryNameIndex::Remove(std::string_view name)
 {
     if (!IsBuilt())
         return;
-    size_t mask = m_buckets.size() - 1;
+    size_t mask = m_numBuckets - 1;
     size_t hole = static_cast<size_t>(Locate(name, Hash(name)));
     if (!m_buckets[hole].name)
         return;

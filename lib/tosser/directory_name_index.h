@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Finds the first slot that holds a name among a directory's items or
 // children. Saves put tens of thousands of entries in one directory; without
@@ -11,7 +11,7 @@
 class DirectoryNameIndex
 {
 public:
-    bool IsBuilt() const { return !m_buckets.empty(); }
+    bool IsBuilt() const { return m_numBuckets > 0; }
     void Clear();
 
     // The entry's name must stay alive and unchanged while it is indexed:
@@ -39,6 +39,8 @@ private:
     int Locate(std::string_view name, uint32_t hash) const;
     void Grow();
 
-    std::vector<Bucket> m_buckets;
+    // Small, as every directory has two of these.
+    std::unique_ptr<Bucket[]> m_buckets;
+    uint32_t m_numBuckets = 0;
     int m_used = 0;
 };

@@ -5,6 +5,7 @@
 // the same line by its value, whose type is read from its text.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdarg>
 #include <cstdint>
@@ -13,11 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string_view>
 #include <vector>
+
+#include <emmintrin.h>
 
 #include "debug/debug_utils.h"
 #include "filesys/text_reader.h"
@@ -42,8 +47,16 @@ constexpr int kFloatMaxFixedExponent = 6;
 constexpr size_t kWriteChunk = 1 << 16;
 // How many items ahead of the one being written are fetched into the cache.
 constexpr int kPrefetchAhead = 4;
+constexpr int kCacheLine = 64;
+// The items of many directories are made in one piece of this size, small
+// enough to come from the heap rather than be mapped on its own.
+constexpr size_t kSharedMemoryBytes = (64 << 10) - 64;
 // A damaged file can hold a million bad lines; the log gets the first few.
 constexpr int kMaxLoggedErrors = 20;
+
+// The separators between tokens are these and the line feed, which also
+// ends a line.
+constexpr char kBlanks[] = {' ', '\t', '\r', ':', ','};
 
 // What a character can mean to a token, looked up once per byte.
 enum CharClass : unsigned char
@@ -56,10 +69,10 @@ enum CharClass : unsigned char
 constexpr std::array<unsigned char, 256> MakeCharClasses()
 {
     std::array<unsigned char, 256> classes{};
-    for (unsigned char c : {' ', '\t', '\n', '\r', ':', ','})
-        classes[c] |= kSeparator;
+    for (char c : kBlanks)
+        classes[static_cast<unsigned char>(c)] |= kSeparator;
+    classes['\n'] |= kSeparator | kLineFeed;
     classes['"'] |= kQuote;
-    classes['\n'] |= kLineFeed;
     return classes;
 }
 
@@ -68,11 +81,6 @@ constexpr std::array<unsigned char, 256> s_charClasses = MakeCharClasses();
 unsigned char ClassOf(char c)
 {
     return s_charClasses[static_cast<unsigned char>(c)];
-}
-
-bool IsSeparator(char c)
-{
-    return ClassOf(c) & kSeparator;
 }
 
 bool IsDigit(char c)
@@ -162,6 +170,78 @@ float ParseFloat(std::string_view text)
     if (error == std::errc::result_out_of_range)
         return strtof(std::string(text).c_str(), nullptr);
     return error == std::errc() ? value : 0.0f;
+}
+
+// A value as an item holds it.
+struct Value
+{
+    unsigned char type = DirectoryData::TypeString;
+    int intValue = 0;
+    float floatValue = 0.0f;
+    bool boolValue = false;
+};
+
+// Types a bare value token as TypeOfToken does and reads it into a fresh
+// value. The short numbers that fill a save are read in the same pass over
+// their digits.
+void ReadBareValue(std::string_view text, Value& value)
+{
+    constexpr int kMaxExactDigits = 18;
+    constexpr uint64_t kMaxExactMantissa = 1u << 24;
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (text.empty() || !(IsDigit(text[0]) || text[0] == '-'))
+    {
+        if (EqualsNoCase(text, "true") || EqualsNoCase(text, "false"))
+        {
+            value.type = DirectoryData::TypeBool;
+            value.boolValue = text == "true";
+        }
+        return;
+    }
+    bool negative = text[0] == '-';
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int points = 0;
+    int decimals = 0;
+    for (size_t i = negative ? 1 : 0; i < text.size(); ++i)
+    {
+        char c = text[i];
+        if (c == '.')
+        {
+            ++points;
+            continue;
+        }
+        if (!IsDigit(c))
+            return;
+        if (digits < kMaxExactDigits)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+        ++digits;
+        decimals += points;
+    }
+    if (points == 0)
+    {
+        value.type = DirectoryData::TypeInt;
+        if (digits > kMaxExactDigits)
+            value.intValue = ParseInt(text);
+        else
+            value.intValue = static_cast<int>(std::clamp<long long>(
+                negative ? -static_cast<long long>(mantissa) : static_cast<long long>(mantissa), INT_MIN, INT_MAX));
+    }
+    else if (points == 1)
+    {
+        value.type = DirectoryData::TypeFloat;
+        if (digits == 0 || digits > kMaxExactDigits || mantissa > kMaxExactMantissa ||
+            decimals >= static_cast<int>(std::size(kPowersOfTen)))
+        {
+            value.floatValue = ParseFloat(text);
+        }
+        else
+        {
+            // Below 2^24 the digits convert exactly, as a 32-bit number.
+            float magnitude = static_cast<float>(static_cast<int32_t>(mantissa)) / kPowersOfTen[decimals];
+            value.floatValue = negative ? -magnitude : magnitude;
+        }
+    }
 }
 
 // The six significant digits and decimal exponent of %#.6g when that form
@@ -414,8 +494,13 @@ void DirectoryPlainTextWriter::WriteDirectory(const Directory& dir, int depth, b
         Put('\n');
     for (int i = 0; i < dir.NumDataSlots(); ++i)
     {
+        // An item spans two cache lines or three; its name, type and number
+        // may lie on either side of the first boundary.
         if (const DirectoryData* ahead = dir.GetDataAt(i + kPrefetchAhead))
+        {
             __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + kCacheLine);
+        }
         if (const DirectoryData* data = dir.GetDataAt(i))
             WriteItem(*data, depth, oneLine);
     }
@@ -448,6 +533,41 @@ void DirectoryPlainTextWriter::WriteDirectory(const Directory& dir, int depth, b
 namespace
 {
 
+constexpr std::ptrdiff_t kVectorBytes = 16;
+constexpr std::ptrdiff_t kWindowBytes = 64;
+
+__m128i Load16(const char* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// One bit per byte, set where the byte is c.
+uint64_t BitsOf(__m128i bytes, char c)
+{
+    return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+
+uint64_t BlankBits(__m128i bytes)
+{
+    uint64_t bits = 0;
+    for (char c : kBlanks)
+        bits |= BitsOf(bytes, c);
+    return bits;
+}
+
+const char* FindQuoteOrLineFeed(const char* p, const char* end)
+{
+    for (; end - p >= kVectorBytes; p += kVectorBytes)
+    {
+        __m128i bytes = Load16(p);
+        if (uint64_t found = BitsOf(bytes, '"') | BitsOf(bytes, '\n'))
+            return p + std::countr_zero(found);
+    }
+    while (p < end && *p != '"' && *p != '\n')
+        ++p;
+    return p;
+}
+
 struct Token
 {
     std::string_view text;
@@ -456,56 +576,142 @@ struct Token
 
 enum class TokenResult
 {
+    // The line has no more tokens.
     None,
     Found,
     // A quote without its closing quote: the rest of the line is lost.
     Unterminated
 };
 
-class LineTokens
+// Tokens cut straight from text of whole lines; the end of the text ends a
+// line too. Most of a save's bytes are padding and short tokens: looked at a
+// byte at a time, or even sixteen, each step waits on the one before. So the
+// separators of 64 bytes at a time are kept as bits, and a token's start
+// and end are found by counting bits.
+class TextTokens
 {
 public:
-    explicit LineTokens(std::string_view line) : m_line(line) {}
+    TextTokens(const char* begin, const char* end) : m_pos(begin), m_end(end) { LoadWindow(begin); }
 
+    const char* Position() const { return m_pos; }
+
+    // The next token of the current line.
     TokenResult Next(Token& token)
     {
-        size_t size = m_line.size();
-        while (m_pos < size && IsSeparator(m_line[m_pos]))
-            ++m_pos;
-        if (m_pos >= size)
+        m_pos = SkipBlanks(m_pos);
+        if (m_pos == m_end || *m_pos == '\n')
             return TokenResult::None;
-        if (m_line[m_pos] == '"')
+        if (*m_pos == '"')
         {
-            size_t close = m_line.find('"', m_pos + 1);
-            if (close == std::string_view::npos)
+            const char* close = FindQuoteOrLineFeed(m_pos + 1, m_end);
+            if (close == m_end || *close == '\n')
             {
-                m_pos = size;
+                m_pos = close;
                 return TokenResult::Unterminated;
             }
-            token.text = m_line.substr(m_pos + 1, close - m_pos - 1);
+            token.text = std::string_view(m_pos + 1, static_cast<size_t>(close - m_pos - 1));
             token.quoted = true;
             m_pos = close + 1;
             return TokenResult::Found;
         }
-        size_t start = m_pos;
-        while (m_pos < size && !IsSeparator(m_line[m_pos]))
-            ++m_pos;
-        token.text = m_line.substr(start, m_pos - start);
+        const char* start = m_pos;
+        m_pos = FindSeparator(m_pos);
+        token.text = std::string_view(start, static_cast<size_t>(m_pos - start));
         token.quoted = false;
         return TokenResult::Found;
     }
 
+    // Once Next found no more tokens: moves to the start of the next line;
+    // false when the text has none.
+    bool NextLine()
+    {
+        if (m_pos == m_end)
+            return false;
+        ++m_pos;
+        return m_pos != m_end;
+    }
+
+    // A comment line: on to its line feed.
+    void SkipLine()
+    {
+        const void* lineFeed = memchr(m_pos, '\n', static_cast<size_t>(m_end - m_pos));
+        m_pos = lineFeed ? static_cast<const char*>(lineFeed) : m_end;
+    }
+
 private:
-    std::string_view m_line;
-    size_t m_pos = 0;
+    // Past the end of the text every byte reads as a line feed, so that
+    // every search stops there.
+    void LoadWindow(const char* at)
+    {
+        char padded[kWindowBytes];
+        const char* bytes = at;
+        if (m_end - at < kWindowBytes)
+        {
+            memset(padded, '\n', sizeof(padded));
+            memcpy(padded, at, static_cast<size_t>(m_end - at));
+            bytes = padded;
+        }
+        m_window = at;
+        m_blank = 0;
+        m_separator = 0;
+        for (int i = 0; i < kWindowBytes / kVectorBytes; ++i)
+        {
+            __m128i chunk = Load16(bytes + i * kVectorBytes);
+            uint64_t blank = BlankBits(chunk);
+            m_blank |= blank << (i * kVectorBytes);
+            m_separator |= (blank | BitsOf(chunk, '\n')) << (i * kVectorBytes);
+        }
+    }
+
+    const char* SkipBlanks(const char* p)
+    {
+        while (true)
+        {
+            std::ptrdiff_t offset = p - m_window;
+            if (offset < 0 || offset >= kWindowBytes)
+            {
+                LoadWindow(p);
+                offset = 0;
+            }
+            if (uint64_t other = ~m_blank >> offset)
+                return p + std::countr_zero(other);
+            p = m_window + kWindowBytes;
+        }
+    }
+
+    // The first separator, the line feed included, or the end.
+    const char* FindSeparator(const char* p)
+    {
+        while (true)
+        {
+            std::ptrdiff_t offset = p - m_window;
+            if (offset < 0 || offset >= kWindowBytes)
+            {
+                LoadWindow(p);
+                offset = 0;
+            }
+            if (uint64_t found = m_separator >> offset)
+                return p + std::countr_zero(found);
+            p = m_window + kWindowBytes;
+        }
+    }
+
+    const char* m_pos;
+    const char* m_end;
+    // 64 bytes of the text from here on, with a bit per byte for the
+    // separators other than the line feed, and for all separators.
+    const char* m_window = nullptr;
+    uint64_t m_blank = 0;
+    uint64_t m_separator = 0;
 };
 
 } // namespace
 
 // Reads tokens into a tree without recursion, keeping the directories that
-// are open. Entries read are held back per directory and handed over when it
-// closes, so that each directory's arrays are sized once and its items made
-// in one allocation.
+// are open. Each directory's items are made as they are read, next to each
+// other in memory shared with other directories, and handed over when it
+// closes: so each is written once, where it stays, and the tree costs few
+// allocations. The text is taken from the reader many lines at a time.
 class DirectoryPlainTextParser
 {
 public:
@@ -517,24 +723,15 @@ public:
     bool Parse();
 
 private:
-    // An item read whose directory is still open.
-    struct Item
-    {
-        std::string name;
-        std::string text;
-        int intValue = 0;
-        float floatValue = 0.0f;
-        unsigned char type = DirectoryData::TypeUnknown;
-        bool boolValue = false;
-    };
-
     struct Level
     {
         Directory* dir = nullptr;
-        // Kept from one directory to the next at the same depth, so that
-        // their strings keep their room: the first numItems are this one's.
-        std::vector<Item> items;
-        size_t numItems = 0;
+        // The items read so far: numItems made, room for capacity, in
+        // memory that the run holds on to.
+        DirectoryData* items = nullptr;
+        int numItems = 0;
+        int capacity = 0;
+        SharedEntryMemory* memory = nullptr;
         std::vector<Directory*> children;
     };
 
@@ -544,20 +741,41 @@ private:
         Stop
     };
 
-    Step ParseLine(std::string_view line);
-    Step ParseBegin(LineTokens& tokens);
+    // Reads text of whole lines; returns where the reading stopped, or null
+    // when the text is used up.
+    const char* ParseText(const char* begin, const char* end, bool startsLine);
+    void StartLine(TextTokens& tokens);
+    Step ParseBegin(TextTokens& tokens);
     Step ParseEnd();
-    void ParseItem(const Token& name, LineTokens& tokens);
+    void ParseItem(const Token& name, TextTokens& tokens);
     void Open(Directory* dir);
     // Hands the held entries to the innermost directory and closes it.
     void Close();
+
+    // Where the next item of the level goes. The run grows in place while
+    // nothing was made after it and the memory has room; otherwise it moves
+    // to room for twice as many.
+    void* NextItemPlace(Level& level);
+    void MoveRun(Level& level, int capacity);
+    // Whether the level's run, room included, is the last thing made in
+    // m_memory.
+    bool IsLastMade(const Level& level) const;
+    // Gives back the room a run has not used, while it is the last thing
+    // made.
+    void Trim(Level& level);
+
     void Error(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     TextReader* m_reader;
     std::vector<Level> m_levels;
     int m_depth = 0;
     int m_lineNumber = 0;
+    const char* m_lineStart = nullptr;
     int m_errors = 0;
+    // The memory items are being made in, held by the parser.
+    SharedEntryMemory* m_memory = nullptr;
+    size_t m_memoryUsed = 0;
+    size_t m_memorySize = 0;
 };
 
 DirectoryPlainTextParser::~DirectoryPlainTextParser()
@@ -565,6 +783,8 @@ DirectoryPlainTextParser::~DirectoryPlainTextParser()
     // Whatever was read belongs to the tree, also when reading stopped early.
     while (m_depth > 0)
         Close();
+    if (m_memory)
+        m_memory->Release();
     if (m_errors > kMaxLoggedErrors)
         AppDebugOut("ERROR in Directory::ReadPlainText : %d more errors in '%s'\n", m_errors - kMaxLoggedErrors,
                     m_reader->GetFilename().c_str());
@@ -585,6 +805,8 @@ void DirectoryPlainTextParser::Error(const char* format, ...)
 
 void DirectoryPlainTextParser::Open(Directory* dir)
 {
+    if (m_depth > 0)
+        Trim(m_levels[m_depth - 1]);
     if (m_depth == static_cast<int>(m_levels.size()))
         m_levels.emplace_back();
     m_levels[m_depth].dir = dir;
@@ -597,43 +819,123 @@ void DirectoryPlainTextParser::Close()
     NamedSlots<DirectoryData>& items = level.dir->m_items;
     if (level.numItems > 0)
     {
-        int count = static_cast<int>(level.numItems);
-        DirectoryData* block = items.NewBlock(count);
-        items.Reserve(count);
-        for (int i = 0; i < count; ++i)
+        Trim(level);
+        if (!items.HoldsSharedEntries())
         {
-            Item& item = level.items[i];
-            DirectoryData& data = block[i];
-            data.m_name = std::move(item.name);
-            data.m_string = std::move(item.text);
-            data.m_type = item.type;
-            data.m_int = item.intValue;
-            data.m_float = item.floatValue;
-            data.m_bool = item.boolValue;
-            items.Add(&data);
+            items.AddShared(level.items, level.numItems, level.memory);
         }
+        else
+        {
+            // A directory read into twice: its first run stays shared, and
+            // these go on the heap.
+            items.Reserve(level.numItems);
+            for (int i = 0; i < level.numItems; ++i)
+            {
+                items.Add(new DirectoryData(std::move(level.items[i])));
+                level.items[i].~DirectoryData();
+            }
+        }
+        level.memory->Release();
     }
     NamedSlots<Directory>& children = level.dir->m_children;
     children.Reserve(static_cast<int>(level.children.size()));
     for (Directory* child : level.children)
         children.Add(child);
-    level.numItems = 0;
-    level.children.clear();
+    // The level is used again for the next directory at this depth.
     level.dir = nullptr;
+    level.items = nullptr;
+    level.numItems = 0;
+    level.capacity = 0;
+    level.memory = nullptr;
+    level.children.clear();
+}
+
+void* DirectoryPlainTextParser::NextItemPlace(Level& level)
+{
+    if (level.numItems == level.capacity)
+    {
+        if (IsLastMade(level) && sizeof(DirectoryData) <= m_memorySize - m_memoryUsed)
+        {
+            m_memoryUsed += sizeof(DirectoryData);
+            ++level.capacity;
+        }
+        else
+        {
+            MoveRun(level, std::max(1, level.numItems * 2));
+        }
+    }
+    return level.items + level.numItems++;
+}
+
+void DirectoryPlainTextParser::MoveRun(Level& level, int capacity)
+{
+    size_t bytes = sizeof(DirectoryData) * static_cast<size_t>(capacity);
+    if (!m_memory || bytes > m_memorySize - m_memoryUsed)
+    {
+        if (m_memory)
+            m_memory->Release();
+        m_memorySize = std::max(kSharedMemoryBytes, bytes);
+        m_memory = SharedEntryMemory::Make(m_memorySize);
+        m_memoryUsed = 0;
+    }
+    auto* items = reinterpret_cast<DirectoryData*>(m_memory->Entries() + m_memoryUsed);
+    m_memoryUsed += bytes;
+    for (int i = 0; i < level.numItems; ++i)
+    {
+        new (items + i) DirectoryData(std::move(level.items[i]));
+        level.items[i].~DirectoryData();
+    }
+    m_memory->Hold(1);
+    if (level.memory)
+        level.memory->Release();
+    level.items = items;
+    level.capacity = capacity;
+    level.memory = m_memory;
+}
+
+bool DirectoryPlainTextParser::IsLastMade(const Level& level) const
+{
+    return level.memory && level.memory == m_memory &&
+           m_memory->Entries() + m_memoryUsed == reinterpret_cast<char*>(level.items + level.capacity);
+}
+
+void DirectoryPlainTextParser::Trim(Level& level)
+{
+    if (!IsLastMade(level))
+        return;
+    m_memoryUsed -= sizeof(DirectoryData) * static_cast<size_t>(level.capacity - level.numItems);
+    level.capacity = level.numItems;
 }
 
 bool DirectoryPlainTextParser::Parse()
 {
     // Tokens the caller left on the reader's current line come first.
-    std::string_view line = m_reader->GetRestOfLineView();
+    std::string_view rest = m_reader->GetRestOfLineView();
+    if (!rest.empty())
+    {
+        if (const char* stop = ParseText(rest.data(), rest.data() + rest.size(), false))
+        {
+            m_reader->SetPosition(stop);
+            return m_errors == 0;
+        }
+    }
     while (true)
     {
-        if (ParseLine(line) == Step::Stop)
-            return m_errors == 0;
-        if (!m_reader->ReadLine())
+        std::string_view lines = m_reader->PeekLines();
+        if (lines.empty())
             break;
-        ++m_lineNumber;
-        line = m_reader->GetRestOfLineView();
+        int linesBefore = m_lineNumber;
+        const char* end = lines.data() + lines.size();
+        if (const char* stop = ParseText(lines.data(), end, true))
+        {
+            // The reader is left where reading token by token would have
+            // left it: in the line that stopped us, just after its token.
+            m_reader->PassLines(m_lineStart, m_lineNumber - 1 - linesBefore);
+            m_reader->ReadLine();
+            m_reader->SetPosition(stop);
+            return m_errors == 0;
+        }
+        m_reader->PassLines(end, m_lineNumber - linesBefore);
     }
     // The end of the data closes the root without an "END"; every other
     // directory still open was cut short.
@@ -647,29 +949,42 @@ bool DirectoryPlainTextParser::Parse()
     return m_errors == 0;
 }
 
-DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseLine(std::string_view line)
+void DirectoryPlainTextParser::StartLine(TextTokens& tokens)
 {
-    LineTokens tokens(line);
+    ++m_lineNumber;
+    m_lineStart = tokens.Position();
+    if (*m_lineStart == '#')
+        tokens.SkipLine();
+}
+
+const char* DirectoryPlainTextParser::ParseText(const char* begin, const char* end, bool startsLine)
+{
+    TextTokens tokens(begin, end);
+    if (startsLine)
+        StartLine(tokens);
     Token token;
     while (true)
     {
         TokenResult result = tokens.Next(token);
         if (result == TokenResult::None)
-            return Step::Continue;
-        if (result == TokenResult::Unterminated)
+        {
+            if (!tokens.NextLine())
+                return nullptr;
+            StartLine(tokens);
+        }
+        else if (result == TokenResult::Unterminated)
         {
             Error("a quote without its closing quote");
-            return Step::Continue;
         }
-        if (!token.quoted && token.text == kBegin)
+        else if (!token.quoted && token.text == kBegin)
         {
             if (ParseBegin(tokens) == Step::Stop)
-                return Step::Stop;
+                return tokens.Position();
         }
         else if (!token.quoted && token.text == kEnd)
         {
             if (ParseEnd() == Step::Stop)
-                return Step::Stop;
+                return tokens.Position();
         }
         else
         {
@@ -678,7 +993,7 @@ DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseLine(std::string_v
     }
 }
 
-DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseBegin(LineTokens& tokens)
+DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseBegin(TextTokens& tokens)
 {
     Token name;
     if (tokens.Next(name) != TokenResult::Found)
@@ -718,7 +1033,7 @@ DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseEnd()
     return Step::Stop;
 }
 
-void DirectoryPlainTextParser::ParseItem(const Token& name, LineTokens& tokens)
+void DirectoryPlainTextParser::ParseItem(const Token& name, TextTokens& tokens)
 {
     Token value;
     TokenResult result = tokens.Next(value);
@@ -728,18 +1043,18 @@ void DirectoryPlainTextParser::ParseItem(const Token& name, LineTokens& tokens)
         Error("no value for '%.*s'", static_cast<int>(name.text.size()), name.text.data());
     if (result != TokenResult::Found)
         value = Token();
-    Level& level = m_levels[m_depth - 1];
-    if (level.numItems == level.items.size())
-        level.items.emplace_back();
-    Item& item = level.items[level.numItems++];
-    item.name.assign(name.text);
     // The text is kept whatever the type, so a string field still gets the
     // "007" that reads as the integer 7.
-    item.text.assign(value.quoted || value.text != kEmptyText ? value.text : std::string_view());
-    item.type = static_cast<unsigned char>(value.quoted ? DirectoryData::TypeString : TypeOfToken(value.text));
-    item.intValue = item.type == DirectoryData::TypeInt ? ParseInt(value.text) : 0;
-    item.floatValue = item.type == DirectoryData::TypeFloat ? ParseFloat(value.text) : 0.0f;
-    item.boolValue = item.type == DirectoryData::TypeBool && value.text == "true";
+    std::string_view text = value.quoted || value.text != kEmptyText ? value.text : std::string_view();
+    auto* data = new (NextItemPlace(m_levels[m_depth - 1])) DirectoryData(name.text, text);
+    if (value.quoted)
+        return;
+    Value typed;
+    ReadBareValue(value.text, typed);
+    data->m_type = typed.type;
+    data->m_int = typed.intValue;
+    data->m_float = typed.floatValue;
+    data->m_bool = typed.boolValue;
 }
 
 void Directory::WritePlainText(std::ostream& stream, int depth, bool oneItemPerLine) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -9,15 +10,48 @@
 
 #include "tosser/directory_name_index.h"
 
+// Memory from which a reader makes the entries of many directories: an
+// allocation per directory, let alone per entry, costs more than reading
+// the entries. Each entry made in it holds it, as does its maker while it
+// makes more; the last to let go frees it.
+class alignas(std::max_align_t) SharedEntryMemory
+{
+public:
+    // Room for `bytes` of entries, held by the caller.
+    static SharedEntryMemory* Make(size_t bytes)
+    {
+        return new (::operator new(sizeof(SharedEntryMemory) + bytes)) SharedEntryMemory();
+    }
+    SharedEntryMemory(const SharedEntryMemory&) = delete;
+    SharedEntryMemory& operator=(const SharedEntryMemory&) = delete;
+
+    char* Entries() { return reinterpret_cast<char*>(this + 1); }
+    void Hold(int count) { m_holds += count; }
+    void Release()
+    {
+        // Trees read together may be taken apart on different threads.
+        if (m_holds.fetch_sub(1) == 1)
+        {
+            this->~SharedEntryMemory();
+            ::operator delete(this);
+        }
+    }
+
+private:
+    SharedEntryMemory() = default;
+    ~SharedEntryMemory() = default;
+
+    std::atomic<int> m_holds{1};
+};
+
 // The owned items or children of a directory. An entry keeps its slot while
 // it lives and a new entry takes the lowest free slot, so walks in slot order
 // see entries in the order they were added unless one was removed. The slot
 // count is the most entries held at one time (the plain-text form decides its
 // layout by it); the storage behind it grows by doubling. Lookups by name
 // find the first entry in slot order, through an index once the directory
-// is large. Entries come one by one from the heap, or many at once in a block
-// (a reader knows how many a directory holds); a block is freed with its
-// last entry.
+// is large. Entries come one by one from the heap, or from a reader's
+// SharedEntryMemory.
 //
 // T provides GetName(), and members m_name and m_ownerSlots through which a
 // rename reaches Rename.
@@ -37,10 +71,10 @@ public:
 
     // Takes ownership; returns the slot.
     int Add(T* entry);
-    // Makes count new entries in one allocation, not yet added: the caller
-    // fills them in and must Add every one. One allocation per entry costs
-    // a reader more than the entry's text.
-    T* NewBlock(int count);
+    // Takes ownership of count entries made next to each other in shared
+    // memory, which they hold on to. A directory takes one such run only.
+    bool HoldsSharedEntries() const { return m_shared.count > 0; }
+    void AddShared(T* first, int count, SharedEntryMemory* memory);
     // Room for this many more entries without growing on the way.
     void Reserve(int extra) { m_slots.reserve(m_slots.size() + static_cast<size_t>(extra)); }
     T* Find(std::string_view name) const;
@@ -74,30 +108,33 @@ private:
     // Below this many entries a walk is as quick as hashing.
     static constexpr int kIndexThreshold = 16;
 
-    struct Block
+    struct SharedRun
     {
-        T* first;
-        int count;
-        int live;
+        T* first = nullptr;
+        int count = 0;
+        int live = 0;
+        SharedEntryMemory* memory = nullptr;
     };
 
     bool UseIndex() const;
     void Release(size_t slot);
     void Destroy(T* entry);
 
-    // Null marks a free slot.
+    // Null marks a free slot. The slots come first: a walk needs nothing
+    // else, and a directory's two sets of slots then share its first cache
+    // lines.
     std::vector<T*> m_slots;
-    std::vector<Block> m_blocks;
     int m_numUsed = 0;
     // Every slot below this one is in use.
-    size_t m_firstFree = 0;
+    int m_firstFree = 0;
     mutable DirectoryNameIndex m_index;
+    SharedRun m_shared;
 };
 
 template <class T>
 int NamedSlots<T>::Add(T* entry)
 {
-    size_t slot = m_firstFree;
+    size_t slot = static_cast<size_t>(m_firstFree);
     while (slot < m_slots.size() && m_slots[slot])
         ++slot;
     if (slot == m_slots.size())
@@ -105,7 +142,7 @@ int NamedSlots<T>::Add(T* entry)
     else
         m_slots[slot] = entry;
     entry->m_ownerSlots = this;
-    m_firstFree = slot + 1;
+    m_firstFree = static_cast<int>(slot) + 1;
     ++m_numUsed;
     if (m_index.IsBuilt())
         m_index.Add(&entry->GetName(), static_cast<int>(slot));
@@ -113,33 +150,41 @@ int NamedSlots<T>::Add(T* entry)
 }
 
 template <class T>
-T* NamedSlots<T>::NewBlock(int count)
+void NamedSlots<T>::AddShared(T* first, int count, SharedEntryMemory* memory)
 {
-    T* first = static_cast<T*>(::operator new(sizeof(T) * static_cast<size_t>(count)));
+    memory->Hold(count);
+    m_shared = SharedRun{first, count, count, memory};
+    Reserve(count);
+    if (static_cast<size_t>(m_firstFree) < m_slots.size() || m_index.IsBuilt())
+    {
+        for (int i = 0; i < count; ++i)
+            Add(first + i);
+        return;
+    }
+    // No free slot and no index: the run goes on the end.
     for (int i = 0; i < count; ++i)
-        new (first + i) T();
-    m_blocks.push_back(Block{first, count, count});
-    return first;
+    {
+        first[i].m_ownerSlots = this;
+        m_slots.push_back(first + i);
+    }
+    m_numUsed += count;
+    m_firstFree = static_cast<int>(m_slots.size());
 }
 
 template <class T>
 void NamedSlots<T>::Destroy(T* entry)
 {
     std::less<const T*> before;
-    for (size_t i = 0; i < m_blocks.size(); ++i)
+    if (m_shared.live == 0 || before(entry, m_shared.first) || !before(entry, m_shared.first + m_shared.count))
     {
-        Block& block = m_blocks[i];
-        if (before(entry, block.first) || !before(entry, block.first + block.count))
-            continue;
-        entry->~T();
-        if (--block.live == 0)
-        {
-            ::operator delete(block.first);
-            m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(i));
-        }
+        delete entry;
         return;
     }
-    delete entry;
+    SharedEntryMemory* memory = m_shared.memory;
+    entry->~T();
+    if (--m_shared.live == 0)
+        m_shared = SharedRun();
+    memory->Release();
 }
 
 template <class T>
@@ -178,8 +223,8 @@ void NamedSlots<T>::Release(size_t slot)
     m_slots[slot] = nullptr;
     Destroy(entry);
     --m_numUsed;
-    if (slot < m_firstFree)
-        m_firstFree = slot;
+    if (slot < static_cast<size_t>(m_firstFree))
+        m_firstFree = static_cast<int>(slot);
 }
 
 template <class T>
@@ -189,7 +234,9 @@ void NamedSlots<T>::RemoveAll(std::string_view nameView)
     const std::string name(nameView);
     size_t from = 0;
     int count = m_numUsed;
-    if (UseIndex())
+    // An index built while the directory was larger must still follow:
+    // it is used again once the directory grows back.
+    if (m_index.IsBuilt() || UseIndex())
     {
         int first = m_index.FindSlot(name);
         if (first < 0)

@@ -205,6 +205,17 @@ TEST_F(DebugLogTest, FailedReleaseAssertWritesBlackBoxAndAborts) {
     EXPECT_LE(frames, 20);
 }
 
+TEST_F(DebugLogTest, OverlongFatalMessageIsCutAndStillReported) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setenv("HOME", folder_.c_str(), 1);
+    std::string message(2000, 'm');
+    EXPECT_DEATH(AppReleaseAssert(false, "%s", message.c_str()), "FATAL ERROR : m+");
+
+    std::string report = ReadFile(folder_ + "/.Halvorn/blackbox.txt");
+    EXPECT_NE(report.find("ERROR : '" + std::string(511, 'm') + "'\n"), std::string::npos);
+    EXPECT_NE(report.find("=      STACKTRACE       ="), std::string::npos);
+}
+
 TEST_F(DebugLogTest, AppAssertReportsTheExpressionText) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("HOME", folder_.c_str(), 1);

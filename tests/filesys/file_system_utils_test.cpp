@@ -300,9 +300,13 @@ TEST_F(DiskUtils, GetAppSaveFolderWaitsForHomeThenKeepsIt)
     CreateDirectory(home);
     {
         ScopedHome scoped(home.c_str());
+        testing::internal::CaptureStderr();
         EXPECT_EQ(GetAppSaveFolder(), home + "/.Halvorn/");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "User save path set to '" + home + "/.Halvorn/'\n");
         EXPECT_TRUE(IsDirectory(home + "/.Halvorn"));
     }
     ScopedHome other(m_folder.c_str());
+    testing::internal::CaptureStderr();
     EXPECT_EQ(GetAppSaveFolder(), home + "/.Halvorn/");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "worked out once, logged once";
 }

@@ -258,6 +258,21 @@ TEST_F(FileSystemTest, NamesCannotReachOutsideTheGameFolders)
     EXPECT_EQ(Content(m_fs, "./data/inside.txt"), "inside");
     EXPECT_EQ(Content(m_fs, "data/x.txt"), "archive x");
 
+    // Nor can a listing show what lies outside.
+    for (const std::string& dir : std::vector<std::string>{"../", "data/../../", m_folder})
+    {
+        SCOPED_TRACE(dir);
+        testing::internal::CaptureStderr();
+        std::unique_ptr<LList<std::string>> listed(m_fs.ListArchive(dir, "*.txt", false));
+        FastList<std::string> fast;
+        m_fs.ListArchiveFast(dir, "*.txt", fast, false, false);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("lies outside the game's folders"), std::string::npos);
+        EXPECT_EQ(listed->Size(), 0);
+        EXPECT_EQ(fast.Size(), 0);
+    }
+    std::unique_ptr<LList<std::string>> inside(m_fs.ListArchive("data/", "*.txt", false));
+    EXPECT_EQ(Elements(*inside), (std::vector<std::string>{"inside.txt", "x.txt"}));
+
     // The game names saves by their full path in the save folder. (Another
     // test of this process may have fixed that folder already.)
     const char* home = getenv("HOME");

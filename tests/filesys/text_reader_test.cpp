@@ -148,6 +148,49 @@ TEST(TextReader, CleanLineReportsMergeMarkers)
     EXPECT_EQ(reader.GetNextToken(), "x");
 }
 
+// A file is fetched in large pieces: lines that straddle two pieces, and a
+// line longer than a piece, come out as the same file read from memory.
+TEST_F(TextReaderFile, LinesAcrossFetchesMatchMemory)
+{
+    std::string text;
+    for (int i = 0; text.size() < (3u << 20); ++i)
+    {
+        if (i % 97 == 0)
+            text += "# comment " + std::to_string(i) + "\n";
+        text += std::string(1 + i % 61, static_cast<char>('a' + i % 26)) + " \xff " + std::to_string(i) + "\r\n";
+        if (i == 5000)
+            text += std::string(700000, 'L') + "\n";
+    }
+    text += "last";
+    std::string path = WriteFile("big.txt", text);
+    TextFileReader file(path);
+    ReaderOver memory(text);
+    std::vector<std::string> lines = AllLines(memory);
+    EXPECT_EQ(AllLines(file), lines);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "last");
+}
+
+// A reader of its own tokens takes many lines at once and hands back where
+// it stopped; the line count and the position carry on from there.
+TEST(TextReader, PeekedLinesArePassedAndResumed)
+{
+    ReaderOver reader("one 1\ntwo 2\nthree 3 tail\nfour\n");
+    std::string_view lines = reader.PeekLines();
+    ASSERT_EQ(lines, "one 1\ntwo 2\nthree 3 tail\nfour\n");
+    size_t third = lines.find("three");
+    reader.PassLines(lines.data() + third, 2);
+    ASSERT_TRUE(reader.ReadLine());
+    reader.SetPosition(lines.data() + lines.find(" tail"));
+    EXPECT_EQ(reader.GetNextToken(), "tail");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(reader.GetNextToken(), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("(current line 3 'three 3 tail')"), std::string::npos);
+    ASSERT_TRUE(reader.ReadLine());
+    EXPECT_EQ(reader.GetRestOfLine(), "four");
+    EXPECT_TRUE(reader.PeekLines().empty());
+}
+
 TEST_F(TextReaderFile, MissingFile)
 {
     TextFileReader reader(m_folder + "missing.txt");

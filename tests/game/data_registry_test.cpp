@@ -7,6 +7,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "filesys/text_reader.h"
 #include "math/vector2.h"
@@ -261,6 +262,48 @@ TEST(DataRegistryTest, EnumNamesReadWithConversions)
     }
 }
 
+// A range given after the names narrows them: values and bits outside it go
+// by number, and names outside it are not matched.
+TEST(DataRegistryTest, TheEditorsRangeBoundsTheNamesUsed)
+{
+    auto narrow = [](Record& record) {
+        record.m_registry.ProvideRange("Kind", 0, 1);
+        record.m_registry.ProvideRange("Flags", 0, 2);
+    };
+    Record source;
+    narrow(source);
+    source.m_kind = 2;
+    source.m_flags = 5;
+    Directory written;
+    source.m_registry.Write(&written, false);
+    EXPECT_TRUE(written.HasData("Kind", DirectoryData::TypeInt));
+    std::vector<std::string> flags;
+    for (int slot = 0; slot < written.NumDataSlots(); ++slot)
+    {
+        DirectoryData* data = written.GetDataAt(slot);
+        if (data && data->GetName() == "Flags")
+            flags.push_back(data->GetType() == DirectoryData::TypeString ? data->GetString()
+                                                                          : std::to_string(data->GetInt()));
+    }
+    EXPECT_EQ(flags, (std::vector<std::string>{"A", "4"}));
+
+    Record target;
+    narrow(target);
+    ThroughText(source.m_registry, target.m_registry);
+    EXPECT_EQ(target.m_kind, 2);
+    EXPECT_EQ(target.m_flags, 5);
+
+    Record narrowed;
+    narrow(narrowed);
+    testing::internal::CaptureStderr();
+    ReadFromText(narrowed, "Kind Office  Flags C  Flags B");
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(narrowed.m_kind, 0);
+    EXPECT_EQ(narrowed.m_flags, 2);
+    EXPECT_NE(log.find("Failed to match enum value 'Office'"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to match bitmask value 'C'"), std::string::npos) << log;
+}
+
 TEST(DataRegistryTest, BitmaskWritesOneItemPerSetBit)
 {
     Record record;
@@ -432,13 +475,17 @@ TEST(DataRegistryTest, ProvideIgnoresUnknownNamesAndWrongKinds)
     Record record;
     record.m_registry.ProvideEnum("Ratio", 3, s_kindNames);
     record.m_registry.ProvideBitmask("Missing", 3, s_flagNames);
-    record.m_registry.ProvideConversions("Count", nullptr);
+    static const char* conversions[][2] = {{"Old", "A"}, {"", ""}};
+    record.m_registry.ProvideConversions("Count", conversions);
+    record.m_registry.ProvideConversions("Flags", conversions);
     record.m_registry.ProvideRange("Missing", 1, 2);
     const DataRegistryItem* ratio = record.m_registry.GetItem("Ratio");
     EXPECT_EQ(ratio->m_enumNames, nullptr);
     EXPECT_EQ(ratio->m_min, -1);
     EXPECT_EQ(ratio->m_max, -1);
     EXPECT_EQ(record.m_registry.GetItem("Flags")->m_max, 3);
+    EXPECT_EQ(record.m_registry.GetItem("Count")->m_conversions, nullptr) << "no enum names";
+    EXPECT_EQ(record.m_registry.GetItem("Flags")->m_conversions, nullptr) << "bitmask names are not enum names";
     EXPECT_EQ(record.m_registry.GetItem("Kind")->m_max, 2);
     EXPECT_TRUE(record.m_registry.GetItem("Record")->IsCategory());
     EXPECT_TRUE(record.m_registry.GetItem("Record")->m_readOnly);

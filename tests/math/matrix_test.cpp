@@ -250,6 +250,36 @@ TEST(Matrix34, IsNormalisedToleratesOnlySmallDrift)
     EXPECT_TRUE(Near(scaled.r, Vector3(2, 0, 0)));
 }
 
+TEST(Matrix34, TransposeUsesTheAxesBeforeTransposing)
+{
+    Matrix34 m;
+    m.RotateAroundY(kPi / 2.0f);
+    m.pos = Vector3(1, 2, 3);
+    ASSERT_TRUE(Near(m.r, Vector3(0, 0, 1)) && Near(m.f, Vector3(-1, 0, 0)));
+    m.Transpose();
+    EXPECT_TRUE(Near(m.r, Vector3(0, 0, -1)));
+    EXPECT_TRUE(Near(m.u, Vector3(0, 1, 0)));
+    EXPECT_TRUE(Near(m.f, Vector3(1, 0, 0)));
+    // Each component k is pos_k - (pos.x r_k + pos.y u_k + pos.z f_k) of the old axes.
+    EXPECT_TRUE(Near(m.pos, Vector3(4, 0, 2)));
+}
+
+TEST(Matrix34, DebugStreamAndSelfTest)
+{
+    Matrix34 m;
+    m.pos = Vector3(1, 2, 3);
+    testing::internal::CaptureStderr();
+    m.WriteToDebugStream();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              " 1.00  0.00  0.00\n 0.00  1.00  0.00\n 0.00  0.00  1.00\n 1.00  2.00  3.00\n\n");
+
+    testing::internal::CaptureStderr();
+    Matrix34::Test();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.rfind("c = a * b\n", 0), 0u);
+    EXPECT_LT(log.find("d = \n"), log.find("e = d * d\n"));
+}
+
 TEST(Matrix, InvFindsInverseAndDeterminant)
 {
     Matrix diagonal(2, 2);

@@ -119,6 +119,21 @@ TEST_F(ProfilerTest, FrameTimesKeepTheLatestThousandNewestFirst) {
     EXPECT_EQ(times.Size(), 1000);
 }
 
+TEST_F(ProfilerTest, FramesRollTheTreeOverOnceASecond) {
+    RunFrame();
+    profiler_->Advance();
+    ProfiledElement* a = Child(root_, "A");
+    EXPECT_EQ(a->m_historyNumSeconds, 0.0) << "the first second has not ended";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+    profiler_->Advance();
+    profiler_->Advance();
+    EXPECT_EQ(a->m_historyNumSeconds, 1.0) << "one roll-over for the second that ended";
+    EXPECT_EQ(a->m_lastNumCalls, 1);
+    EXPECT_EQ(a->m_historyNumCalls, 1);
+    EXPECT_EQ(a->m_currentNumCalls, 0);
+    EXPECT_EQ(root_->m_historyNumSeconds, 1.0);
+}
+
 TEST_F(ProfilerTest, RollOverAndHistory) {
     ProfiledElement parent("Parent", nullptr);
     ProfiledElement* child = new ProfiledElement("Child", &parent);

@@ -5,17 +5,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+#include "lock_probe.h"
 
-bool TryLockFromAnotherThread(Mutex& mutex) {
-    bool taken = false;
-    std::thread other([&] {
-        taken = mutex.TryLock();
-        if (taken) mutex.Unlock();
-    });
-    other.join();
-    return taken;
-}
+namespace {
 
 TEST(Mutex, LockTryLockUnlock) {
     Mutex mutex;

@@ -5,17 +5,9 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+#include "lock_probe.h"
 
-bool TryLockFromAnotherThread(Mutex& mutex) {
-    bool taken = false;
-    std::thread other([&] {
-        taken = mutex.TryLock();
-        if (taken) mutex.Unlock();
-    });
-    other.join();
-    return taken;
-}
+namespace {
 
 // Two manual-reset events and two locks, the usual shape of a queue.
 class WaitEventQueueTest : public ::testing::Test {

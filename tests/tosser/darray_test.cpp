@@ -6,9 +6,14 @@
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// A copy would share the slot arrays and free them twice.
+static_assert(!std::is_copy_constructible_v<DArray<int>> && !std::is_copy_assignable_v<DArray<int>>);
+static_assert(!std::is_copy_constructible_v<FastDArray<int>> && !std::is_copy_assignable_v<FastDArray<int>>);
 
 std::vector<int> UsedSlots(const DArray<int>& array) {
     std::vector<int> out;

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "directory_test_util.h"
 #include "filesys/text_reader.h"
 #include "tosser/directory.h"
@@ -293,8 +295,10 @@ TEST(DirectoryPlainTextTest, CommentsQuotesAndRepeats) {
     EXPECT_EQ(dir.NumDirectorySlots(), 2);
 }
 
+// Reading starts at the caller's place in the line and leaves the reader
+// just after the END that stopped it, as token-by-token reading would.
 TEST(DirectoryPlainTextTest, ReadingGoesOnFromTheCallersPlaceInTheLine) {
-    const std::string text = "Header 3 a 1\nBEGIN c  b 2  END\nEND\nAfter 9\n";
+    const std::string text = "Header 3 a 1\nBEGIN c  b 2  END\nEND tail\nAfter 9\n";
     TextDataReader reader(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned int>(text.size()),
                           "mixed.txt");
     ASSERT_TRUE(reader.ReadLine());
@@ -306,6 +310,74 @@ TEST(DirectoryPlainTextTest, ReadingGoesOnFromTheCallersPlaceInTheLine) {
     EXPECT_EQ(dir.GetDataInt("a"), 1);
     EXPECT_EQ(dir.GetDirectory("c")->GetDataInt("b"), 2);
     EXPECT_FALSE(dir.HasData("After"));
+    EXPECT_EQ(reader.GetNextToken(), "tail");
+    ASSERT_TRUE(reader.ReadLine());
+    EXPECT_EQ(reader.GetNextToken(), "After");
+
+    // Stopped within the caller's own line.
+    const std::string oneLine = "x 1 END rest\nnext\n";
+    TextDataReader same(reinterpret_cast<const unsigned char*>(oneLine.data()),
+                        static_cast<unsigned int>(oneLine.size()), "one.txt");
+    ASSERT_TRUE(same.ReadLine());
+    Directory part;
+    part.SetName("Part");
+    EXPECT_TRUE(part.ReadPlaintext(&same));
+    EXPECT_EQ(part.GetDataInt("x"), 1);
+    EXPECT_EQ(same.GetNextToken(), "rest");
+}
+
+// A save on disk is read a piece at a time; directories and items that
+// straddle two pieces come out as when the whole text is in memory.
+TEST(DirectoryPlainTextTest, FilesReadInPiecesGiveTheSameTree) {
+    Directory tree;
+    tree.CreateData("Version", 4);
+    Directory* objects = tree.AddDirectory("Objects");
+    for (int i = 0; i < 6000; ++i) {
+        Directory* object = objects->AddDirectory("[i " + std::to_string(i) + "]");
+        for (int k = 0; k < 10 + i % 11; ++k) object->CreateData("Item" + std::to_string(k), i * 0.5f + k);
+        object->CreateData("Name", i % 3 ? "Jim Nobody" : "Ray");
+    }
+    tree.CreateData("After", "last");
+    const std::string text = WritePlain(tree);
+    ASSERT_GT(text.size(), 1u << 20);
+    char path[] = "/tmp/halvorn_plain_text_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+
+    Directory fromFile;
+    TextFileReader file(path);
+    EXPECT_TRUE(fromFile.ReadPlaintext(&file));
+    unlink(path);
+    Directory fromMemory;
+    ASSERT_TRUE(ReadPlain(text, fromMemory));
+    EXPECT_EQ(WritePlain(fromFile), text);
+    EXPECT_EQ(WritePlain(fromMemory), text);
+}
+
+// Items read together share their memory; taking them out one by one, and
+// renaming and adding around them, leaves the tree sound.
+TEST(DirectoryPlainTextTest, ReadItemsCanBeRemovedRenamedAndAdded) {
+    std::string text = "a 1\nBEGIN c\n  x 1\nEND\nb 2\n";  // items on both sides of a child
+    for (int i = 0; i < 40; ++i) text += "k" + std::to_string(i) + " " + std::to_string(i) + "\n";
+    Directory dir;
+    ASSERT_TRUE(ReadPlain(text, dir));
+    ASSERT_EQ(dir.NumDataSlots(), 42);
+    EXPECT_EQ(dir.GetDataInt("b"), 2);
+    EXPECT_EQ(dir.GetDataInt("k39"), 39);
+    dir.RemoveData("a");
+    dir.GetData("k5")->SetName("renamed");
+    EXPECT_EQ(dir.GetDataInt("renamed"), 5);
+    EXPECT_FALSE(dir.HasData("k5"));
+    dir.CreateData("a", "back");
+    EXPECT_EQ(dir.GetDataAt(0)->GetString(), "back");  // the lowest free slot
+    dir.RemoveDirectory("c");
+    for (int i = 0; i < 40; ++i) dir.RemoveData("k" + std::to_string(i));
+    EXPECT_EQ(dir.GetDataInt("b"), 2);
+    ASSERT_TRUE(ReadPlain(text, dir));  // a second run into the same directory
+    EXPECT_EQ(dir.GetDirectory("c")->GetDataInt("x"), 1);
+    EXPECT_EQ(dir.GetDataInt("k39"), 39);
 }
 
 // A damaged file is a failure the caller hears of, with what could be read

@@ -339,41 +339,45 @@ TEST(DirectoryTest, EmptyAndDeleteStartsAfresh) {
 
 // Large directories are looked up through an index; whatever is added,
 // removed or renamed, lookups must answer as a walk in slot order would.
+// With few names the directory keeps growing past the size that wants an
+// index and shrinking below it.
 TEST(DirectoryTest, LookupsMatchAWalkInSlotOrder) {
-    Directory dir;
-    std::mt19937 random(1234);
-    auto name = [&] { return "n" + std::to_string(random() % 300); };
-    auto walk = [&](const std::string& wanted) -> DirectoryData* {
-        for (int i = 0; i < dir.NumDataSlots(); ++i)
-            if (DirectoryData* data = dir.GetDataAt(i); data && data->GetName() == wanted) return data;
-        return nullptr;
-    };
-    for (int step = 0; step < 20000; ++step) {
-        std::string key = name();
-        switch (random() % 6) {
-            case 0:
-            case 1: {
-                DirectoryData* data = new DirectoryData();
-                data->SetName(key);
-                dir.AddData(data);
-                break;
+    for (unsigned names : {300u, 24u}) {
+        Directory dir;
+        std::mt19937 random(1234);
+        auto name = [&] { return "n" + std::to_string(random() % names); };
+        auto walk = [&](const std::string& wanted) -> DirectoryData* {
+            for (int i = 0; i < dir.NumDataSlots(); ++i)
+                if (DirectoryData* data = dir.GetDataAt(i); data && data->GetName() == wanted) return data;
+            return nullptr;
+        };
+        for (int step = 0; step < 20000; ++step) {
+            std::string key = name();
+            switch (random() % 6) {
+                case 0:
+                case 1: {
+                    DirectoryData* data = new DirectoryData();
+                    data->SetName(key);
+                    dir.AddData(data);
+                    break;
+                }
+                case 2:
+                    dir.CreateData(key, step);
+                    break;
+                case 3:
+                    dir.RemoveData(key);
+                    break;
+                case 4:
+                    if (DirectoryData* data = dir.GetDataAt(static_cast<int>(random() % (dir.NumDataSlots() + 1))))
+                        data->SetName(name());
+                    break;
+                default:
+                    dir.CreateData(key, step % 2 == 0);
+                    break;
             }
-            case 2:
-                dir.CreateData(key, step);
-                break;
-            case 3:
-                dir.RemoveData(key);
-                break;
-            case 4:
-                if (DirectoryData* data = dir.GetDataAt(static_cast<int>(random() % (dir.NumDataSlots() + 1))))
-                    data->SetName(name());
-                break;
-            default:
-                dir.CreateData(key, step % 2 == 0);
-                break;
+            std::string probe = name();
+            ASSERT_EQ(dir.GetData(probe), walk(probe)) << "names " << names << " step " << step << " name " << probe;
         }
-        std::string probe = name();
-        ASSERT_EQ(dir.GetData(probe), walk(probe)) << "step " << step << " name " << probe;
     }
 }
 

@@ -79,6 +79,12 @@ TEST(FastListTest, BadIndicesAreFatal) {
     EXPECT_DEATH(list.RemoveData(-1), "Assertion failed : 'index >= 0'");
     EXPECT_DEATH(list.PutDataAtIndex("x", 4), "Assertion failed : 'index >= 0 && index <= m_numItems'");
     EXPECT_DEATH(list.PutDataAtIndex("x", -1), "Assertion failed : 'index >= 0 && index <= m_numItems'");
+
+    // Shifting a full array right without making room first would write past its end.
+    ProbedFastList<std::string> full;
+    for (int i = 0; i < 10; ++i) full.PutData("x");
+    ASSERT_EQ(full.Capacity(), full.Size());
+    EXPECT_DEATH(full.MoveRight(0), "Assertion failed : 'i >= 0 && i < m_arraySize'");
 }
 
 TEST(FastListTest, FindDataReturnsTheFirstEqualElement) {

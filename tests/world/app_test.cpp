@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -12,9 +13,11 @@
 
 #include "app.h"
 #include "filesys/file_system_utils.h"
+#include "math/vector2.h"
 #include "preferences.h"
 #include "save_text.h"
 #include "tosser/directory.h"
+#include "world/grid_navigation_system.h"
 #include "world/world.h"
 
 namespace
@@ -81,10 +84,12 @@ TEST_F(AppTest, FramesAdvanceTheWorldByTheClampedScaledTime)
         float speed;
         float frameTime;
         double advance;  // game minutes at time warp 0.5
+        float speedAfter;
     };
     const Case cases[] = {
-        {1.0f, 0.05f, 0.025}, {1.0f, 2.0f, 0.05},    {10.0f, 0.1f, 0.05}, {5.0f, 0.01f, 0.025},
-        {0.0f, 0.1f, 0.0},    {1.0f, -3.0f, 0.0},    {-1.0f, 0.1f, 0.0},
+        {1.0f, 0.05f, 0.025, 1.0f}, {1.0f, 2.0f, 0.05, 1.0f}, {10.0f, 0.1f, 0.05, 10.0f},
+        {5.0f, 0.01f, 0.025, 5.0f}, {0.0f, 0.1f, 0.0, 0.0f},  {1.0f, -3.0f, 0.0, 1.0f},
+        {-1.0f, 0.1f, 0.0, 0.0f},   {NAN, 0.1f, 0.0, 0.0f},   {1.0f, NAN, 0.0, 1.0f},
     };
     m_app.NewMap(3);
     World* world = m_app.m_world;
@@ -94,6 +99,7 @@ TEST_F(AppTest, FramesAdvanceTheWorldByTheClampedScaledTime)
         double before = world->m_timeIndex;
         m_app.UpdateFrame(c.frameTime);
         EXPECT_NEAR(world->m_timeIndex - before, c.advance, 1e-6) << c.speed << " x " << c.frameTime;
+        EXPECT_EQ(world->m_gameSpeed, c.speedAfter) << c.speed << " x " << c.frameTime;
     }
 
     world->m_gameSpeed = 1.0f;
@@ -102,6 +108,29 @@ TEST_F(AppTest, FramesAdvanceTheWorldByTheClampedScaledTime)
     m_app.UpdateFrame(0.1f);
     EXPECT_EQ(world->m_timeIndex, before);
     EXPECT_EQ(world->m_gameSpeed, 0.0f);
+}
+
+TEST_F(AppTest, RoutesAreFoundWhileTheGameIsPausedOrOver)
+{
+    Generate(1);
+    World* world = m_app.m_world;
+    GridNavigationSystem& navigation = *world->m_navigationSystem;
+    for (bool over : {false, true})
+    {
+        world->m_gameSpeed = over ? 1.0f : 0.0f;
+        if (over)
+            world->SetGameOver();
+        ObjectId id = navigation.NewRoute(Vector2(5.5f, 20.5f), Vector2(60.5f, 40.5f), ObjectId(),
+                                          GridNavigationSystem::NoPersonFlags, 0.5f);
+        double clock = world->m_timeIndex;
+        for (int frame = 0; frame < 100 && navigation.GetRoute(id)->m_state != GridNavigationRoute::StateDone;
+             ++frame)
+            m_app.UpdateFrame(0.1f);
+
+        EXPECT_EQ(navigation.GetRoute(id)->m_result, GridNavigationRoute::ResultFound) << over;
+        EXPECT_EQ(world->m_timeIndex, clock) << over;
+        EXPECT_EQ(world->m_gameSpeed, 0.0f) << over;
+    }
 }
 
 TEST_F(AppTest, GeneratedMapsSurviveASaveAndALoadByteForByte)

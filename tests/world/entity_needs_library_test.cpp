@@ -1,10 +1,12 @@
+#include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "save_text.h"
-#include "tosser/directory.h"
 #include "world/entity_needs_library.h"
 #include "world/material_library.h"
 #include "world/regime.h"
@@ -126,8 +128,9 @@ TEST_F(NeedsLibraryTest, EachObjectTypeRegistersItsSlotsAtTheirPositions)
             EXPECT_EQ(Library().GetProvider(record->m_id), record);
         }
         EXPECT_EQ(names, c.names) << W::s_objectNames[c.type];
-        m_world->RemoveObject(object->m_id);
-        EXPECT_TRUE(Records(object->m_id).empty());
+        ObjectId id = object->m_id;
+        m_world->RemoveObject(id);
+        EXPECT_TRUE(Records(id).empty());
     }
     EXPECT_EQ(Library().NumProviders(), 0);
 }
@@ -210,6 +213,74 @@ TEST_F(NeedsLibraryTest, YardExerciseIsSharedFollowsTheYardAndGoesWithIt)
 
     m_world->RemoveRoom(yardId);
     EXPECT_TRUE(Records(yardId).empty());
+    EXPECT_EQ(Library().NumProviders(), 0);
+}
+
+TEST_F(NeedsLibraryTest, RecordsStayWithTheirOwnObjectsAsObjectsComeAndGo)
+{
+    const int types[] = {W::TypeBed, W::TypeToilet, W::TypeBench, W::TypeChair, W::TypeServingTable, W::TypeBox};
+    std::vector<ObjectId> live;
+    for (int round = 0; round < 4; ++round)
+    {
+        for (int i = 0; i < 12; ++i)
+            live.push_back(Place(types[(i + round) % std::size(types)], 2.5f + i, 2.5f + 3 * round)->m_id);
+        // Every third object goes, so later ones reuse record slots.
+        for (size_t i = round; i < live.size(); i += 3)
+            m_world->RemoveObject(live[i]);
+        std::erase_if(live, [&](const ObjectId& id) { return m_world->GetObject(id) == nullptr; });
+    }
+
+    // Every free record, found by a walk over the whole array.
+    std::vector<NeedProvider*> all;
+    for (int row = 0; row < Needs::s_numNeedProviders; ++row)
+    {
+        FastList<NeedProvider*> named;
+        Library().FindProviders(Needs::GetProvider(row).m_name, named);
+        for (int i = 0; i < named.Size(); ++i)
+        {
+            if (std::find(all.begin(), all.end(), named[i]) == all.end())
+                all.push_back(named[i]);
+        }
+    }
+    size_t bound = 0;
+    for (const ObjectId& id : live)
+    {
+        std::vector<NeedProvider*> records = Records(id);
+        std::vector<NeedProvider*> expected;
+        for (NeedProvider* record : all)
+        {
+            if (record->m_object == id)
+                expected.push_back(record);
+        }
+        std::sort(expected.begin(), expected.end(),
+                  [](NeedProvider* a, NeedProvider* b) { return a->m_id.m_index < b->m_id.m_index; });
+        EXPECT_EQ(records, expected) << W::s_objectNames[m_world->GetObject(id)->m_type];
+        bound += records.size();
+    }
+    EXPECT_EQ(bound, all.size());
+    EXPECT_EQ(static_cast<int>(all.size()), Library().NumProviders());
+}
+
+TEST_F(NeedsLibraryTest, AnObjectAndARoomGoOnlyWithTheirOwnKindOfRecord)
+{
+    Room* yard = PaintYard(10, 2, 2, 2);
+    ASSERT_NE(yard, nullptr);
+    // An object that claims the yard's id, as a damaged save could make one.
+    std::unique_ptr<W> chair(W::Create(W::TypeChair));
+    chair->m_id = yard->m_id;
+    Library().NotifyProviderCreated(chair.get());
+    ASSERT_EQ(Records(yard->m_id).size(), 2u);
+
+    Library().NotifyProviderDestroyed(yard);
+    std::vector<NeedProvider*> left = Records(yard->m_id);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_STREQ(Needs::GetProvider(left[0]->m_template).m_name, "Sit");
+    FastList<NeedProvider*> rooms;
+    Library().ListExistingProviders(NeedProviderTemplate::KindRoom, yard->m_id, rooms);
+    EXPECT_EQ(rooms.Size(), 0);
+
+    Library().NotifyProviderDestroyed(chair.get());
+    EXPECT_TRUE(Records(yard->m_id).empty());
     EXPECT_EQ(Library().NumProviders(), 0);
 }
 
@@ -303,13 +374,8 @@ TEST_F(NeedsLibraryTest, LoadingRegistersEveryProviderAfreshAndKeepsNoStaleOnes)
     int before = Library().NumProviders();
     ASSERT_EQ(before, 2 + 4 + 1);
 
-    std::string text = SavedText(*m_world);
-    Directory root;
-    ASSERT_TRUE(ParseTree(text, root));
-    delete m_app.m_world;
-    m_world = new World;
-    m_app.m_world = m_world;
-    ASSERT_TRUE(m_world->Read(&root));
+    ASSERT_TRUE(ReloadWorld(m_app));
+    m_world = m_app.m_world;
 
     EXPECT_EQ(Library().NumProviders(), before);
     for (int i = 0; i < m_world->m_objects.Size(); ++i)

@@ -68,7 +68,8 @@ TEST_F(CellRulesTest, StepCostsByDistanceMaterialAndIndoors)
     EXPECT_FLOAT_EQ(cost, std::sqrt(5.0f));
 
     SetMaterial(6, 5, MaterialLibrary::MaterialConcreteTiles);
-    EXPECT_FLOAT_EQ(StepCost(6, 5, 0), 1.0f / MaterialLibrary::GetMaterial(MaterialLibrary::MaterialConcreteTiles).m_moveCost);
+    const float tilesMoveCost = MaterialLibrary::GetMaterial(MaterialLibrary::MaterialConcreteTiles).m_moveCost;
+    EXPECT_FLOAT_EQ(StepCost(6, 5, 0), 1.0f / tilesMoveCost);
 
     m_world->GetCell(7, 5)->m_indoor = true;
     EXPECT_FLOAT_EQ(StepCost(7, 5, 0), 1.0f);
@@ -280,7 +281,8 @@ TEST_F(CellRulesTest, SectorsHeldByPrisonersAndStaffOnlyZones)
 
     // Routes follow the same rules.
     ObjectId refused = Nav()->NewRoute(Vector2(2.5f, 2.5f), Vector2(11.5f, 7.5f), ObjectId(), 0, 1.0f);
-    ObjectId staff = Nav()->NewRoute(Vector2(2.5f, 2.5f), Vector2(11.5f, 7.5f), ObjectId(), Nav::FlagStaffOnlyZone, 1.0f);
+    ObjectId staff =
+        Nav()->NewRoute(Vector2(2.5f, 2.5f), Vector2(11.5f, 7.5f), ObjectId(), Nav::FlagStaffOnlyZone, 1.0f);
     RunRoutes();
     EXPECT_EQ(Route(refused)->m_result, GridNavigationRoute::ResultFailed);
     EXPECT_EQ(Route(staff)->m_result, GridNavigationRoute::ResultFound);
@@ -347,9 +349,9 @@ TEST_F(CellRulesTest, NeighbourPruningClosesTheTwoCellsBesideAStep)
     Nav()->PerformNeighbourPruning(route, 5, 5, 6, 5);
     EXPECT_EQ(route->Node(6, 4).m_state, GridNavigationNode::Closed);
     EXPECT_EQ(route->Node(6, 6).m_state, GridNavigationNode::Closed);
-    EXPECT_FALSE(route->IsVisited(route->Node(6, 5)));
+    EXPECT_FALSE(route->IsVisited(6, 5));
     Nav()->PerformNeighbourPruning(route, 5, 5, 5, 5);  // no step: nothing
-    EXPECT_FALSE(route->IsVisited(route->Node(5, 5)));
+    EXPECT_FALSE(route->IsVisited(5, 5));
     EXPECT_DEATH(Nav()->PerformNeighbourPruning(route, 5, 5, 7, 5), "entryIndex != -1");
 }
 

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <string>
 
 #include "generated_prison.h"
 #include "navigation_fixture.h"
@@ -42,6 +43,69 @@ TEST_F(GridNavigationTest, RoutesAroundAWallThroughItsOneGap)
     EXPECT_EQ(route->m_nodes, nullptr);
 }
 
+// A wall across the map with a door at (10, 5) and, unless closed, a gap at
+// (10, 8): a short way through the door and a longer one round by the gap.
+// Who takes which depends on the door and on who walks.
+TEST_F(GridNavigationTest, DoorsByModeAndByPerson)
+{
+    enum Way
+    {
+        ThroughDoor,
+        ThroughGap,
+        NoWay
+    };
+    struct Case
+    {
+        int doorType;
+        int mode;
+        int person;
+        bool onlyGuardsOpenDoors;
+        bool gap;
+        Way way;
+    } const cases[] = {
+        {WorldObject::TypeJailDoor, Door::ModeNormal, WorldObject::TypeEntityGuard, true, true, ThroughDoor},
+        {WorldObject::TypeJailDoor, Door::ModeNormal, WorldObject::TypeEntityPrisoner, true, true, ThroughGap},
+        {WorldObject::TypeJailDoor, Door::ModeNormal, WorldObject::TypeEntityPrisoner, false, true, ThroughDoor},
+        {WorldObject::TypeJailDoor, Door::ModeLockedOpen, WorldObject::TypeEntityPrisoner, true, true, ThroughDoor},
+        {WorldObject::TypeJailDoor, Door::ModeLockedShut, WorldObject::TypeEntityGuard, true, true, ThroughGap},
+        {WorldObject::TypeJailDoor, Door::ModeLockedShut, WorldObject::TypeEntityGuard, true, false, NoWay},
+        {WorldObject::TypeStaffDoor, Door::ModeNormal, WorldObject::TypeEntityWorkman, true, true, ThroughDoor},
+        {WorldObject::TypeStaffDoor, Door::ModeNormal, WorldObject::TypeEntityPrisoner, true, true, ThroughGap},
+        {WorldObject::TypeDoor, Door::ModeNormal, WorldObject::TypeEntityPrisoner, true, true, ThroughDoor},
+    };
+    for (const Case& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+        {
+            if (y != 5 && (y != 8 || !c.gap))
+                Wall(10, y);
+        }
+        static_cast<Door*>(Place(c.doorType, 10.5f, 5.5f))->m_mode = c.mode;
+        m_world->m_onlyGuardsOpenDoors = c.onlyGuardsOpenDoors;
+        Entity* person = static_cast<Entity*>(Place(c.person, 1.5f, 14.5f));
+        RebuildSectors();
+
+        ObjectId id = Nav()->NewRoute(Vector2(6.5f, 5.5f), Vector2(14.5f, 5.5f), person->m_id,
+                                      person->DetermineRoutingFlags(), 1.0f);
+        RunRoutes();
+        NavRoute* route = Route(id);
+        ASSERT_NE(route, nullptr);
+        std::string what = std::string(WorldObject::s_objectNames[c.doorType]) + " mode " + std::to_string(c.mode) +
+                           " for " + WorldObject::s_objectNames[c.person];
+        if (c.way == NoWay)
+        {
+            EXPECT_EQ(route->m_result, NavRoute::ResultFailed) << what;
+            continue;
+        }
+        ASSERT_EQ(route->m_result, NavRoute::ResultFound) << what;
+        ExpectWholePath(*route, WorldPosition(6, 5), WorldPosition(14, 5));
+        std::vector<WorldPosition> cells = PathCells(*route);
+        bool door = std::find(cells.begin(), cells.end(), WorldPosition(10, 5)) != cells.end();
+        EXPECT_EQ(door, c.way == ThroughDoor) << what;
+    }
+}
+
 TEST_F(GridNavigationTest, WaypointsKeepTheStartsPlaceInsideEachCell)
 {
     ObjectId id = Nav()->NewRoute(Vector2(2.1f, 2.4f), Vector2(5.5f, 2.5f), ObjectId(), 0, 1.0f);
@@ -76,24 +140,9 @@ TEST_F(GridNavigationTest, RouteThroughTheOriginCellIsWhole)
     EXPECT_NE(std::find(cells.begin(), cells.end(), WorldPosition(0, 0)), cells.end());
 }
 
-TEST_F(GridNavigationTest, SealedAreaFailsAtOnceWithoutSearching)
-{
-    WallBox(5, 5, 9, 9);
-    RebuildSectors();
-    ASSERT_FALSE(Sectors()->SameRegionColour(1, 1, 7, 7));
-
-    ObjectId id = Nav()->NewRoute(Vector2(1.5f, 1.5f), Vector2(7.5f, 7.5f), ObjectId(), 0, 1.0f);
-    Nav()->Update();
-    NavRoute* route = Route(id);
-    ASSERT_NE(route, nullptr);
-    EXPECT_EQ(route->m_state, NavRoute::StateDone);
-    EXPECT_EQ(route->m_result, NavRoute::ResultFailed);
-    // No FindNearest point: nothing was searched.
-    EXPECT_EQ(route->m_path.Size(), 0);
-    EXPECT_EQ(route->GetNavDirection(Vector2(1.5f, 1.5f)).x, 0.0f);
-}
-
-TEST_F(GridNavigationTest, RequestsThatCannotStartFailInInitialising)
+// Requests that cannot be answered fail in the frame they are first worked
+// on, without a search: no nearest point is offered and no direction given.
+TEST_F(GridNavigationTest, SealedAreaAndInvalidRequestsFailAtOnceWithoutSearching)
 {
     struct Case
     {
@@ -101,13 +150,16 @@ TEST_F(GridNavigationTest, RequestsThatCannotStartFailInInitialising)
         Vector2 to;
     };
     const Case cases[] = {
+        {Vector2(1.5f, 1.5f), Vector2(7.5f, 7.5f)},  // inside a sealed area
         {Vector2(-3.5f, 2.5f), Vector2(5.5f, 5.5f)},
         {Vector2(2.5f, 2.5f), Vector2(5.5f, 99.5f)},
         {Vector2(2.5f, 2.5f), Vector2(1.0e30f, 5.5f)},
-        {Vector2(2.5f, 2.5f), Vector2(5.5f, 5.5f)},  // a wall at the destination
+        {Vector2(2.5f, 2.5f), Vector2(12.5f, 2.5f)},  // a wall at the destination
     };
-    Wall(5, 5);
+    WallBox(5, 5, 9, 9);
+    Wall(12, 2);
     RebuildSectors();
+    ASSERT_FALSE(Sectors()->SameRegionColour(1, 1, 7, 7));
     for (const Case& c : cases)
     {
         ObjectId id = Nav()->NewRoute(c.from, c.to, ObjectId(), 0, 1.0f);
@@ -117,6 +169,7 @@ TEST_F(GridNavigationTest, RequestsThatCannotStartFailInInitialising)
         EXPECT_EQ(route->m_state, NavRoute::StateDone);
         EXPECT_EQ(route->m_result, NavRoute::ResultFailed);
         EXPECT_EQ(route->m_path.Size(), 0);
+        EXPECT_EQ(route->GetNavDirection(c.from).MagSquared(), 0.0f);
     }
 }
 
@@ -228,6 +281,51 @@ TEST_F(GridNavigationTest, SearchByRoomTypeFindsTheNearestFreeRoomCell)
     EXPECT_EQ(Route(none)->m_path.Size(), 0);
 }
 
+// A search by room type has no destination cell until it finds one, so it is
+// not refused for the region or the sector of the cell (-1, -1), the outside:
+// not from a sealed area, nor from a room while prisoners hold the outside.
+TEST_F(GridNavigationTest, SearchByRoomTypeStartsFromAnyRegionAndSector)
+{
+    auto kitchen = [this](int x0, int y0) {
+        Room* room = m_world->CreateRoom();
+        room->m_roomType = MaterialLibrary::ZoneKitchen;
+        for (int x = x0; x <= x0 + 1; ++x)
+        {
+            for (int y = y0; y <= y0 + 1; ++y)
+            {
+                m_world->GetCell(x, y)->m_room = room->m_id;
+                room->AddCell(x, y);
+            }
+        }
+    };
+    // A room with a door, a sector of its own, and a sealed room.
+    WallBox(8, 2, 14, 9);
+    SetMaterial(8, 5, MaterialLibrary::MaterialConcreteFloor);
+    Place(WorldObject::TypeStaffDoor, 8.5f, 5.5f);
+    kitchen(12, 7);
+    WallBox(1, 10, 6, 15);
+    kitchen(4, 12);
+    RebuildSectors();
+    ASSERT_NE(Sectors()->GetCell(2, 12).m_regionColour, 0);
+    ASSERT_NE(Sectors()->GetCell(10, 4).m_sectorId, 0);
+    Sectors()->GetSector(0)->m_controller = -100.0f;
+
+    struct Case
+    {
+        Vector2 from;
+        int kitchenX;
+    } const cases[] = {{Vector2(2.5f, 11.5f), 4}, {Vector2(10.5f, 4.5f), 12}};
+    for (const Case& c : cases)
+    {
+        ObjectId id = Nav()->NewRoute(c.from, MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+        RunRoutes();
+        NavRoute* route = Route(id);
+        ASSERT_EQ(route->m_result, NavRoute::ResultFound) << c.from.x << "," << c.from.y;
+        int x = static_cast<int>(route->m_to.x);
+        EXPECT_TRUE(x == c.kitchenX || x == c.kitchenX + 1) << x;
+    }
+}
+
 TEST_F(GridNavigationTest, PriorityRouteIsSearchedBeforeEarlierRequests)
 {
     ObjectId plain = Nav()->NewRoute(Vector2(1.5f, 1.5f), Vector2(5.5f, 5.5f), ObjectId(), 0, 1.0f);
@@ -301,6 +399,31 @@ TEST_F(GridNavigationTest, RouteForANonEntityOwnerIsFatal)
     WorldObject* box = Place(WorldObject::TypeBox, 1.5f, 1.5f);
     Nav()->NewRoute(Vector2(2.5f, 2.5f), Vector2(8.5f, 8.5f), box->m_id, 0, 1.0f);
     EXPECT_DEATH(RunRoutes(), "IsEntity");
+}
+
+// The open list hands out cells as a list kept sorted by f would, the newest
+// first among equals, and keeps that order for any float, negative ones too.
+TEST(GridNavigationOpenListTest, HandsOutAscendingFNewestFirstAmongEquals)
+{
+    GridNavigationOpenList list;
+    const float fs[] = {3.0f, 1.5f, 3.0f, -2.0f, 1.5f, 0.0f, 1.5f, 7.25f, -0.5f};
+    for (int i = 0; i < static_cast<int>(sizeof(fs) / sizeof(fs[0])); ++i)
+        list.Push(WorldPosition(i, 0), fs[i]);
+    const int order[] = {3, 8, 5, 6, 4, 1, 2, 0, 7};
+    for (int expected : order)
+    {
+        ASSERT_GT(list.Size(), 0);
+        EXPECT_EQ(list.Pop().x, expected);
+    }
+    EXPECT_EQ(list.Size(), 0);
+
+    // Cleared between searches: the order starts again.
+    list.Push(WorldPosition(1, 1), 2.0f);
+    list.Clear();
+    list.Push(WorldPosition(2, 2), 2.0f);
+    list.Push(WorldPosition(3, 3), 2.0f);
+    EXPECT_EQ(list.Pop().x, 3);
+    EXPECT_EQ(list.Pop().x, 2);
 }
 
 // A narrow, tall map: the search for its far end cannot finish in one frame

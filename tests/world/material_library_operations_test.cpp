@@ -9,6 +9,7 @@
 #include "world/equipment.h"
 #include "world/finance_system.h"
 #include "world/prisoner.h"
+#include "world/squad_system.h"
 #include "world/stack.h"
 #include "world/supply_chain.h"
 
@@ -213,6 +214,27 @@ TEST_F(MaterialOperationsTest, SpritesFollowTheMaterialsSpriteType)
     EXPECT_EQ(sy, 9);
 }
 
+TEST_F(MaterialOperationsTest, AMaterialWithoutSpritesShowsTheFirstTileCell)
+{
+    Library::ReadMaterials("odd_sprites.txt");
+    Lay(3, 3, Library::MaterialGravel);
+    Cell(3, 3)->m_spriteVariantX = 5;
+    int sx = -1;
+    int sy = -1;
+    Sprite(3, 3, sx, sy);
+    EXPECT_EQ(sx, 0);
+    EXPECT_EQ(sy, 0);
+}
+
+using MaterialOperationsDeathTest = MaterialOperationsTest;
+
+TEST_F(MaterialOperationsDeathTest, AnAreaNeedsACornerAndASize)
+{
+    Library::ReadMaterials("odd_sprites.txt");
+    Lay(3, 3, Library::MaterialStone);
+    EXPECT_DEATH(Library::ChooseMaterialSprite(3, 3), "spriteTemplate.m_numSprites == 2");
+}
+
 TEST_F(MaterialOperationsTest, LinkedWallsPickTheirShape)
 {
     int sx = 0;
@@ -378,6 +400,13 @@ TEST_F(MaterialOperationsTest, ACalloutNeedsMoneyAndSeatsForItsCrew)
 
     EXPECT_FALSE(Library::ApplyVehicleCallout(Library::CalloutNone).IsValid());
     EXPECT_FALSE(Library::ApplyVehicleCallout(17).IsValid());
+
+    // With both fire crews out, a third call sends nobody and costs nothing.
+    m_world->m_squadSystem->NewSquad(Library::CalloutFireEngine);
+    EXPECT_FALSE(Library::ApplyVehicleCallout(Library::CalloutFireEngine).IsValid());
+    EXPECT_EQ(CountObjects(WorldObject::TypeFireEngine), 1);
+    EXPECT_EQ(CountObjects(WorldObject::TypeEntityFireman), 4);
+    EXPECT_EQ(m_world->m_financeSystem->m_balance, 900);
 }
 
 TEST_F(MaterialOperationsTest, SpawnRangeTurnsWithTheFacing)

@@ -7,9 +7,10 @@
 
 #include <unistd.h>
 
-#include "data_registry.h"
 #include "filesys/file_system.h"
-#include "tosser/directory.h"
+#include "template_text.h"
+#include "test_data_folder.h"
+#include "text/language_table.h"
 #include "world/material_library.h"
 #include "world/world_object.h"
 
@@ -21,32 +22,8 @@ namespace
 class MaterialLibraryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = g_fileSystem;
-        m_fileSystem.AddSearchPath(HALVORN_TEST_DATA_DIR "/material_library/");
-        g_fileSystem = &m_fileSystem;
-    }
-
-    void TearDown() override { g_fileSystem = m_previous; }
-
-    FileSystem m_fileSystem;
-    FileSystem* m_previous = nullptr;
+    TestDataFolder m_data{"material_library"};
 };
-
-// Every key of a template as text, to compare whole templates.
-template <class Template>
-std::string Describe(const Template& source)
-{
-    Template copy = source;
-    DataRegistry registry;
-    copy.RegisterData(registry);
-    Directory directory;
-    registry.Write(&directory, false);
-    std::ostringstream text;
-    directory.WritePlainText(text, -1, true);
-    return text.str();
-}
 
 using Library = MaterialLibrary;
 
@@ -213,6 +190,30 @@ TEST_F(MaterialLibraryTest, ConstructionReadsTheGameFileAndFixesTheLargeTv)
     EXPECT_EQ(Library::GetEquipment(Library::EquipmentNone).m_displayName, MakeLString("??? LANGUAGE ???"));
 }
 
+TEST_F(MaterialLibraryTest, DisplayNamesAndRequirementsReadTheLanguageTable)
+{
+    LanguageTable table;
+    table.Load("data/language/english.txt", false);
+    g_languageTable = &table;
+    Library library;
+    ZoneRequirement size;
+    size.Set(ZoneRequirement::TypeMinimumSize, 3, 12, 0);
+    LString sizeText = size.ToString();
+    ZoneRequirement indoor;
+    indoor.Set(ZoneRequirement::TypeIndoor, 0, 0, 0);
+    LString indoorText = indoor.ToString();
+    g_languageTable = nullptr;
+
+    EXPECT_EQ(Library::GetObject(WorldObject::TypeBed).m_displayName, table.LookupPhrase("object_Bed"));
+    EXPECT_EQ(Library::GetMaterial(Library::MaterialWater).m_displayName, table.LookupPhrase("material_Water"));
+    EXPECT_EQ(Library::GetZone(Library::ZoneYard).m_displayName, table.LookupPhrase("room_Yard"));
+    EXPECT_EQ(Library::GetEquipment(Library::EquipmentBaton).m_displayName, table.LookupPhrase("equipment_Baton"));
+    EXPECT_TRUE(table.DoesPhraseExist("object_Bed"));
+    EXPECT_EQ(sizeText, U"Minimum size 3 x 12");
+    EXPECT_EQ(indoorText, table.LookupPhrase("roomrequirement_Indoor"));
+    EXPECT_TRUE(table.DoesPhraseExist("roomrequirement_Indoor"));
+}
+
 using MaterialLibraryDeathTest = MaterialLibraryTest;
 
 TEST_F(MaterialLibraryDeathTest, TheGameCannotRunWithoutItsMaterials)
@@ -249,7 +250,7 @@ TEST_F(MaterialLibraryTest, WriteMaterialsWritesEveryEquipmentTemplate)
     EquipmentTemplate named = Library::GetEquipment(Library::EquipmentDogLeash);
     named.m_name = "DogLeash";
     std::string leash = Describe(named);
-    m_fileSystem.AddSearchPath(folder.string() + "/");
+    m_data.AddSearchPath(folder.string() + "/");
     Library::ReadMaterials("equipment.txt");
     EXPECT_EQ(Describe(Library::GetEquipment(Library::EquipmentHammer)), hammer);
     EXPECT_EQ(Describe(Library::GetEquipment(Library::EquipmentDogLeash)), leash);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filesys/file_system.h"
+#include "test_data_folder.h"
 #include "world/room.h"
 #include "world_fixture.h"
 
@@ -9,20 +9,6 @@
 class MaterialWorldFixture : public WorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = g_fileSystem;
-        m_fileSystem.AddSearchPath(HALVORN_TEST_DATA_DIR "/material_library/");
-        g_fileSystem = &m_fileSystem;
-        WorldFixture::SetUp();
-    }
-
-    void TearDown() override
-    {
-        WorldFixture::TearDown();
-        g_fileSystem = m_previous;
-    }
-
     WorldCell* Cell(int x, int y) { return m_world->GetCell(x, y); }
 
     int CountRooms() const
@@ -44,6 +30,6 @@ protected:
         return count;
     }
 
-    FileSystem m_fileSystem;
-    FileSystem* m_previous = nullptr;
+    // In place from before SetUp makes the world until after TearDown deletes it.
+    TestDataFolder m_data{"material_library"};
 };

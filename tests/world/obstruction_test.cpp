@@ -21,25 +21,6 @@ using Cell = std::pair<int, int>;
 class ObstructionTest : public WorldFixture
 {
 protected:
-    ProbeObject* AddProbe(float x, float y, int type = WorldObject::TypeBox)
-    {
-        auto* probe = new ProbeObject(type);
-        probe->m_pos.Set(x, y);
-        m_world->AddObject(probe);
-        return probe;
-    }
-
-    Prop* AddProp(float x, float y, int width, int height)
-    {
-        auto* prop = dynamic_cast<Prop*>(WorldObject::Create(WorldObject::TypeProp));
-        EXPECT_NE(prop, nullptr);
-        prop->m_pos.Set(x, y);
-        prop->m_width = width;
-        prop->m_height = height;
-        m_world->AddObject(prop);
-        return prop;
-    }
-
     // The cells listing the id, each as often as it is listed.
     std::multiset<Cell> CellsListing(const ObjectId& id)
     {

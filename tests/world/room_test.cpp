@@ -2,7 +2,9 @@
 
 #include "material_library_test_world.h"
 #include "tosser/directory.h"
+#include "world/escape_map.h"
 #include "world/prisoner.h"
+#include "world/sector_system.h"
 #include "world/stack.h"
 
 namespace
@@ -259,10 +261,44 @@ TEST_F(RoomTest, SaveKeepsTypeNameAndPrisoner)
     EXPECT_EQ(repaired.m_roomType, Library::ZoneCell);
 }
 
-TEST_F(RoomTest, NoCellsNoCategory)
+TEST_F(RoomTest, ARoomIsSecureOnlyWhereNobodyCanWalkOut)
+{
+    Room* room = Paint(4, 4, 2, 2, Library::ZoneCell);
+    EXPECT_TRUE(room->Evaluate_Secure());
+    m_world->m_escapeMap->GetValue(5, 5)->m_distance = 6.0f;
+    EXPECT_FALSE(room->Evaluate_Secure());
+    // A closed door on the way out is as good as a wall.
+    m_world->m_escapeMap->GetValue(5, 5)->m_doors = 1;
+    EXPECT_TRUE(room->Evaluate_Secure());
+}
+
+TEST_F(RoomTest, TheSectorOfTheFirstCellGivesThePrisonerCategory)
 {
     Room* room = m_world->CreateRoom();
     EXPECT_EQ(room->GetPrisonerCategory(), -1);
+    room = Paint(4, 4, 2, 2, Library::ZoneCell);
+    // No sector map yet.
+    EXPECT_EQ(room->GetPrisonerCategory(), -1);
+
+    SectorSystem* sectors = m_world->m_sectorSystem.get();
+    m_world->m_wallsChanged = true;
+    sectors->Update(0.0f);
+    m_world->m_wallsChanged = false;
+    for (int frame = 0; frame < 1000 && sectors->IsBroadcastRunning(); ++frame)
+        sectors->Update(0.0f);
+    Sector* sector = sectors->GetSector(4, 4);
+    ASSERT_NE(sector, nullptr);
+
+    const int categories[][2] = {
+        {Sector::ZoneNone, Prisoner::CategoryNormal},     {Sector::ZoneMinSec, Prisoner::CategoryMinSec},
+        {Sector::ZoneMaxSec, Prisoner::CategoryMaxSec},   {Sector::ZoneStaffOnly, Prisoner::CategoryNone},
+        {Sector::ZoneUnlocked, Prisoner::CategoryNormal},
+    };
+    for (const auto& c : categories)
+    {
+        sector->m_zone = c[0];
+        EXPECT_EQ(room->GetPrisonerCategory(), c[1]) << Sector::s_sectorZoneNames[c[0]];
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "app.h"
 #include "filesys/text_reader.h"
 #include "tosser/directory.h"
 #include "world/world.h"
@@ -26,6 +27,19 @@ inline bool ParseTree(const std::string& text, Directory& root)
     TextDataReader reader(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
                           "test");
     return root.ReadPlaintext(&reader);
+}
+
+// Replaces the application's world by a new one read back from the old one's
+// map text, as saving and loading a map does; false when nothing could be read.
+inline bool ReloadWorld(App& app)
+{
+    std::string text = SavedText(*app.m_world);
+    Directory root;
+    if (!ParseTree(text, root))
+        return false;
+    delete app.m_world;
+    app.m_world = new World;
+    return app.m_world->Read(&root);
 }
 
 // The file's bytes; empty when it cannot be read.

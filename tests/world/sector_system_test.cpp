@@ -240,8 +240,9 @@ TEST_F(SectorSystemTest, SavedSectorsRegainTheirIdsWhenTheyStillMatch)
     ASSERT_NE(list, nullptr);
     char name[32];
     std::snprintf(name, sizeof(name), "[i %d]", 1);
-    EXPECT_NE(list->GetDirectory(name), nullptr);
-    EXPECT_EQ(list->GetDirectory(name)->GetDataString("Zone"), "MaxSec");
+    ASSERT_NE(list->GetDirectory(name), nullptr);
+    // The zone goes by its number.
+    EXPECT_EQ(list->GetDirectory(name)->GetDataInt("Zone"), Sector::ZoneMaxSec);
 
     // The same walls in a fresh world: the new map takes the saved identities.
     MakeWorld(kWidth, kHeight);
@@ -251,6 +252,16 @@ TEST_F(SectorSystemTest, SavedSectorsRegainTheirIdsWhenTheyStillMatch)
     EXPECT_EQ(SectorId(11, 7), inside);
     EXPECT_EQ(Sectors()->GetSector(inside)->m_zone, Sector::ZoneMaxSec);
     EXPECT_FLOAT_EQ(Sectors()->GetSector(inside)->m_controller, -80.0f);
+
+    // A room that is no longer the one saved is a new sector, with nothing of the old one.
+    MakeWorld(kWidth, kHeight);
+    RoomWithDoor();
+    m_world->GetCell(13, 9)->m_indoor = true;  // a corner of its own
+    Sectors()->Read(&saved);
+    RebuildSectors();
+    EXPECT_NE(SectorId(11, 7), inside);
+    ASSERT_NE(Sectors()->GetSector(11, 7), nullptr);
+    EXPECT_EQ(Sectors()->GetSector(11, 7)->m_zone, Sector::ZoneNone);
 }
 
 TEST_F(SectorSystemTest, DamagedSaveIsReadAsFarAsItMakesSense)
@@ -261,7 +272,10 @@ TEST_F(SectorSystemTest, DamagedSaveIsReadAsFarAsItMakesSense)
     list->CreateData("Size", 3);
     Directory* good = list->AddDirectory("[i 1]");
     good->CreateData("id", 40);
-    good->CreateData("Zone", "StaffOnly");
+    good->CreateData("Zone", static_cast<int>(Sector::ZoneStaffOnly));
+    Directory* noZone = list->AddDirectory("[i 2]");
+    noZone->CreateData("id", 44);
+    noZone->CreateData("Zone", 9);
     list->AddDirectory("[i 9]")->CreateData("id", 41);  // beyond the size
     list->AddDirectory("[i x]")->CreateData("id", 42);  // no index
     list->AddDirectory("[i -1]")->CreateData("id", 43);
@@ -269,12 +283,14 @@ TEST_F(SectorSystemTest, DamagedSaveIsReadAsFarAsItMakesSense)
     EXPECT_EQ(Sectors()->NumSectors(), 3);
     ASSERT_NE(Sectors()->GetSector(40), nullptr);
     EXPECT_EQ(Sectors()->GetSector(40)->m_zone, Sector::ZoneStaffOnly);
+    ASSERT_NE(Sectors()->GetSector(44), nullptr);
+    EXPECT_EQ(Sectors()->GetSector(44)->m_zone, Sector::ZoneNone);
     EXPECT_EQ(Sectors()->GetSector(41), nullptr);
 
     // New sectors never take an id a saved one holds.
     RoomWithDoor();
     RebuildSectors();
-    EXPECT_GT(SectorId(11, 7), 40);
+    EXPECT_GT(SectorId(11, 7), 44);
 
     Directory huge;
     huge.AddDirectory("Sectors")->CreateData("Size", 2000000000);
@@ -283,7 +299,42 @@ TEST_F(SectorSystemTest, DamagedSaveIsReadAsFarAsItMakesSense)
     Sectors()->Read(nullptr);  // no section: nothing changes
 }
 
-TEST_F(SectorSystemTest, ControlZonesRoomsAndEmptyCells)
+// The room of a sector is the room of its centre cell (11, 7), when that
+// room makes up half of the sector's 25 cells or more, but no more than all.
+TEST_F(SectorSystemTest, SectorsRoomIsTheCentresRoomWhenItFillsHalfTheSector)
+{
+    struct Case
+    {
+        int x0, y0, x1, y1;
+        bool isRoom;
+    } const cases[] = {
+        {9, 5, 13, 7, true},    // 15 cells
+        {9, 6, 13, 7, false},   // 10 cells
+        {9, 5, 13, 9, true},    // all 25
+        {9, 5, 16, 9, false},   // 40 cells, reaching beyond the walls
+        {9, 5, 13, 6, false},   // not the centre's room
+    };
+    for (const Case& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        RoomWithDoor();
+        Room* room = m_world->CreateRoom();
+        for (int x = c.x0; x <= c.x1; ++x)
+        {
+            for (int y = c.y0; y <= c.y1; ++y)
+            {
+                m_world->GetCell(x, y)->m_room = room->m_id;
+                room->AddCell(x, y);
+            }
+        }
+        RebuildSectors();
+        Sector* sector = Sectors()->GetSector(11, 7);
+        ASSERT_NE(sector, nullptr);
+        EXPECT_EQ(sector->GetRoom() == room, c.isRoom) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    }
+}
+
+TEST_F(SectorSystemTest, ControlZonesAndEmptyCells)
 {
     Sector sector;
     struct Case
@@ -321,8 +372,6 @@ TEST_F(SectorSystemTest, ControlZonesRoomsAndEmptyCells)
     RebuildSectors();
     Sector* inside = Sectors()->GetSector(11, 7);
     ASSERT_NE(inside, nullptr);
-    // Ten room cells of the sector's 25 are not half of it.
-    EXPECT_EQ(inside->GetRoom(), nullptr);
 
     LList<WorldPosition> empty;
     inside->GetEmptyCells(empty, true);

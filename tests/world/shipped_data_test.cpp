@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "data_registry.h"
 #include "math/vector2.h"
 #include "render/sprite_bank.h"
 #include "text/language_table.h"
-#include "tosser/directory.h"
 #include "world/administrator.h"
 #include "world/door.h"
 #include "world/electrical.h"
 #include "world/entity.h"
 #include "world/material_library.h"
+#include "world/room.h"
+#include "template_text.h"
 #include "world_fixture.h"
 
 // The data files the game ships, read through the game's own loaders from the
@@ -48,20 +48,6 @@ protected:
     static std::string Name(int type) { return W::s_objectNames[type]; }
     static bool Has(int type, int property) { return (Library::GetObject(type).m_properties & property) != 0; }
 };
-
-// Every key of a template, defaults included, as text.
-template <class Template>
-std::string Describe(const Template& source)
-{
-    Template copy = source;
-    DataRegistry registry;
-    copy.RegisterData(registry);
-    Directory directory;
-    registry.Write(&directory, false);
-    std::ostringstream text;
-    directory.WritePlainText(text, -1, true);
-    return text.str();
-}
 
 std::string DescribeAll()
 {
@@ -441,6 +427,14 @@ TEST_F(ShippedDataTest, ObjectsSpritesFitTheirFootprintsAndMarkTheirSlots)
             bool turned = std::fabs(facing.x) > 0.9f && stored.m_rotateType <= 2;
             EXPECT_EQ(w, static_cast<float>(turned ? object.m_height : object.m_width));
             EXPECT_EQ(h, static_cast<float>(turned ? object.m_width : object.m_height));
+            // Construction plans the same cells as the object then covers.
+            int cellX = 0;
+            int cellY = 0;
+            int spawnW = 0;
+            int spawnH = 0;
+            Library::GetObjectSpawnRange(type, x, y, facing, cellX, cellY, spawnW, spawnH);
+            EXPECT_EQ(static_cast<float>(spawnW), w);
+            EXPECT_EQ(static_cast<float>(spawnH), h);
 
             Sprite frame = stored;
             int fw = object.m_width;
@@ -470,6 +464,44 @@ TEST_F(ShippedDataTest, ObjectsSpritesFitTheirFootprintsAndMarkTheirSlots)
             }
         }
     }
+}
+
+TEST_F(ShippedDataTest, ACellBuiltToItsRequirementsIsComplete)
+{
+    // The smallest cell the data allows: walled round, floored indoors, with
+    // a door in its wall, a bed and a toilet.
+    int w = 0;
+    int h = 0;
+    Library::GetZoneMinimumSize(Library::ZoneCell, w, h);
+    const int x0 = 5;
+    const int y0 = 5;
+    for (int x = x0 - 1; x <= x0 + w; ++x)
+    {
+        for (int y = y0 - 1; y <= y0 + h; ++y)
+        {
+            bool ring = x < x0 || x >= x0 + w || y < y0 || y >= y0 + h;
+            Library::ApplyMaterial(x, y, ring ? Library::MaterialConcreteWall : Library::MaterialConcreteTiles, false);
+            m_world->GetCell(x, y)->m_indoor = true;
+        }
+    }
+    const Vector2 down(0.0f, 1.0f);
+    ObjectId door = Library::ApplyObject(x0, y0 + h, down, W::TypeJailDoor, false);
+    Library::ApplyObject(x0, y0, down, W::TypeBed, false);
+    Library::ApplyObject(x0 + w - 1, y0 + h - 1, down, W::TypeToilet, false);
+    Library::SetZone(x0, y0, w, h, Library::ZoneCell);
+
+    Room* cell = m_world->GetCell(x0, y0)->GetRoom();
+    ASSERT_NE(cell, nullptr);
+    cell->EvaluateRequirements();
+    EXPECT_FALSE(cell->m_requirementsFailed);
+    for (int i = 0; i < ZoneTemplate::MaxRequirements; ++i)
+        EXPECT_TRUE(cell->m_requirementResults[i]) << "requirement " << i;
+
+    // The door cut its opening; without the door the cell stands open.
+    m_world->RemoveObject(door);
+    cell->EvaluateRequirements();
+    EXPECT_TRUE(cell->m_requirementsFailed);
+    EXPECT_FALSE(cell->Evaluate_Enclosed());
 }
 
 TEST_F(ShippedDataTest, EveryNameHasAnEnglishPhrase)

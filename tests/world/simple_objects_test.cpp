@@ -48,13 +48,8 @@ protected:
     // Saves the world as map text and loads it back, as the application does.
     void Reload()
     {
-        std::string text = SavedText(*m_world);
-        Directory root;
-        ASSERT_TRUE(ParseTree(text, root));
-        delete m_app.m_world;
-        m_world = new World;
-        m_app.m_world = m_world;
-        ASSERT_TRUE(m_world->Read(&root));
+        ASSERT_TRUE(ReloadWorld(m_app));
+        m_world = m_app.m_world;
     }
 
     template <class T>

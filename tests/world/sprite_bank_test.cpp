@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "filesys/file_system.h"
 #include "math/vector2.h"
 #include "render/sprite_bank.h"
+#include "test_data_folder.h"
 
 namespace
 {
@@ -14,15 +14,6 @@ namespace
 class SpriteBankTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = g_fileSystem;
-        m_fileSystem.AddSearchPath(HALVORN_TEST_DATA_DIR "/sprite_bank/");
-        g_fileSystem = &m_fileSystem;
-    }
-
-    void TearDown() override { g_fileSystem = m_previous; }
-
     static Sprite MakeSprite(int x, int y, int w, int h, int rotateType)
     {
         Sprite sprite;
@@ -34,8 +25,7 @@ protected:
         return sprite;
     }
 
-    FileSystem m_fileSystem;
-    FileSystem* m_previous = nullptr;
+    TestDataFolder m_data{"sprite_bank"};
     SpriteBank m_bank;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
+#include "probe_object.h"
+#include "world/prop.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -43,6 +45,29 @@ protected:
         object->m_pos.Set(x, y);
         m_world->AddObject(object);
         return object;
+    }
+
+    // A plain object of the type at (x, y), added to the world.
+    ProbeObject* AddProbe(float x, float y, int type = WorldObject::TypeBox)
+    {
+        auto* probe = new ProbeObject(type);
+        probe->m_pos.Set(x, y);
+        m_world->AddObject(probe);
+        return probe;
+    }
+
+    // A prop of any footprint centred on (x, y), added to the world.
+    Prop* AddProp(float x, float y, int width, int height)
+    {
+        auto* prop = dynamic_cast<Prop*>(WorldObject::Create(WorldObject::TypeProp));
+        EXPECT_NE(prop, nullptr);
+        if (!prop)
+            return nullptr;
+        prop->m_pos.Set(x, y);
+        prop->m_width = width;
+        prop->m_height = height;
+        m_world->AddObject(prop);
+        return prop;
     }
 
     App m_app;

@@ -21,14 +21,6 @@ namespace
 class WorldLifecycleTest : public WorldFixture
 {
 protected:
-    ProbeObject* AddProbe(float x, float y, int type = WorldObject::TypeBox)
-    {
-        auto* probe = new ProbeObject(type);
-        probe->m_pos.Set(x, y);
-        m_world->AddObject(probe);
-        return probe;
-    }
-
     ProbeEntity* AddEntity(float x, float y, int type = WorldObject::TypeEntityWorkman)
     {
         auto* entity = new ProbeEntity(type);

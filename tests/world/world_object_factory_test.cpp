@@ -29,6 +29,7 @@
 #include "world/laundry_basket.h"
 #include "world/laundry_machine.h"
 #include "world/light.h"
+#include "world/material_library.h"
 #include "world/meal.h"
 #include "world/medical_bed.h"
 #include "world/metal_detector.h"
@@ -214,6 +215,20 @@ TEST(WorldObjectFactory, GetTypeIdMatchesNamesExactly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(W::GetTypeId(c.name), c.id) << '"' << c.name << '"';
+}
+
+TEST(WorldObjectFactory, TypeTestsOfUnknownIdsReadTypeNone)
+{
+    MaterialLibrary::ReadMaterials("data/materials.txt");
+    bool (*const tests[])(int) = {W::IsMaterial, W::IsEntity,     W::IsAdministrator, W::IsUtility,
+                                   W::IsElectrical, W::IsDoor,     W::IsStaff};
+    for (auto test : tests)
+    {
+        for (int type : {-1, -2, static_cast<int>(W::NumObjects), 500, INT_MIN, INT_MAX})
+            EXPECT_EQ(test(type), test(W::TypeNone)) << type;
+    }
+    // Not every answer is that of type 0 by accident.
+    EXPECT_NE(W::IsEntity(W::TypeEntityPrisoner), W::IsEntity(W::TypeNone));
 }
 
 TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)

@@ -170,6 +170,17 @@ TEST_F(WorldObjectTest, LoadsTakeFootprintCellsThenSitOnTheirContainer)
     EXPECT_EQ(loads[0]->m_pos, Vector2(10.0f, 8.0f));
     EXPECT_EQ(loads[1]->m_pos, Vector2(10.0f, 9.0f));
     EXPECT_EQ(loads[1]->m_or, Vector2(1.0f, 0.0f));
+
+    // Far off the grid, where a step of one cell is lost in a float, the
+    // count of squares still ends: a slot it lacks leaves the load on it.
+    table->m_pos.Set(3.0e7f, 5.5f);
+    for (int slot : {-1, 2})
+    {
+        Vector2 pos(-1.0f, -1.0f);
+        Vector2 facing;
+        table->GetSlotPosition(slot, pos, facing);
+        EXPECT_EQ(pos, table->m_pos) << slot;
+    }
 }
 
 TEST_F(WorldObjectTest, FootprintTurnsWithTurningSpritesOnly)
@@ -371,6 +382,15 @@ TEST_F(WorldObjectTest, RenderDepthLayersCarriedAndFallenObjects)
     workman->m_damage = 0.8f;
     workman->Update(0.1f);
     EXPECT_FLOAT_EQ(workman->m_renderDepth, -1000.0f + 2.5f - 0.25f);
+
+    // A load of a carried container is drawn over the carrier with it.
+    workman->m_or.Set(0.0f, 1.0f);
+    WorldObject* bin = Place(W::TypeBin, 6.5f, 6.5f);
+    WorldObject* load = Place(W::TypeBench, 1.5f, 1.5f);
+    ASSERT_TRUE(Load(bin, load, 0));
+    bin->NotifyCarried(workman->m_id);
+    load->Update(0.1f);
+    EXPECT_FLOAT_EQ(load->m_renderDepth, 1500.0f + load->m_pos.y - 0.1f * load->m_pos.x);
 }
 
 TEST_F(WorldObjectTest, RemovingObjectsUnloadsBothWays)

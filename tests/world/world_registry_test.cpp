@@ -21,25 +21,6 @@ namespace
 class WorldRegistryTest : public WorldFixture
 {
 protected:
-    ProbeObject* AddProbe(float x, float y, int type = WorldObject::TypeBox)
-    {
-        auto* probe = new ProbeObject(type);
-        probe->m_pos.Set(x, y);
-        m_world->AddObject(probe);
-        return probe;
-    }
-
-    Prop* AddProp(float x, float y, int width, int height)
-    {
-        auto* prop = dynamic_cast<Prop*>(WorldObject::Create(WorldObject::TypeProp));
-        EXPECT_NE(prop, nullptr);
-        prop->m_pos.Set(x, y);
-        prop->m_width = width;
-        prop->m_height = height;
-        m_world->AddObject(prop);
-        return prop;
-    }
-
     Room* AddRoom(int type, std::initializer_list<WorldPosition> cells)
     {
         Room* room = m_world->CreateRoom();
@@ -193,6 +174,12 @@ TEST_F(WorldRegistryTest, NearbyObjectsVisitTheSquareAndKeepDuplicates)
     EXPECT_EQ(list.Size(), 0);
     m_world->GetNearbyObjects(0.0f, 0.0f, 1.0e30f, list);
     EXPECT_EQ(list.Size(), 4);
+
+    // The reach is summed in float: 5.1 + 0.9 is 6 exactly, so column 6 counts.
+    ProbeObject* reached = AddProbe(6.5f, 9.5f);
+    list.Empty();
+    m_world->GetNearbyObjects(5.1f, 9.0f, 0.9f, list);
+    EXPECT_EQ(Count(list, reached->m_id), 1);
 }
 
 TEST_F(WorldRegistryTest, ZoneSearchesAppendEachObjectOnce)
@@ -268,6 +255,18 @@ TEST_F(WorldRegistryTest, RingAroundAFootprint)
     m_world->GetEmptyNeighbourCells(wide->m_id, ring, true);
     EXPECT_EQ(ring.Size(), 10);
     EXPECT_EQ(ring[0], WorldPosition(-1, -1));
+
+    // A footprint of no size by the west edge: one column, whose two rows
+    // are both end rows, so its cells are corners only.
+    Prop* speck = AddProp(0.5f, 12.5f, 0, 0);
+    LList<WorldPosition> sidesOnly;
+    m_world->GetEmptyNeighbourCells(speck->m_id, sidesOnly, false);
+    EXPECT_EQ(sidesOnly.Size(), 0);
+    LList<WorldPosition> withCorners;
+    m_world->GetEmptyNeighbourCells(speck->m_id, withCorners, true);
+    ASSERT_EQ(withCorners.Size(), 2);
+    EXPECT_EQ(withCorners[0], WorldPosition(0, 11));
+    EXPECT_EQ(withCorners[1], WorldPosition(0, 12));
 }
 
 TEST_F(WorldRegistryTest, EmptyNearbyCellsSkipWallsAndObjects)
@@ -593,6 +592,23 @@ TEST_F(StackingTest, TwoLooseObjectsBecomeAPileOfTheirSubType)
     EXPECT_EQ(m_world->GetObject(droppedId), nullptr);
     EXPECT_EQ(m_world->GetObject(firstId), nullptr);
     EXPECT_EQ(PileAt(result), pile);
+}
+
+TEST_F(StackingTest, CarriedObjectsTakeNoPartInAPile)
+{
+    ProbeEntity* carrier = new ProbeEntity;
+    carrier->m_pos.Set(4.5f, 4.5f);
+    m_world->AddObject(carrier);
+    WorldObject* carried = AddItem(4.5f, 4.5f);
+    Stack* carriedPile = AddPile(4.5f, 4.5f, m_itemType, 3);
+    carried->NotifyCarried(carrier->m_id);
+    carriedPile->NotifyCarried(carrier->m_id);
+
+    WorldObject* dropped = AddItem(4.5f, 4.5f);
+    EXPECT_FALSE(m_world->ConsiderStackingObject(dropped->m_id).IsValid());
+    EXPECT_FALSE(dropped->m_delete);
+    EXPECT_FALSE(carried->m_delete);
+    EXPECT_EQ(carriedPile->m_quantity, 3);
 }
 
 TEST_F(StackingTest, DifferentSubTypesNeverShareAPile)

@@ -7,10 +7,17 @@
 #include "save_text.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
+#include "world/actor.h"
+#include "world/container.h"
 #include "world/entity.h"
+#include "world/equipment.h"
+#include "world/garbage.h"
 #include "world/material_library.h"
+#include "world/meal.h"
 #include "world/prisoner.h"
+#include "world/prop.h"
 #include "world/room.h"
+#include "world/stack.h"
 #include "world_fixture.h"
 
 namespace
@@ -278,6 +285,50 @@ TEST_F(WorldSaveTest, RoomsAreRebuiltFromTheirCells)
     EXPECT_EQ(loaded->m_roomType, MaterialLibrary::ZoneKitchen);
     EXPECT_EQ(loaded->m_cells.Size(), 4);
     EXPECT_EQ(m_world->GetCell(10, 10)->GetRoom(), nullptr);
+}
+
+TEST_F(WorldSaveTest, AFurnishedPrisonSavesAgainAsItWasLoaded)
+{
+    auto* pile = dynamic_cast<Stack*>(Place(WorldObject::TypeStack, 2.5f, 2.5f));
+    auto* box = dynamic_cast<Container*>(Place(WorldObject::TypeBox, 3.5f, 2.5f));
+    auto* meal = dynamic_cast<Meal*>(Place(WorldObject::TypeMeal, 4.5f, 2.5f));
+    auto* bag = dynamic_cast<Garbage*>(Place(WorldObject::TypeGarbage, 5.5f, 2.5f));
+    auto* knife = dynamic_cast<Equipment*>(Place(WorldObject::TypeEquipment, 6.5f, 2.5f));
+    auto* prop = dynamic_cast<Prop*>(Place(WorldObject::TypeProp, 7.5f, 2.5f));
+    auto* actor = dynamic_cast<Actor*>(Place(WorldObject::TypeEntityActor, 8.5f, 2.5f));
+    auto* cook = dynamic_cast<Entity*>(Place(WorldObject::TypeEntityCook, 9.5f, 2.5f));
+    auto* tray = dynamic_cast<Meal*>(Place(WorldObject::TypeMeal, 9.5f, 2.5f));
+    ASSERT_TRUE(pile && box && meal && bag && knife && prop && actor && cook && tray);
+    pile->m_contents = WorldObject::TypeBrick;
+    pile->AddItems(7);
+    box->m_contents = WorldObject::TypeBed;
+    meal->m_quantity = 30.0f;
+    meal->NotifyDropped();
+    bag->m_weight = 4.0f;
+    knife->m_vel.Set(0.5f, -0.25f);
+    knife->SetToAutoRemove();
+    prop->m_scale = 1.5f;
+    actor->m_permitPlayerControl = true;
+    tray->m_quantity = 60.0f;
+    cook->m_carrying = tray->m_id;
+    tray->NotifyCarried(cook->m_id);
+    // Need providers, which loading registers afresh.
+    Place(WorldObject::TypeBed, 12.5f, 6.0f);
+    MaterialLibrary::SetZone(12, 10, 3, 3, MaterialLibrary::ZoneYard);
+    m_world->m_timeIndex = 123456.789;
+    // A current map, which needs no repairs.
+    m_world->m_originW = kWidth;
+    m_world->m_originH = kHeight;
+    std::string saved = SavedText(*m_world);
+    int counter = ObjectId::s_nextUniqueId;
+
+    ASSERT_TRUE(ReloadWorld(m_app));
+    m_world = m_app.m_world;
+
+    // Only the id counter moves on: the providers' records took new serials.
+    EXPECT_GT(ObjectId::s_nextUniqueId, counter);
+    ObjectId::s_nextUniqueId = counter;
+    EXPECT_EQ(FirstDifference(saved, SavedText(*m_world)), "");
 }
 
 TEST_F(WorldSaveTest, TheVisibilitySectionIsWrittenButNeverRead)

@@ -7,6 +7,7 @@
 
 #include "app.h"
 #include "math/vector2.h"
+#include "save_text.h"
 #include "world/material_library.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -92,8 +93,12 @@ TEST(WorldSoak, TenThousandFramesOfAGeneratedMapInFrameOrder)
             Build(*app.m_world, frame / kFramesPerBuild);
         if (frame == kReloadFrame)
         {
+            // The lived-in map comes back as it was saved.
             ASSERT_TRUE(app.SaveMap(path));
             ASSERT_TRUE(app.LoadMap(path));
+            std::string saved = ReadWholeFile(path);
+            ASSERT_TRUE(app.SaveMap(path));
+            EXPECT_EQ(FirstDifference(saved, ReadWholeFile(path)), "");
             unlink(path.c_str());
             ExpectSlotsConsistent(*app.m_world, frame);
         }

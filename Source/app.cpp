@@ -24,6 +24,11 @@
 
 App* g_app = nullptr;
 
+World* TheWorld()
+{
+    return g_app ? g_app->m_world : nullptr;
+}
+
 namespace
 {
 // A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;

@@ -65,3 +65,7 @@ public:
 };
 
 extern App* g_app;
+
+// The world the running application holds: null before there is an
+// application or while no map is open.
+World* TheWorld();

@@ -41,10 +41,6 @@ constexpr int kDayEndHour = 21;
 // Violence in a cell keeps prisoners away from its beds.
 constexpr int kViolenceInfluenceTypes[] = {InfluenceCell::TypeOther, InfluenceCell::TypeFighting};
 
-World* TheWorld()
-{
-    return g_app ? g_app->m_world : nullptr;
-}
 
 uint64_t BoundKey(const ObjectId& id)
 {

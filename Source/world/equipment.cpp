@@ -21,10 +21,6 @@ constexpr float kFloorFriction = 1.5f;
 // Radians an item spins per cell it slides.
 constexpr float kSpinPerCell = 3.0f;
 
-World* TheWorld()
-{
-    return g_app ? g_app->m_world : nullptr;
-}
 
 // Guards busy with an incident do not keep prisoners from picking things up.
 bool IsWatchingGuard(WorldObject* object)

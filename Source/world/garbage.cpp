@@ -26,7 +26,7 @@ bool Garbage::IsReadyForCollection()
 {
     if (m_weight >= FullWeight)
         return true;
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     bool atBin = world && world->LookupObject(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y), TypeBin).IsValid();
     return m_age >= (atBin ? CollectionAgeAtBin : CollectionAge);
 }

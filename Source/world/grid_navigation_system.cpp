@@ -38,10 +38,6 @@ void FatalCheck(bool ok, const char* expression, int line)
     AppReleaseAssert(ok, "Assertion failed : '%s'\n\n%s\nline number %d", expression, __FILE__, line);
 }
 
-World* TheWorld()
-{
-    return g_app->m_world;
-}
 
 bool NavigationStatsShown()
 {

@@ -48,11 +48,6 @@ constexpr int kCalloutVehicleOffsetX = 4;
 constexpr int kLinkedVertical = 9;
 constexpr int kLinkedHorizontal = 11;
 
-World* TheWorld()
-{
-    AppAssert(g_app && g_app->m_world);
-    return g_app->m_world;
-}
 
 void TriggerSound(const char* objectType, const char* event, float x, float y)
 {

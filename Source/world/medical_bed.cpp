@@ -13,7 +13,7 @@ constexpr float kHealed = 1e-6f;
 void MedicalBed::Update(float dt)
 {
     WorldObject::Update(dt);
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     WorldObject* patient = world && m_slots[0].IsValid() ? world->GetObject(m_slots[0]) : nullptr;
     // A healed patient leaves the bed.
     if (patient && IsEntity(patient->m_type) && std::fabs(patient->m_damage) < kHealed)

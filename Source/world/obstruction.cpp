@@ -46,7 +46,7 @@ void Obstruction::Update()
 
 void Obstruction::AddObstruction()
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     if (!world)
         return;
     float x, y, w, h;
@@ -64,7 +64,7 @@ void Obstruction::AddObstruction()
 
 void Obstruction::AddObstruction(int x, int y)
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     if (!world || !world->ValidCell(x, y))
         return;
     world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
@@ -86,7 +86,7 @@ void Obstruction::RemoveObstruction()
 
 void Obstruction::RemoveObstruction(int x, int y)
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     if (!world || !world->ValidCell(x, y))
         return;
     DArray<ObjectId>& objects = world->GetCell(x, y)->m_objects;

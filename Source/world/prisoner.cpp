@@ -36,7 +36,7 @@ void Prisoner::Initialise()
 
 bool Prisoner::IsMisbehaving() const
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     return world && world->m_enabledMisconduct && !IsDead() && !IsIncapacitated() && !m_shackled &&
            !IsBeingCarried() && !IsLockedDown() && !IsSleeping() && m_misbehavior != MisbehaviorNone;
 }

@@ -26,11 +26,6 @@ constexpr int kMaxPendingDeliveries = 4;
 // A discovered tunnel dug further than this breaks a cell's walls.
 constexpr float kTunnelBreach = 0.5f;
 
-World* TheWorld()
-{
-    AppAssert(g_app && g_app->m_world);
-    return g_app->m_world;
-}
 
 // The needs library of the current world; null while the world is being
 // built or torn down.

@@ -24,10 +24,6 @@ constexpr int SeededRegionDoors = 100;
 // Sectors farther apart than this never match across recomputations.
 constexpr float MatchingCentreDistance = 3.0f;
 
-World* GetWorld()
-{
-    return g_app ? g_app->m_world : nullptr;
-}
 
 bool CellHasObjects(const WorldCell& cell)
 {
@@ -65,7 +61,7 @@ Sector::Sector()
 
 Room* Sector::GetRoom() const
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     if (!world)
         return nullptr;
     Room* room = world->GetCell(static_cast<int>(m_centre.x), static_cast<int>(m_centre.y))->GetRoom();
@@ -77,7 +73,7 @@ Room* Sector::GetRoom() const
 
 void Sector::GetEmptyCells(LList<WorldPosition>& out, bool includeCellRooms) const
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     if (!world)
         return;
     SectorSystem* sectors = world->m_sectorSystem.get();
@@ -136,7 +132,7 @@ SectorSystem::~SectorSystem()
 
 void SectorSystem::Initialise()
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     AppReleaseAssert(world, "SectorSystem initialised without a world\n");
     delete[] m_cells;
     delete[] m_cellsWip;
@@ -238,7 +234,7 @@ Colour SectorSystem::GetZoneColour(int zone)
 void SectorSystem::Update(float /*dt*/)
 {
     ProfileObject profile("SectorSystem");
-    World* world = GetWorld();
+    World* world = TheWorld();
     if (!world || !m_cells)
         return;
     if (world->m_wallsChanged)
@@ -300,7 +296,7 @@ void SectorSystem::AddCellToSector(int x, int y, int index)
 
 bool SectorSystem::IsDoorCell(int x, int y)
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     const DArray<ObjectId>& objects = world->GetCell(x, y)->m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {
@@ -319,7 +315,7 @@ bool SectorSystem::IsDoorCell(int x, int y)
 
 void SectorSystem::BroadcastFromCell(int x, int y, int doors, int value)
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     bool fromOutdoor = !world->GetCell(x, y)->m_indoor;
     for (int dx = -1; dx <= 1; ++dx)
     {
@@ -437,7 +433,7 @@ bool SectorSystem::SeedNextRegion()
 
 bool SectorSystem::IsCentreCandidate(int x, int y, int index)
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     if (!world->ValidCell(x, y) || GetCellWip(x, y).m_sectorId != index)
         return false;
     if (world->GetCell(x, y)->GetMaterial()->m_blockMovement)
@@ -449,7 +445,7 @@ bool SectorSystem::IsCentreCandidate(int x, int y, int index)
 
 void SectorSystem::PlaceCentre(Sector* sector, int index)
 {
-    World* world = GetWorld();
+    World* world = TheWorld();
     Vector2 boxCentre((sector->m_topLeft.x + sector->m_bottomRight.x + 1) * 0.5f,
                       (sector->m_topLeft.y + sector->m_bottomRight.y + 1) * 0.5f);
     sector->m_centre = boxCentre;

@@ -27,7 +27,7 @@ int ServingTable::CountIngredients() const
 
 bool ServingTable::CanGenerateMeal()
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     if (!world || !VerifyStack(world, m_slots[TraySlot], TypeFoodTray))
         return false;
 

@@ -16,10 +16,6 @@ namespace
 constexpr float kTakeScatter = 0.2f;
 constexpr float kPi = 3.14159265f;
 
-World* TheWorld()
-{
-    return g_app ? g_app->m_world : nullptr;
-}
 
 float WorldTime()
 {

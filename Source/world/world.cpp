@@ -268,7 +268,7 @@ World::~World()
     // Objects and rooms reach the world through g_app while they go (they
     // leave their cells, tell the needs library): make sure it names this
     // world, whichever world the application points at.
-    World* current = g_app ? g_app->m_world : nullptr;
+    World* current = TheWorld();
     if (g_app)
         g_app->m_world = this;
 
@@ -1217,7 +1217,7 @@ ObjectId World::ConsiderStackingObject(const ObjectId& targetId, const ObjectId&
 
 void CreateZone(int x, int y, int w, int h, int floor, int wall, int zone)
 {
-    World* world = g_app ? g_app->m_world : nullptr;
+    World* world = TheWorld();
     if (!world)
         return;
     long long right = static_cast<long long>(x) + w;

@@ -37,10 +37,6 @@ constexpr int kLastTurningRotateType = 2;
 constexpr float kSidewaysFacing = 0.9f;
 constexpr float kNoWall = 1e-6f;
 
-World* TheWorld()
-{
-    return g_app ? g_app->m_world : nullptr;
-}
 
 WorldRenderer* TheWorldRenderer()
 {

@@ -80,10 +80,8 @@ bool WriteNewFile(const std::string& path, std::string_view text)
 // The file name without folder and extension.
 std::string MapNameOf(const std::string& path)
 {
-    size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
+    std::string name = RemoveExtension(path);
+    return name.substr(GetDirectoryPart(name).size());
 }
 }  // namespace
 

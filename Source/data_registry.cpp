@@ -190,8 +190,7 @@ DataRegistry::~DataRegistry()
 void DataRegistry::RegisterCategory(const std::string& category)
 {
     AppAssert(GetItem(category) == NULL);
-    DataRegistryItem* item = RegisterData(category, DataRegistryItem::TypeCategory, nullptr, true);
-    item->m_readOnly = true;
+    RegisterData(category, DataRegistryItem::TypeCategory, nullptr, true);
 }
 
 DataRegistryItem* DataRegistry::RegisterData(const std::string& name, int type, void* field, bool readOnly)

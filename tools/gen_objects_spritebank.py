@@ -244,18 +244,22 @@ def number(value):
     return "%#.6g" % value
 
 
+def entry(i, items):
+    """One numbered entry of a section on its own line, its name padded as the game's writer does."""
+    name = "[i %d]" % i
+    return '    BEGIN "%s"%s %s  END' % (name, " " * max(0, 10 - len(name)), items)
+
+
 def write(layouts, path):
     lines = ["", "BEGIN Sprites    ", "    Size                 %d  " % len(layouts)]
     for i, s in enumerate(layouts):
-        lines.append('    BEGIN "[i %d]"%s Name %s  x %d  y %d  w %d  h %d  RotateType %d  TopAligned %s  END'
-                     % (i, " " * max(0, 10 - len("[i %d]" % i)), s.name, s.x, s.y, s.w, s.h, s.rotate,
-                        "true" if s.name in TOP_ALIGNED else "false"))
+        lines.append(entry(i, "Name %s  x %d  y %d  w %d  h %d  RotateType %d  TopAligned %s"
+                           % (s.name, s.x, s.y, s.w, s.h, s.rotate, "true" if s.name in TOP_ALIGNED else "false")))
     lines.append("END")
     markers = [m for s in layouts for m in s.markers()]
     lines += ["BEGIN Markers    ", "    Size                 %d  " % len(markers)]
     for i, (mx, my, index) in enumerate(markers):
-        lines.append('    BEGIN "[i %d]"%s x %s  y %s  Index %d  END'
-                     % (i, " " * max(0, 10 - len("[i %d]" % i)), number(mx), number(my), index))
+        lines.append(entry(i, "x %s  y %s  Index %d" % (number(mx), number(my), index)))
     lines.append("END")
     with open(path, "w") as out:
         out.write("\n".join(lines) + "\n")

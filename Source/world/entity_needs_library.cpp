@@ -141,6 +141,10 @@ EntityNeedsLibrary::~EntityNeedsLibrary()
 
 int EntityNeedsLibrary::NumProviderRows()
 {
+    // Also counted before the first library stores the count, so that an
+    // early look-up cannot index before the table.
+    if (s_numNeedProviders >= 0)
+        return s_numNeedProviders;
     int rows = 0;
     while (s_needProviders[rows].m_type != -1)
         ++rows;
@@ -156,9 +160,7 @@ NeedTemplate EntityNeedsLibrary::GetNeed(int type)
 
 NeedProviderTemplate EntityNeedsLibrary::GetProvider(int row)
 {
-    // Counted here too, so that a look-up before the first library exists
-    // cannot index before the table.
-    int numRows = s_numNeedProviders >= 0 ? s_numNeedProviders : NumProviderRows();
+    int numRows = NumProviderRows();
     if (row < 0 || row >= numRows)
         row = numRows - 1;
     return s_needProviders[row];
@@ -166,7 +168,7 @@ NeedProviderTemplate EntityNeedsLibrary::GetProvider(int row)
 
 void EntityNeedsLibrary::GetAllProviders(int kind, int type, FastList<int>& rows)
 {
-    int numRows = s_numNeedProviders >= 0 ? s_numNeedProviders : NumProviderRows();
+    int numRows = NumProviderRows();
     for (int row = 0; row < numRows; ++row)
     {
         if (s_needProviders[row].m_kind == kind && s_needProviders[row].m_type == type)
@@ -176,10 +178,7 @@ void EntityNeedsLibrary::GetAllProviders(int kind, int type, FastList<int>& rows
 
 NeedProvider* EntityNeedsLibrary::GetProvider(const ObjectId& id)
 {
-    if (!m_providers.ValidIndex(id.m_index))
-        return nullptr;
-    NeedProvider* provider = m_providers[id.m_index];
-    return provider->m_id == id ? provider : nullptr;
+    return FindBySlotId(m_providers, id);
 }
 
 int EntityNeedsLibrary::NumProviders() const

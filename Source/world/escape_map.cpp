@@ -1,7 +1,6 @@
 #include "world/escape_map.h"
 
 #include <cfloat>
-#include <cmath>
 
 #include "app.h"
 #include "debug/debug_utils.h"
@@ -24,7 +23,7 @@ void EscapeMap::Initialise()
     m_cells = new EscapeMapCell[count];
     for (int i = 0; i < count; ++i)
         m_cells[i] = {FLT_MAX, 0};
-    AppDebugOut("EscapeMap Initialised : %dKb\n", count * 8 / 1024);
+    AppDebugOut("EscapeMap Initialised : %dKb\n", count * static_cast<int>(sizeof(EscapeMapCell)) / 1024);
 }
 
 void EscapeMap::Update()
@@ -46,5 +45,5 @@ EscapeMapCell* EscapeMap::GetValue(int x, int y)
 bool EscapeMap::IsSecure(int x, int y)
 {
     const EscapeMapCell* cell = GetValue(x, y);
-    return std::fabs(static_cast<double>(cell->m_distance) - FLT_MAX) < 1e-6 || cell->m_doors > 0;
+    return cell->m_distance == FLT_MAX || cell->m_doors > 0;
 }

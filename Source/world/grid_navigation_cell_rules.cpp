@@ -63,11 +63,6 @@ bool PropBlocks(WorldObject* object)
     return prop && prop->m_blockMovement;
 }
 
-bool IsMapCoordinate(float value)
-{
-    return value > -GridNavigationSystem::MaxCellCoordinate && value < GridNavigationSystem::MaxCellCoordinate;
-}
-
 // A material without a positive move cost would make a step free or
 // negative; it counts as ordinary ground.
 float GroundCost(float baseCost, float moveCost)
@@ -545,8 +540,7 @@ void GridNavigationSystem::PerformNeighbourPruning(GridNavigationRoute* route, i
         if (ring[i] == step)
             entryIndex = i;
     }
-    AppReleaseAssert(entryIndex != -1, "Assertion failed : '%s'\n\n%s\nline number %d", "entryIndex != -1", __FILE__,
-                     __LINE__);
+    AppAssert(entryIndex != -1);
     if (!route->m_nodes)
         return;
 

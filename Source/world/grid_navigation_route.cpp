@@ -40,9 +40,8 @@ GridNavigationRoute::~GridNavigationRoute()
 
 void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
 {
-    if (!g_app->m_world->ValidCell(cell.x, cell.y))
-        AppReleaseAssert(false, "Assertion failed : '%s'\n\n%s\nline number %d",
-                         "g_app->m_world->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
+    AppReleaseAssert(g_app->m_world->ValidCell(cell.x, cell.y), "Assertion failed : '%s'\n\n%s\nline number %d",
+                     "g_app->m_world->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
     AppReleaseAssert(m_openList && m_nodes, "Assertion failed : '%s'\n\n%s\nline number %d", "m_wip", __FILE__,
                      __LINE__);
     m_openList->Push(cell, Node(cell.x, cell.y).m_f);
@@ -67,10 +66,7 @@ Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
             if (i == 0)
                 return MovedTowards(position, waypoint, ahead);
             Vector2 answer = MovedTowards(m_path[i - 1]->m_pos, waypoint, ahead);
-            for (int j = 0; j < i; ++j)
-                delete m_path[j];
-            for (int j = 0; j < i; ++j)
-                m_path.RemoveData(0);
+            DropWaypoints(i);
             return answer;
         }
         covered += distance;
@@ -78,18 +74,19 @@ Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
     }
 
     // The whole rest of the path lies within reach: head for its end.
-    int last = m_path.Size() - 1;
-    for (int j = 0; j < last; ++j)
-        delete m_path[j];
-    for (int j = 0; j < last; ++j)
-        m_path.RemoveData(0);
+    DropWaypoints(m_path.Size() - 1);
     Vector2 answer = m_path[0]->m_pos;
     if ((answer - position).Mag() < WaypointReachedDistance)
-    {
-        delete m_path[0];
-        m_path.RemoveData(0);
-    }
+        DropWaypoints(1);
     return answer;
+}
+
+void GridNavigationRoute::DropWaypoints(int count)
+{
+    for (int j = 0; j < count; ++j)
+        delete m_path[j];
+    for (int j = 0; j < count; ++j)
+        m_path.RemoveData(0);
 }
 
 int GridNavigationRoute::GetUpcomingDoor(const Vector3& /*position*/) const

@@ -196,4 +196,8 @@ public:
     int m_nodesWidth = 0;
     // The stamp of this route's search.
     uint16_t m_search = 0;
+
+private:
+    // Deletes the first count waypoints.
+    void DropWaypoints(int count);
 };

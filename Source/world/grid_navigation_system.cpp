@@ -33,12 +33,6 @@ constexpr float RoomSearchArrivalDistance = 0.5f;
 constexpr int MaxNodesBetweenClockReads = 64;
 constexpr double ClockReadShareOfTimeLeft = 0.25;
 
-void FatalCheck(bool ok, const char* expression, int line)
-{
-    AppReleaseAssert(ok, "Assertion failed : '%s'\n\n%s\nline number %d", expression, __FILE__, line);
-}
-
-
 bool NavigationStatsShown()
 {
     return g_app && g_app->m_worldRenderer.m_navigation;
@@ -47,9 +41,7 @@ bool NavigationStatsShown()
 
 int GridNavigationSystem::CellCoordinate(float value)
 {
-    if (!(value > -MaxCellCoordinate && value < MaxCellCoordinate))
-        return -1;
-    return static_cast<int>(value);
+    return IsMapCoordinate(value) ? static_cast<int>(value) : -1;
 }
 
 GridNavigationSystem::GridNavigationSystem() : m_routes(1)
@@ -60,12 +52,7 @@ GridNavigationSystem::GridNavigationSystem() : m_routes(1)
 
 GridNavigationSystem::~GridNavigationSystem()
 {
-    for (int i = 0; i < m_routes.Size(); ++i)
-    {
-        if (m_routes.ValidIndex(i))
-            delete m_routes[i];
-    }
-    m_routes.Empty();
+    m_routes.EmptyAndDelete();
     delete[] m_wip;
     delete[] m_wipStamps;
 }
@@ -114,7 +101,7 @@ ObjectId GridNavigationSystem::NewRoute(const Vector2& from, int roomType, const
 {
     ObjectId id = NewRoute(from, Vector2(), owner, flags, RoomSearchArrivalDistance);
     GridNavigationRoute* route = GetRoute(id);
-    FatalCheck(route != nullptr, "route", __LINE__);
+    AppAssert(route);
     route->m_to = from;
     route->m_roomType = roomType;
     route->m_mode = GridNavigationRoute::ModeToRoomType;
@@ -296,12 +283,13 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
             return;
     }
 
-    FatalCheck(m_wip != nullptr, "m_wip", __LINE__);
-    FatalCheck(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX &&
-                   m_wipHeight == world->m_numCellsY,
-               "fromCellY * g_app->m_world->m_numCellsX + fromCellX < g_app->m_world->m_numCellsX * "
-               "g_app->m_world->m_numCellsY",
-               __LINE__);
+    AppAssert(m_wip);
+    AppReleaseAssert(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX &&
+                         m_wipHeight == world->m_numCellsY,
+                     "Assertion failed : '%s'\n\n%s\nline number %d",
+                     "fromCellY * g_app->m_world->m_numCellsX + fromCellX < g_app->m_world->m_numCellsX * "
+                     "g_app->m_world->m_numCellsY",
+                     __FILE__, __LINE__);
     // Each search stamps the cells it reaches; only when the stamps run out
     // are they cleared.
     if (++m_searchStamp == 0)
@@ -340,8 +328,7 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
 void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
 {
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
-    FatalCheck(!entity || WorldObject::IsEntity(entity->m_type), "!entity || WorldObject::IsEntity(entity->m_type)",
-               __LINE__);
+    AppAssert(!entity || WorldObject::IsEntity(entity->m_type));
     GridNavigationOpenList& openList = *route->m_openList;
     double lastRead = GetHighResTime();
     if (lastRead >= m_deadline)

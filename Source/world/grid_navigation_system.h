@@ -74,8 +74,10 @@ public:
     bool CalculateGroupDestination(const Vector2& point, int count, LList<Vector2>& list);
     void PerformNeighbourPruning(GridNavigationRoute* route, int x, int y, int nx, int ny);
 
+    // False for a value huge or not a number, which no map holds.
+    static bool IsMapCoordinate(float value) { return value > -MaxCellCoordinate && value < MaxCellCoordinate; }
     // A coordinate truncated towards zero to its cell; -1 for a value that
-    // is no cell of any map (huge or not a number).
+    // is no map coordinate.
     static int CellCoordinate(float value);
     // Seconds of search per frame: a tenth of a millisecond per cell of width.
     double FrameBudget() const;

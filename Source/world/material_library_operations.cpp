@@ -77,12 +77,13 @@ bool ValidZone(int zone)
     return false;
 }
 
-void FootprintOf(int type, const Vector2& facing, int& w, int& h)
+// The object's width and height, swapped when it turns with a sideways facing.
+void FootprintOf(int type, const Vector2& facing, bool turns, int& w, int& h)
 {
     const ObjectTemplate& object = MaterialLibrary::GetObject(type);
     w = object.m_width;
     h = object.m_height;
-    if (std::fabs(facing.x) > kSideways)
+    if (turns && std::fabs(facing.x) > kSideways)
         std::swap(w, h);
 }
 
@@ -93,15 +94,11 @@ void MaterialLibrary::GetObjectSpawnRange(int type, float x, float y, const Vect
 {
     cellX = static_cast<int>(x);
     cellY = static_cast<int>(y);
-    const ObjectTemplate& object = GetObject(type);
-    w = object.m_width;
-    h = object.m_height;
     // Only sprites with turning frames (or none) turn the footprint with them.
     int rotateType = 0;
     if (g_app)
-        rotateType = g_app->m_worldRenderer.GetObjectSprites().GetSprite(object.m_sprite).m_rotateType;
-    if (rotateType >= 0 && rotateType <= kLastTurningRotateType && std::fabs(facing.x) > kSideways)
-        std::swap(w, h);
+        rotateType = g_app->m_worldRenderer.GetObjectSprites().GetSprite(GetObject(type).m_sprite).m_rotateType;
+    FootprintOf(type, facing, rotateType >= 0 && rotateType <= kLastTurningRotateType, w, h);
 }
 
 void MaterialLibrary::ChooseMaterialSprite(int x, int y)
@@ -298,7 +295,7 @@ ObjectId MaterialLibrary::ApplyObject(int x, int y, const Vector2& facing, int t
 
     int w = 0;
     int h = 0;
-    FootprintOf(type, facing, w, h);
+    FootprintOf(type, facing, true, w, h);
     object->m_pos.Set(x + w * 0.5f, y + h * 0.5f);
     object->m_or = facing;
     world->AddObject(object);

@@ -3,6 +3,8 @@
 #include <string>
 
 class DataRegistry;
+template <class T>
+class DArray;
 
 // Names a thing by the slot that holds it in its owner's slot array, plus a
 // serial from one program-wide counter: a slot freed and reused holds a thing
@@ -46,6 +48,17 @@ public:
 
     static int s_nextUniqueId;
 };
+
+// The thing in the id's slot when it carries exactly that id: a stale id,
+// whose slot was freed and reused, finds nothing.
+template <class T>
+T* FindBySlotId(const DArray<T*>& slots, const ObjectId& id)
+{
+    if (!slots.ValidIndex(id.m_index))
+        return nullptr;
+    T* thing = slots[id.m_index];
+    return thing->m_id == id ? thing : nullptr;
+}
 
 // Integer cell coordinates.
 struct WorldPosition

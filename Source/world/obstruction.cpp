@@ -75,11 +75,8 @@ void Obstruction::RemoveObstruction()
 {
     for (int i = 0; i < m_cells.Size(); ++i)
     {
-        if (!m_cells.ValidIndex(i))
-            continue;
-        WorldPosition cell = m_cells[i];
-        m_cells.RemoveData(i);
-        RemoveObstruction(cell.x, cell.y);
+        if (m_cells.ValidIndex(i))
+            RemoveObstruction(m_cells[i].x, m_cells[i].y);
     }
     m_cells.Empty();
 }

@@ -31,9 +31,8 @@ constexpr float kTunnelBreach = 0.5f;
 // built or torn down.
 EntityNeedsLibrary* NeedsLibrary()
 {
-    if (!g_app || !g_app->m_world)
-        return nullptr;
-    return g_app->m_world->m_entityNeedsLibrary.get();
+    World* world = TheWorld();
+    return world ? world->m_entityNeedsLibrary.get() : nullptr;
 }
 
 bool IsPrisonCell(int roomType)

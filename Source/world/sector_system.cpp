@@ -126,8 +126,8 @@ SectorSystem::~SectorSystem()
 {
     delete[] m_cells;
     delete[] m_cellsWip;
-    DeleteSectors(m_sectorsWip);
-    DeleteSectors(m_sectors);
+    m_sectorsWip.EmptyAndDelete();
+    m_sectors.EmptyAndDelete();
 }
 
 void SectorSystem::Initialise()
@@ -143,16 +143,6 @@ void SectorSystem::Initialise()
     m_cellsWip = new SectorSystemCell[count];
     ClearBroadcast(true);
     TriggerBroadcast();
-}
-
-void SectorSystem::DeleteSectors(DArray<Sector*>& sectors)
-{
-    for (int i = 0; i < sectors.Size(); ++i)
-    {
-        if (sectors.ValidIndex(i))
-            delete sectors[i];
-    }
-    sectors.Empty();
 }
 
 void SectorSystem::IndexSectors()
@@ -260,7 +250,7 @@ void SectorSystem::TriggerBroadcast()
     int cornerX = m_width - 1;
     m_openList.PutData(SectorBroadcast{cornerX, 0, 0, 0});
     m_cellsWip[cornerX] = SectorSystemCell{0, 0, 0};
-    DeleteSectors(m_sectorsWip);
+    m_sectorsWip.EmptyAndDelete();
     AddCellToSector(cornerX, 0, 0);
     m_currentSectorIndex = 0;
     m_currentRegion = 0;
@@ -279,7 +269,7 @@ void SectorSystem::ClearBroadcast(bool alsoLive)
     m_openList.Empty();
     m_openHead = 0;
     m_doorList.Empty();
-    DeleteSectors(m_sectorsWip);
+    m_sectorsWip.EmptyAndDelete();
     m_broadcastState = BroadcastIdle;
 }
 
@@ -387,8 +377,7 @@ void SectorSystem::UpdateBroadcast()
                     chosenDoorIndex = i;
                 }
             }
-            AppReleaseAssert(chosenDoorIndex != -1, "Assertion failed : '%s'\n\n%s\nline number %d",
-                             "chosenDoorIndex != -1", __FILE__, __LINE__);
+            AppAssert(chosenDoorIndex != -1);
             SectorBroadcast entry = m_doorList[chosenDoorIndex];
             m_doorList.RemoveData(chosenDoorIndex);
             SectorSystemCell& work = m_cellsWip[entry.x + entry.y * m_width];
@@ -535,7 +524,7 @@ void SectorSystem::FinaliseBroadcast()
             m_cellsWip[i].m_sectorId = mapping[static_cast<size_t>(index)];
     }
 
-    DeleteSectors(m_sectors);
+    m_sectors.EmptyAndDelete();
     m_sectors.SetSize(count);
     for (int i = 0; i < count; ++i)
     {
@@ -577,7 +566,7 @@ void SectorSystem::Read(Directory* directory)
     if (!list)
         return;
     int size = list->GetDataInt("Size");
-    DeleteSectors(m_sectors);
+    m_sectors.EmptyAndDelete();
     if (size < 0 || !m_sectors.SetSize(size))
     {
         AppDebugOut("SectorSystem ERROR : bad sector count %d in the save, reading none\n", size);

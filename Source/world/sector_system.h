@@ -164,7 +164,6 @@ private:
     bool IsCentreCandidate(int x, int y, int index);
     Sector* FindMatchingSector(const Sector* sector) const;
     bool IsDoorCell(int x, int y);
-    void DeleteSectors(DArray<Sector*>& sectors);
     // Rebuilds the id-to-slot table of the live sectors.
     void IndexSectors();
     // The live sector of that id by a search of every slot, or null.

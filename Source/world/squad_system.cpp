@@ -48,8 +48,5 @@ bool SquadSystem::AddSquadMember(const ObjectId& squadId, const ObjectId& member
 
 Squad* SquadSystem::GetSquad(const ObjectId& id) const
 {
-    if (!m_squads.ValidIndex(id.m_index))
-        return nullptr;
-    Squad* squad = m_squads[id.m_index];
-    return squad->m_id == id ? squad : nullptr;
+    return FindBySlotId(m_squads, id);
 }

@@ -132,16 +132,6 @@ void StopWorldSounds(const char* fullEventName)
         g_soundSystem->StopAllSounds(SoundObjectId(), fullEventName);
 }
 
-// The object or room stored under exactly that id, or null.
-template <class T>
-T* FindById(const DArray<T*>& slots, const ObjectId& id)
-{
-    if (!slots.ValidIndex(id.m_index))
-        return nullptr;
-    T* thing = slots[id.m_index];
-    return thing->m_id == id ? thing : nullptr;
-}
-
 // The id of the first object or room with exactly that name; an empty name
 // names nothing.
 template <class T>
@@ -533,9 +523,7 @@ void World::ReadKeys(Directory* root)
 
 WorldCell* World::GetCell(int x, int y)
 {
-    if (ValidCell(x, y))
-        return &m_cells[x + y * m_numCellsX];
-    return GetOutsideCell();
+    return CellAt(x, y);
 }
 
 WorldCell* World::CellAt(long long x, long long y)
@@ -673,7 +661,7 @@ void World::RemoveObject(const ObjectId& id)
 
 WorldObject* World::GetObject(const ObjectId& id) const
 {
-    return FindById(m_objects, id);
+    return FindBySlotId(m_objects, id);
 }
 
 WorldObject* World::GetObject(int x, int y)
@@ -948,7 +936,7 @@ void World::RemoveRoom(const ObjectId& id)
 
 Room* World::GetRoom(const ObjectId& id) const
 {
-    return FindById(m_rooms, id);
+    return FindBySlotId(m_rooms, id);
 }
 
 Room* World::GetRoom(int type) const

@@ -52,9 +52,8 @@ const MaterialTemplate* WorldCell::GetMaterial() const
 
 Room* WorldCell::GetRoom() const
 {
-    if (!g_app || !g_app->m_world)
-        return nullptr;
-    return g_app->m_world->GetRoom(m_room);
+    World* world = TheWorld();
+    return world ? world->GetRoom(m_room) : nullptr;
 }
 
 void WorldCell::RegisterData(DataRegistry& registry)

@@ -150,6 +150,20 @@ bool HoldsObject(WorldObject* carrier, const ObjectId& id)
     return entity && entity->m_carrying == id;
 }
 
+// The "Objects" or "Rooms" section: the slot count, then each used slot
+// under its index, so that ids read back name the same slots.
+template <class T>
+void WriteSlots(Directory* root, const char* section, const DArray<T*>& slots)
+{
+    Directory* directory = root->AddDirectory(section);
+    directory->CreateData("Size", slots.Size());
+    for (int i = 0; i < slots.Size(); ++i)
+    {
+        if (slots.ValidIndex(i))
+            slots[i]->Write(directory->AddDirectory(SlotName(i)));
+    }
+}
+
 template <class System>
 void WriteSection(Directory* root, const char* name, System& system)
 {
@@ -223,20 +237,8 @@ void World::Write(Directory* root)
     WriteKeys(root);
     WriteCells(root->AddDirectory("Cells"));
 
-    Directory* objects = root->AddDirectory("Objects");
-    objects->CreateData("Size", m_objects.Size());
-    for (int i = 0; i < m_objects.Size(); ++i)
-    {
-        if (m_objects.ValidIndex(i))
-            m_objects[i]->Write(objects->AddDirectory(SlotName(i)));
-    }
-    Directory* rooms = root->AddDirectory("Rooms");
-    rooms->CreateData("Size", m_rooms.Size());
-    for (int i = 0; i < m_rooms.Size(); ++i)
-    {
-        if (m_rooms.ValidIndex(i))
-            m_rooms[i]->Write(rooms->AddDirectory(SlotName(i)));
-    }
+    WriteSlots(root, "Objects", m_objects);
+    WriteSlots(root, "Rooms", m_rooms);
 
     WriteSection(root, "WorkQ", *m_workQueue);
     WriteSection(root, "Regime", *m_regime);

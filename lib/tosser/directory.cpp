@@ -13,7 +13,6 @@
 namespace
 {
 
-constexpr const char* kNewDirectoryName = "NewDirectory";
 constexpr const char* kLayoutKey = "tID";
 constexpr const char* kSizeKey = "Size";
 
@@ -369,59 +368,50 @@ void Directory::CreateData(const std::string& dataName, const DArray<int>& value
 
 // ---- Reading values ----------------------------------------------------------
 
+namespace
+{
+
+// The first item of that name when it has that type; otherwise null, logged
+// with the getter's own line.
+const DirectoryData* FindTyped(const Directory* dir, const std::string& name, int type, const char* missingFormat)
+{
+    const DirectoryData* data = dir->GetData(name);
+    if (data && data->GetType() == type)
+        return data;
+    AppDebugOut(missingFormat, name.c_str());
+    return nullptr;
+}
+
+} // namespace
+
 int Directory::GetDataInt(const std::string& name) const
 {
-    const DirectoryData* data = GetData(name);
-    if (!data || data->GetType() != DirectoryData::TypeInt)
-    {
-        AppDebugOut("Int Data not found : %s\n", name.c_str());
-        return -1;
-    }
-    return data->GetInt();
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeInt, "Int Data not found : %s\n");
+    return data ? data->GetInt() : -1;
 }
 
 float Directory::GetDataFloat(const std::string& name) const
 {
-    const DirectoryData* data = GetData(name);
-    if (!data || data->GetType() != DirectoryData::TypeFloat)
-    {
-        AppDebugOut("Float Data not found : %s\n", name.c_str());
-        return -1.0f;
-    }
-    return data->GetFloat();
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeFloat, "Float Data not found : %s\n");
+    return data ? data->GetFloat() : -1.0f;
 }
 
 const std::string& Directory::GetDataString(const std::string& name) const
 {
-    const DirectoryData* data = GetData(name);
-    if (!data || data->GetType() != DirectoryData::TypeString)
-    {
-        AppDebugOut("String Data not found : %s\n", name.c_str());
-        return s_safeString;
-    }
-    return data->GetString();
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeString, "String Data not found : %s\n");
+    return data ? data->GetString() : s_safeString;
 }
 
 bool Directory::GetDataBool(const std::string& name) const
 {
-    const DirectoryData* data = GetData(name);
-    if (!data || data->GetType() != DirectoryData::TypeBool)
-    {
-        AppDebugOut("Bool Data not found : %s\n", name.c_str());
-        return false;
-    }
-    return data->GetBool();
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeBool, "Bool Data not found : %s\n");
+    return data ? data->GetBool() : false;
 }
 
 char Directory::GetDataChar(const std::string& name) const
 {
-    const DirectoryData* data = GetData(name);
-    if (!data || data->GetType() != DirectoryData::TypeChar)
-    {
-        AppDebugOut("Char Data not found : %s\n", name.c_str());
-        return '?';
-    }
-    return data->GetChar();
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeChar, "Char Data not found : %s\n");
+    return data ? data->GetChar() : '?';
 }
 
 unsigned char Directory::GetDataUChar(const std::string& name) const
@@ -431,13 +421,10 @@ unsigned char Directory::GetDataUChar(const std::string& name) const
 
 const unsigned char* Directory::GetDataVoid(const std::string& name, int* length) const
 {
-    const DirectoryData* data = GetData(name);
-    bool found = data && data->GetType() == DirectoryData::TypeVoid;
-    if (!found)
-        AppDebugOut("Void data not found : %s\n", name.c_str());
+    const DirectoryData* data = FindTyped(this, name, DirectoryData::TypeVoid, "Void data not found : %s\n");
     if (length)
-        *length = found ? data->GetVoidLength() : 0;
-    return found ? data->GetVoid() : nullptr;
+        *length = data ? data->GetVoidLength() : 0;
+    return data ? data->GetVoid() : nullptr;
 }
 
 double Directory::GetDataNumber(const std::string& name) const

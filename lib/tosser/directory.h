@@ -162,6 +162,10 @@ private:
     friend class DirectoryPlainTextParser;
     friend class DirectoryPlainTextWriter;
 
+    // A directory not yet named; the plain-text reader knows a whole file's
+    // root by it.
+    static constexpr const char* kNewDirectoryName = "NewDirectory";
+
     // Lookups that take a path split it into views; no allocation.
     Directory* GetChild(std::string_view name) const { return m_children.Find(name); }
     DirectoryData* CreateItem(const std::string& dataName);

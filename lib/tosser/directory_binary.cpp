@@ -20,7 +20,6 @@ constexpr int kMaxDynamicString = 10240;
 // A block is read in pieces no larger than this, so that a damaged length
 // costs memory only for bytes that are really there.
 constexpr int kVoidReadChunk = 1 << 16;
-constexpr int kDebugShortBytes = 9;
 constexpr const char* kIndent = "    ";
 
 void WriteByte(std::ostream& stream, int value)
@@ -54,12 +53,6 @@ int32_t ReadInt32(std::istream& stream)
     for (int i = 3; i >= 0; --i)
         bits = (bits << 8) | bytes[i];
     return static_cast<int32_t>(bits);
-}
-
-void WriteIndent(std::ostream& stream, int depth)
-{
-    for (int i = 0; i < depth; ++i)
-        stream << kIndent;
 }
 
 std::string IndentText(int depth)
@@ -226,7 +219,7 @@ void DirectoryData::WriteXML(std::ostream& stream, int depth) const
 {
     if (m_type == TypeUnknown)
         return;
-    WriteIndent(stream, depth);
+    stream << IndentText(depth);
     stream << "<" << m_name << ">";
     switch (m_type)
     {
@@ -284,7 +277,7 @@ void DirectoryData::DebugPrint(int depth) const
             break;
         case TypeVoid:
             AppDebugOut("Raw Data, Length %d bytes : ", m_voidLength);
-            AppDebugOutDataShort(m_void, m_voidLength < kDebugShortBytes ? m_voidLength : kDebugShortBytes);
+            AppDebugOutDataShort(m_void, m_voidLength);
             AppDebugOut("\n");
             break;
         default:
@@ -365,7 +358,7 @@ bool Directory::ReadFromFile(const std::string& path)
 
 void Directory::WriteXML(std::ostream& stream, int depth) const
 {
-    WriteIndent(stream, depth);
+    stream << IndentText(depth);
     stream << "<" << m_name << ">\n";
     for (int i = 0; i < NumDataSlots(); ++i)
     {

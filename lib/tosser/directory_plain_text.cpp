@@ -34,7 +34,6 @@ namespace
 constexpr std::string_view kBegin = "BEGIN";
 constexpr std::string_view kEnd = "END";
 constexpr std::string_view kEmptyText = "(empty)";
-constexpr const char* kRootName = "NewDirectory";
 constexpr const char* kIndent = "    ";
 constexpr int kOneLineMaxItems = 12;
 constexpr size_t kDirectoryNameColumn = 10;
@@ -53,6 +52,10 @@ constexpr int kCacheLine = 64;
 constexpr size_t kSharedMemoryBytes = (64 << 10) - 64;
 // A damaged file can hold a million bad lines; the log gets the first few.
 constexpr int kMaxLoggedErrors = 20;
+// Integers up to 2^24 and these powers of ten are exact floats, so dividing
+// one by the other rounds as a correct reader does.
+constexpr uint64_t kMaxExactMantissa = 1u << 24;
+constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
 // The separators between tokens are these and the line feed, which also
 // ends a line.
@@ -101,27 +104,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-int TypeOfToken(std::string_view text)
-{
-    if (!text.empty() && (IsDigit(text[0]) || text[0] == '-'))
-    {
-        int points = 0;
-        for (size_t i = 1; i < text.size(); ++i)
-        {
-            if (text[i] == '.')
-                ++points;
-            else if (!IsDigit(text[i]))
-                return DirectoryData::TypeString;
-        }
-        if (points == 0)
-            return DirectoryData::TypeInt;
-        return points == 1 ? DirectoryData::TypeFloat : DirectoryData::TypeString;
-    }
-    if (EqualsNoCase(text, "true") || EqualsNoCase(text, "false"))
-        return DirectoryData::TypeBool;
-    return DirectoryData::TypeString;
-}
-
 // Out-of-range integers saturate rather than wrap.
 int ParseInt(std::string_view text)
 {
@@ -138,32 +120,6 @@ int ParseInt(std::string_view text)
 // Correctly rounded straight to float, as the writer checked it.
 float ParseFloat(std::string_view text)
 {
-    // Most values are short decimals: their digits and the power of ten are
-    // both exact floats, so one division rounds correctly.
-    constexpr uint32_t kMaxExactMantissa = 1u << 24;
-    constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    bool negative = text[0] == '-';
-    uint32_t mantissa = 0;
-    int decimals = -1;
-    int digits = 0;
-    bool exact = true;
-    for (size_t i = negative ? 1 : 0; i < text.size() && exact; ++i)
-    {
-        if (text[i] == '.')
-            decimals = 0;
-        else
-        {
-            mantissa = mantissa * 10 + static_cast<uint32_t>(text[i] - '0');
-            decimals += decimals >= 0 ? 1 : 0;
-            ++digits;
-            exact = mantissa <= kMaxExactMantissa;
-        }
-    }
-    if (exact && digits > 0 && decimals < static_cast<int>(std::size(kPowersOfTen)))
-    {
-        float value = static_cast<float>(mantissa) / kPowersOfTen[decimals < 0 ? 0 : decimals];
-        return negative ? -value : value;
-    }
     float value = 0.0f;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
@@ -181,14 +137,13 @@ struct Value
     bool boolValue = false;
 };
 
-// Types a bare value token as TypeOfToken does and reads it into a fresh
-// value. The short numbers that fill a save are read in the same pass over
-// their digits.
+// Types a bare value token (digits with at most one ".", maybe after a "-",
+// make a number; "true" or "false" in any case a Bool; anything else stays
+// a String) and reads it into a fresh value. The short numbers that fill a
+// save are read in the same pass over their digits.
 void ReadBareValue(std::string_view text, Value& value)
 {
     constexpr int kMaxExactDigits = 18;
-    constexpr uint64_t kMaxExactMantissa = 1u << 24;
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     if (text.empty() || !(IsDigit(text[0]) || text[0] == '-'))
     {
         if (EqualsNoCase(text, "true") || EqualsNoCase(text, "false"))
@@ -237,11 +192,17 @@ void ReadBareValue(std::string_view text, Value& value)
         }
         else
         {
-            // Below 2^24 the digits convert exactly, as a 32-bit number.
             float magnitude = static_cast<float>(static_cast<int32_t>(mantissa)) / kPowersOfTen[decimals];
             value.floatValue = negative ? -magnitude : magnitude;
         }
     }
+}
+
+int TypeOfToken(std::string_view text)
+{
+    Value value;
+    ReadBareValue(text, value);
+    return value.type;
 }
 
 // The six significant digits and decimal exponent of %#.6g when that form
@@ -252,7 +213,6 @@ bool SixDigitForm(float value, char* digits, int* exponent)
 {
     constexpr int kMinMantissa = 100000;
     constexpr int kMaxMantissa = 999999;
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
     static constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     // 10^e for e from kFloatMinFixedExponent + 1 up to kFloatMaxFixedExponent.
     static constexpr double kDecades[] = {1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
@@ -652,18 +612,21 @@ private:
             bytes = padded;
         }
         m_window = at;
-        m_blank = 0;
+        uint64_t blank = 0;
         m_separator = 0;
         for (int i = 0; i < kWindowBytes / kVectorBytes; ++i)
         {
             __m128i chunk = Load16(bytes + i * kVectorBytes);
-            uint64_t blank = BlankBits(chunk);
-            m_blank |= blank << (i * kVectorBytes);
-            m_separator |= (blank | BitsOf(chunk, '\n')) << (i * kVectorBytes);
+            uint64_t chunkBlank = BlankBits(chunk);
+            blank |= chunkBlank << (i * kVectorBytes);
+            m_separator |= (chunkBlank | BitsOf(chunk, '\n')) << (i * kVectorBytes);
         }
+        m_nonBlank = ~blank;
     }
 
-    const char* SkipBlanks(const char* p)
+    // The first byte from p whose bit is set in the window's mask, loading
+    // windows as it goes; the padding past the end stops every search.
+    const char* FindMarked(const char* p, const uint64_t TextTokens::*mask)
     {
         while (true)
         {
@@ -673,35 +636,22 @@ private:
                 LoadWindow(p);
                 offset = 0;
             }
-            if (uint64_t other = ~m_blank >> offset)
-                return p + std::countr_zero(other);
-            p = m_window + kWindowBytes;
-        }
-    }
-
-    // The first separator, the line feed included, or the end.
-    const char* FindSeparator(const char* p)
-    {
-        while (true)
-        {
-            std::ptrdiff_t offset = p - m_window;
-            if (offset < 0 || offset >= kWindowBytes)
-            {
-                LoadWindow(p);
-                offset = 0;
-            }
-            if (uint64_t found = m_separator >> offset)
+            if (uint64_t found = this->*mask >> offset)
                 return p + std::countr_zero(found);
             p = m_window + kWindowBytes;
         }
     }
 
+    const char* SkipBlanks(const char* p) { return FindMarked(p, &TextTokens::m_nonBlank); }
+    // The first separator, the line feed included, or the end.
+    const char* FindSeparator(const char* p) { return FindMarked(p, &TextTokens::m_separator); }
+
     const char* m_pos;
     const char* m_end;
-    // 64 bytes of the text from here on, with a bit per byte for the
-    // separators other than the line feed, and for all separators.
+    // 64 bytes of the text from here on, with a bit per byte for what is
+    // not a separator other than the line feed, and for all separators.
     const char* m_window = nullptr;
-    uint64_t m_blank = 0;
+    uint64_t m_nonBlank = 0;
     uint64_t m_separator = 0;
 };
 
@@ -939,7 +889,7 @@ bool DirectoryPlainTextParser::Parse()
     }
     // The end of the data closes the root without an "END"; every other
     // directory still open was cut short.
-    bool named = m_levels[0].dir->GetName() != kRootName;
+    bool named = m_levels[0].dir->GetName() != Directory::kNewDirectoryName;
     for (int i = m_depth - 1; i >= (named ? 0 : 1); --i)
     {
         ++m_errors;
@@ -1028,7 +978,7 @@ DirectoryPlainTextParser::Step DirectoryPlainTextParser::ParseEnd()
     }
     // The directory the caller asked for ends here; for a whole file's root
     // an "END" has no "BEGIN".
-    if (m_levels[0].dir->GetName() == kRootName)
+    if (m_levels[0].dir->GetName() == Directory::kNewDirectoryName)
         Error("END without BEGIN");
     return Step::Stop;
 }

@@ -110,10 +110,7 @@ ObjectId GridNavigationSystem::NewRoute(const Vector2& from, int roomType, const
 
 GridNavigationRoute* GridNavigationSystem::GetRoute(const ObjectId& id) const
 {
-    if (!m_routes.ValidIndex(id.m_index))
-        return nullptr;
-    GridNavigationRoute* route = m_routes[id.m_index];
-    return route->m_id == id ? route : nullptr;
+    return FindBySlotId(m_routes, id);
 }
 
 void GridNavigationSystem::ReleaseRoute(const ObjectId& id)

@@ -315,11 +315,7 @@ void Room::GetEmptyCells(LList<WorldPosition>& list)
     World* world = TheWorld();
     for (int i = 0; i < m_cells.Size(); ++i)
     {
-        const DArray<ObjectId>& objects = world->GetCell(m_cells[i].x, m_cells[i].y)->m_objects;
-        bool empty = true;
-        for (int slot = 0; slot < objects.Size() && empty; ++slot)
-            empty = !objects.ValidIndex(slot);
-        if (empty)
+        if (!world->GetCell(m_cells[i].x, m_cells[i].y)->ListsAnyObject())
             list.PutDataAtEnd(m_cells[i]);
     }
 }

@@ -23,17 +23,6 @@ constexpr int NoDoorChosen = 99999;
 constexpr int SeededRegionDoors = 100;
 // Sectors farther apart than this never match across recomputations.
 constexpr float MatchingCentreDistance = 3.0f;
-
-
-bool CellHasObjects(const WorldCell& cell)
-{
-    for (int i = 0; i < cell.m_objects.Size(); ++i)
-    {
-        if (cell.m_objects.ValidIndex(i))
-            return true;
-    }
-    return false;
-}
 }  // namespace
 
 const SectorSystemCell SectorSystem::s_outsideCell = {0, 0, 0};
@@ -84,7 +73,7 @@ void Sector::GetEmptyCells(LList<WorldPosition>& out, bool includeCellRooms) con
             if (!world->ValidCell(x, y) || !sectors->IsWithinSector(x, y, m_id, false))
                 continue;
             WorldCell* cell = world->GetCell(x, y);
-            if (CellHasObjects(*cell))
+            if (cell->ListsAnyObject())
                 continue;
             if (!includeCellRooms)
             {

@@ -99,16 +99,6 @@ bool ClipRange(long long from, long long to, int limit, int& clippedFrom, int& c
     return true;
 }
 
-bool ListsNoObject(const WorldCell* cell)
-{
-    for (int i = 0; i < cell->m_objects.Size(); ++i)
-    {
-        if (cell->m_objects.ValidIndex(i))
-            return false;
-    }
-    return true;
-}
-
 bool BlocksMovement(const WorldCell* cell)
 {
     return cell->GetMaterial()->m_blockMovement;
@@ -903,7 +893,7 @@ void World::GetEmptyNearbyCells(int x, int y, int r, LList<WorldPosition>& list)
             if (cx < INT_MIN || cx > INT_MAX || cy < INT_MIN || cy > INT_MAX)
                 continue;
             WorldCell* cell = CellAt(cx, cy);
-            if (!BlocksMovement(cell) && ListsNoObject(cell))
+            if (!BlocksMovement(cell) && !cell->ListsAnyObject())
                 list.PutDataAtEnd(WorldPosition(static_cast<int>(cx), static_cast<int>(cy)));
         }
     }
@@ -913,7 +903,7 @@ void World::GetEmptyNeighbourCells(const ObjectId& id, LList<WorldPosition>& lis
 {
     VisitNeighbourRing(id, corners, [&](int x, int y) {
         WorldCell* cell = GetCell(x, y);
-        if (!BlocksMovement(cell) && ListsNoObject(cell))
+        if (!BlocksMovement(cell) && !cell->ListsAnyObject())
             list.PutDataAtEnd(WorldPosition(x, y));
     });
 }

@@ -88,6 +88,16 @@ bool WorldCell::IsPristine() const
            m_objects.Size() == 0;
 }
 
+bool WorldCell::ListsAnyObject() const
+{
+    for (int i = 0; i < m_objects.Size(); ++i)
+    {
+        if (m_objects.ValidIndex(i))
+            return true;
+    }
+    return false;
+}
+
 void WorldCell::RestoreDefaults()
 {
     m_material = DefaultMaterial;

@@ -32,6 +32,8 @@ public:
     // True when every saved and chosen value is the default and no object is
     // listed: what the outside cell must always look like.
     bool IsPristine() const;
+    // True when at least one object covers the cell.
+    bool ListsAnyObject() const;
     void RestoreDefaults();
 
     int m_material = DefaultMaterial;

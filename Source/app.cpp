@@ -1,10 +1,7 @@
 #include "app.h"
 
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -41,7 +38,6 @@ constexpr float kTimeWarpFactors[kLargestMapSize] = {1.0f, 0.75f, 0.5f};
 
 constexpr char kSavesFolder[] = "saves/";
 constexpr char kMapExtension[] = "prison";
-constexpr char kTempSuffix[] = ".tmp";
 
 // Within 0 to MaxFrameTime; a clock that jumped backwards gives 0, and so
 // does a time that is no number at all.
@@ -55,26 +51,6 @@ float ClampFrameTime(float seconds)
 int Milliseconds(double seconds)
 {
     return static_cast<int>(seconds * 1000.0);
-}
-
-// A new file holding the text, forced out to the disk before it is closed:
-// false, logged, when any of it did not get there.
-bool WriteNewFile(const std::string& path, std::string_view text)
-{
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        AppDebugOut("App ERROR : cannot create '%s' : %s\n", path.c_str(), strerror(errno));
-        return false;
-    }
-    bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = fflush(file) == 0 && written;
-    written = fsync(fileno(file)) == 0 && written;
-    int error = errno;
-    written = fclose(file) == 0 && written;
-    if (!written)
-        AppDebugOut("App ERROR : failed to write '%s' : %s\n", path.c_str(), strerror(error ? error : errno));
-    return written;
 }
 
 // The file name without folder and extension.
@@ -200,18 +176,8 @@ bool App::SaveMap(const std::string& path)
     double writeStart = GetHighResTime();
     std::ostringstream text;
     root.WritePlainText(text, -1, false);
-    std::string target = FindCaseInsensitive(path);
-    std::string tempPath = target + kTempSuffix;
-    bool saved = WriteNewFile(tempPath, text.view());
-    if (saved && rename(tempPath.c_str(), target.c_str()) != 0)
+    if (!ReplaceFileContents(FindCaseInsensitive(path), text.view(), "App"))
     {
-        AppDebugOut("App ERROR : cannot replace '%s' : %s\n", target.c_str(), strerror(errno));
-        saved = false;
-    }
-    if (!saved)
-    {
-        // Only a file of our own is removed, never a folder in its place.
-        unlink(tempPath.c_str());
         AppDebugOut("App ERROR : the map was not saved to '%s'; any earlier file there is unchanged\n",
                     path.c_str());
         return false;

@@ -1,10 +1,8 @@
 #include "preferences.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "debug/debug_utils.h"
 #include "filesys/file_system_utils.h"
@@ -161,27 +159,10 @@ bool Preferences::Save()
 
     // Written beside the old file and renamed over it, so a failed write never
     // leaves the player with half a preferences file.
-    std::string tempPath = path + ".tmp";
-    std::ofstream file(tempPath, std::ios::out | std::ios::trunc);
-    if (!file.is_open())
-    {
-        AppDebugOut("Preferences ERROR : Failed to open %s for writing : %s\n", tempPath.c_str(), strerror(errno));
+    std::ostringstream text;
+    directory.WritePlainText(text, -1, true);
+    if (!ReplaceFileContents(path, text.view(), "Preferences"))
         return false;
-    }
-    directory.WritePlainText(file, -1, true);
-    file.close();
-    if (file.fail())
-    {
-        AppDebugOut("Preferences ERROR : Failed to write %s\n", tempPath.c_str());
-        remove(tempPath.c_str());
-        return false;
-    }
-    if (rename(tempPath.c_str(), path.c_str()) != 0)
-    {
-        AppDebugOut("Preferences ERROR : Failed to replace %s : %s\n", path.c_str(), strerror(errno));
-        remove(tempPath.c_str());
-        return false;
-    }
     AppDebugOut("Save successful!\n");
     return true;
 }

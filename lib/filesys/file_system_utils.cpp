@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -318,4 +319,33 @@ std::string GetAppSaveFolder()
         AppDebugOut("User save path set to '%s'\n", s_folder.c_str());
     }
     return s_folder;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view text, const char* who)
+{
+    std::string tempPath = path + ".tmp";
+    FILE* file = fopen(tempPath.c_str(), "wb");
+    if (!file)
+    {
+        AppDebugOut("%s ERROR : Failed to open %s for writing : %s\n", who, tempPath.c_str(), strerror(errno));
+        return false;
+    }
+    bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
+    written = fflush(file) == 0 && written;
+    written = fsync(fileno(file)) == 0 && written;
+    int error = errno;
+    written = fclose(file) == 0 && written;
+    if (!written)
+    {
+        AppDebugOut("%s ERROR : Failed to write %s : %s\n", who, tempPath.c_str(), strerror(error ? error : errno));
+        unlink(tempPath.c_str());
+        return false;
+    }
+    if (rename(tempPath.c_str(), path.c_str()) != 0)
+    {
+        AppDebugOut("%s ERROR : Failed to replace %s : %s\n", who, path.c_str(), strerror(errno));
+        unlink(tempPath.c_str());
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 template <class T> class FastList;
 template <class T> class LList;
@@ -37,6 +38,11 @@ bool AreFilesIdentical(const std::string& a, const std::string& b);
 // True when the folder is already usable, else whether creating it worked.
 bool CreateDirectory(const std::string& path);
 bool DeleteThisFile(const std::string& path);
+// Writes the text beside the file (its name plus ".tmp"), forces it to the
+// disk and renames it over the file, so a crash or a full disk never leaves
+// half a file. False, logged under the caller's name, when any step failed;
+// the old file is then untouched and no temporary file is left.
+bool ReplaceFileContents(const std::string& path, std::string_view text, const char* who);
 bool IsDirectory(const std::string& path);
 
 // Plain files of the folder ("." when empty) whose names match the filter by

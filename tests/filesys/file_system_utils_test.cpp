@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,4 +311,35 @@ TEST_F(DiskUtils, GetAppSaveFolderWaitsForHomeThenKeepsIt)
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetAppSaveFolder(), home + "/.Halvorn/");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "worked out once, logged once";
+}
+
+namespace
+{
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+TEST_F(DiskUtils, ReplaceFileContentsSwapsTheWholeFileOrNothing)
+{
+    std::string path = WriteFile("save.txt", "old contents");
+    EXPECT_TRUE(ReplaceFileContents(path, "new contents", "Test"));
+    EXPECT_EQ(ReadWhole(path), "new contents");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+    // A folder where the temporary file must go: the old file stays whole.
+    std::filesystem::create_directory(path + ".tmp");
+    EXPECT_FALSE(ReplaceFileContents(path, "lost", "Test"));
+    EXPECT_EQ(ReadWhole(path), "new contents");
+    std::filesystem::remove(path + ".tmp");
+
+    // A folder in the target's place cannot be replaced, and no temporary
+    // file is left behind.
+    std::string folder = m_folder + "taken/";
+    std::filesystem::create_directories(folder + "inside");
+    EXPECT_FALSE(ReplaceFileContents(m_folder + "taken", "text", "Test"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "inside"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder + "taken.tmp"));
 }

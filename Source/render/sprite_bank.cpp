@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 
@@ -38,15 +37,6 @@ float AngleFromUpLeft(const Vector2& d)
     if ((r ^ d) < 0.0f)
         theta = 2.0f * kPi - theta;
     return theta;
-}
-
-// The index of an entry named "[i %d]", or -1 for any other name.
-int EntryIndex(const std::string& name)
-{
-    int index = -1;
-    if (std::sscanf(name.c_str(), "[i %d]", &index) != 1 || name != ToString("[i %d]", index))
-        return -1;
-    return index;
 }
 
 }  // namespace
@@ -121,7 +111,7 @@ void SpriteBank::LoadRecords(Directory* section, DArray<Record*>& records)
     for (int slot = 0; slot < section->NumDirectorySlots(); ++slot)
     {
         Directory* entry = section->GetDirectoryAt(slot);
-        int index = entry ? EntryIndex(entry->GetName()) : -1;
+        int index = entry ? Directory::ParseElementName(entry->GetName()) : -1;
         if (index < 0 || index >= size || section->GetDirectory(entry->GetName()) != entry)
             continue;
         Record* record = new Record();

@@ -539,9 +539,7 @@ void SectorSystem::Write(Directory* directory)
     {
         if (!m_sectors.ValidIndex(i))
             continue;
-        char name[32];
-        std::snprintf(name, sizeof(name), "[i %d]", i);
-        m_sectors[i]->m_registry.Write(list->AddDirectory(name), true);
+        m_sectors[i]->m_registry.Write(list->AddDirectory(Directory::ElementName(i)), true);
     }
 }
 

@@ -45,13 +45,6 @@ constexpr int kMaxSavedSlots = 1 << 20;
 // A whole coordinate, within this of an integer, marks a door of an old map.
 constexpr float kWholeCoordinate = 0.000001f;
 
-std::string SlotName(int index)
-{
-    char name[32];
-    snprintf(name, sizeof(name), "[i %d]", index);
-    return name;
-}
-
 std::string CellName(int x, int y)
 {
     char name[32];
@@ -160,7 +153,7 @@ void WriteSlots(Directory* root, const char* section, const DArray<T*>& slots)
     for (int i = 0; i < slots.Size(); ++i)
     {
         if (slots.ValidIndex(i))
-            slots[i]->Write(directory->AddDirectory(SlotName(i)));
+            slots[i]->Write(directory->AddDirectory(Directory::ElementName(i)));
     }
 }
 
@@ -323,7 +316,7 @@ bool World::Read(Directory* root)
         m_objects.SetSize(numObjects);
         for (int i = 0; i < numObjects; ++i)
         {
-            Directory* entry = objects->GetDirectory(SlotName(i));
+            Directory* entry = objects->GetDirectory(Directory::ElementName(i));
             if (!entry)
                 continue;
             DirectoryData* typeItem = entry->GetData("Type");
@@ -347,7 +340,7 @@ bool World::Read(Directory* root)
         m_rooms.SetSize(numRooms);
         for (int i = 0; i < numRooms; ++i)
         {
-            Directory* entry = rooms->GetDirectory(SlotName(i));
+            Directory* entry = rooms->GetDirectory(Directory::ElementName(i));
             if (!entry)
                 continue;
             auto* room = new Room;

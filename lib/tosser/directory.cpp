@@ -45,15 +45,16 @@ void CheckComponentLength(std::string_view component)
     AppAssert(dirSize < 1024);
 }
 
-std::string ElementName(int index)
+} // namespace
+
+std::string Directory::ElementName(int index)
 {
     char buffer[32];
     snprintf(buffer, sizeof(buffer), "[i %d]", index);
     return buffer;
 }
 
-// The index of an element name exactly as ElementName writes it, or -1.
-int ParseElementName(const std::string& name)
+int Directory::ParseElementName(const std::string& name)
 {
     constexpr std::string_view kPrefix = "[i ";
     if (name.size() < kPrefix.size() + 2 || name.compare(0, kPrefix.size(), kPrefix) != 0 || name.back() != ']')
@@ -66,8 +67,6 @@ int ParseElementName(const std::string& name)
         return -1;
     return index;
 }
-
-} // namespace
 
 Directory::Directory() : m_name(kNewDirectoryName)
 {

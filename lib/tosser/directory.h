@@ -27,6 +27,11 @@ public:
     // recurses, and no file of ours comes near it.
     static constexpr int kMaxDepth = 256;
 
+    // Lists are saved as a "Size" item and elements named "[i %d]".
+    static std::string ElementName(int index);
+    // The index of a name exactly as ElementName writes it, or -1.
+    static int ParseElementName(const std::string& name);
+
     Directory();
     // A deep copy.
     explicit Directory(const Directory* source);

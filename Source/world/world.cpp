@@ -477,6 +477,10 @@ void World::WriteKeys(Directory* root)
     m_bioVersions = BioVersion;
     m_timeIndexSaved = FormatTimeIndex(m_timeIndex);
     m_registry.Write(root, true);
+    // The registry holds no doubles: it wrote the clock as text, which goes
+    // back as a number with every digit the double needs.
+    if (DirectoryData* item = root->GetData("TimeIndex"))
+        item->SetExactNumber(m_timeIndex);
 }
 
 void World::ReadKeys(Directory* root)

@@ -1,5 +1,8 @@
 #include "tosser/directory_data.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +24,7 @@ DirectoryData::DirectoryData() : m_name("NewData")
 
 DirectoryData::DirectoryData(DirectoryData&& other) noexcept
     : m_name(std::move(other.m_name)), m_int(other.m_int), m_float(other.m_float), m_type(other.m_type),
-      m_char(other.m_char), m_bool(other.m_bool), m_voidLength(other.m_voidLength),
+      m_char(other.m_char), m_bool(other.m_bool), m_exactText(other.m_exactText), m_voidLength(other.m_voidLength),
       m_string(std::move(other.m_string)), m_void(other.m_void)
 {
     other.m_void = nullptr;
@@ -52,30 +55,35 @@ void DirectoryData::SetName(const std::string& name)
 
 void DirectoryData::SetData(int value)
 {
+    m_exactText = false;
     m_type = TypeInt;
     m_int = value;
 }
 
 void DirectoryData::SetData(float value)
 {
+    m_exactText = false;
     m_type = TypeFloat;
     m_float = value;
 }
 
 void DirectoryData::SetData(char value)
 {
+    m_exactText = false;
     m_type = TypeChar;
     m_char = value;
 }
 
 void DirectoryData::SetData(bool value)
 {
+    m_exactText = false;
     m_type = TypeBool;
     m_bool = value;
 }
 
 void DirectoryData::SetData(const std::string& value)
 {
+    m_exactText = false;
     m_type = TypeString;
     m_string = value;
 }
@@ -96,9 +104,29 @@ void DirectoryData::SetData(const void* bytes, int length)
         memcpy(copy, bytes, length);
     }
     ReleaseVoid();
+    m_exactText = false;
     m_type = TypeVoid;
     m_void = copy;
     m_voidLength = length;
+}
+
+void DirectoryData::SetExactNumber(double value)
+{
+    // Fixed notation with a point, so the text reads back as a Float and
+    // never in exponent form; a double needs at most 309 digits before it.
+    char text[330];
+    auto result = std::to_chars(text, text + sizeof(text) - 1, value, std::chars_format::fixed);
+    if (result.ec != std::errc() || !std::isfinite(value))
+    {
+        SetData(static_cast<float>(value));
+        return;
+    }
+    if (std::find(text, result.ptr, '.') == result.ptr)
+        *result.ptr++ = '.';
+    m_type = TypeFloat;
+    m_float = static_cast<float>(value);
+    m_string.assign(text, result.ptr);
+    m_exactText = true;
 }
 
 void DirectoryData::SetData(const DirectoryData* data)
@@ -114,6 +142,7 @@ void DirectoryData::SetData(const DirectoryData* data)
     m_float = data->m_float;
     m_char = data->m_char;
     m_bool = data->m_bool;
+    m_exactText = data->m_exactText;
     if (!data->m_string.empty())
         m_string = data->m_string;
     if (data->m_void)

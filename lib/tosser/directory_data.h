@@ -55,6 +55,11 @@ public:
     void SetData(const char* value);
     // Keeps its own copy of the bytes.
     void SetData(const void* bytes, int length);
+    // A Float written as the shortest text that reads back as exactly this
+    // double: for values a float cannot hold, such as a long game's clock.
+    // The text is then in GetString().
+    void SetExactNumber(double value);
+    bool HasExactText() const { return m_exactText; }
     // Becomes a copy of another item, name included.
     void SetData(const DirectoryData* data);
 
@@ -88,6 +93,8 @@ private:
     unsigned char m_type = TypeUnknown;
     char m_char = '?';
     bool m_bool = false;
+    // m_string holds the exact text of a Float (SetExactNumber).
+    bool m_exactText = false;
     int m_voidLength = 0;
     std::string m_string;
     unsigned char* m_void = nullptr;

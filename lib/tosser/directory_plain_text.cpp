@@ -410,7 +410,10 @@ void DirectoryPlainTextWriter::WriteValue(const DirectoryData& data)
             break;
         }
         case DirectoryData::TypeFloat:
-            WriteFloat(data.GetFloat());
+            if (data.HasExactText())
+                Append(data.GetString());
+            else
+                WriteFloat(data.GetFloat());
             break;
         case DirectoryData::TypeString:
             WriteToken(data.GetString(), true);

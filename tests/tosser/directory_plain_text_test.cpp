@@ -214,6 +214,39 @@ TEST(DirectoryPlainTextTest, RandomFloatsReadBackExactly) {
     }
 }
 
+// Doubles a float cannot hold go out as exact, unquoted Float text.
+TEST(DirectoryPlainTextTest, ExactNumbersKeepEveryDigitOfADouble) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {
+        {123456.789, "123456.789"},
+        {1000.0, "1000."},
+        {-0.5, "-0.5"},
+        {4.0e9 + 0.25, "4000000000.25"},
+    };
+    for (const Case& c : cases) {
+        Directory dir;
+        dir.CreateData("Clock", 0.0f);
+        dir.GetData("Clock")->SetExactNumber(c.value);
+        std::string text = WritePlain(dir);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_EQ(text.find('"'), std::string::npos) << text;
+
+        Directory read;
+        ASSERT_TRUE(ReadPlain(text, read));
+        const DirectoryData* data = read.GetData("Clock");
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->GetType(), DirectoryData::TypeFloat);
+        EXPECT_EQ(std::stod(data->GetString()), c.value) << data->GetString();
+    }
+
+    // Setting a plain float afterwards drops the exact text.
+    Directory dir;
+    dir.CreateData("Clock", 0.0f);
+    dir.GetData("Clock")->SetExactNumber(123456.789);
+    dir.GetData("Clock")->SetData(2.5f);
+    EXPECT_NE(WritePlain(dir).find("2.50000"), std::string::npos) << WritePlain(dir);
+}
+
 // Hand-written decimals of any length read as the nearest float.
 TEST(DirectoryPlainTextTest, DecimalsReadAsTheNearestFloat) {
     std::mt19937 random(5);

@@ -399,3 +399,26 @@ TEST_F(WorldSaveTest, AResizedSaveLoadsAsTheLargerMap)
 }
 
 }  // namespace
+
+namespace
+{
+// A long game's clock goes out as a plain number with every digit a double
+// needs, and comes back exactly.
+TEST_F(WorldSaveTest, TheClockIsSavedAsAnExactNumber)
+{
+    const double clock = 90.0 * 24 * 60 + 0.015625 + 1.0e-7;
+    m_world->m_timeIndex = clock;
+    std::string text = SavedText(*m_world);
+    size_t line = text.find("TimeIndex");
+    ASSERT_NE(line, std::string::npos);
+    std::string entry = text.substr(line, text.find('\n', line) - line);
+    EXPECT_EQ(entry.find('"'), std::string::npos) << entry;
+
+    Directory root;
+    ASSERT_TRUE(ParseTree(text, root));
+    EXPECT_EQ(root.GetData("TimeIndex")->GetType(), DirectoryData::TypeFloat);
+    ASSERT_TRUE(Load(root));
+    EXPECT_EQ(m_world->m_timeIndex, clock);
+    EXPECT_NE(SavedText(*m_world).find(entry), std::string::npos);
+}
+}  // namespace

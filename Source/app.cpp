@@ -14,16 +14,28 @@
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "tosser/directory.h"
-#include "world/construction_system.h"
+#include "world/work/construction_system.h"
 #include "world/grid_navigation_system.h"
-#include "world/sector_system.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 App* g_app = nullptr;
 
 World* TheWorld()
 {
     return g_app ? g_app->m_world : nullptr;
+}
+
+void SetTheWorld(World* world)
+{
+    if (g_app)
+        g_app->m_world = world;
+}
+
+bool IsCampaignRunning()
+{
+    return g_app && g_app->m_campaign;
 }
 
 namespace

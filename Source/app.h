@@ -65,7 +65,3 @@ public:
 };
 
 extern App* g_app;
-
-// The world the running application holds: null before there is an
-// application or while no map is open.
-World* TheWorld();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "world/entity.h"
+#include "world/people/entity.h"
 
 // A person of the campaign drawn with a picture of its own, whose obedience
 // to the player and whose being pushed by others the script switches.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "app.h"
 #include "profiler/profiler.h"
 #include "tosser/llist.h"
-#include "world/guard.h"
+#include "world/people/guard.h"
 #include "world/material_library.h"
-#include "world/prisoner.h"
-#include "world/regime.h"
-#include "world/sector_system.h"
+#include "world/people/prisoner.h"
+#include "world/work/regime.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {

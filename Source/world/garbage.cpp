@@ -1,7 +1,7 @@
 #include "world/garbage.h"
 
-#include "app.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 Garbage::Garbage()
 {

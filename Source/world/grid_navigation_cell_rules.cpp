@@ -7,19 +7,19 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
 #include "tosser/fast_list.h"
-#include "world/door.h"
-#include "world/entity.h"
+#include "world/facilities/door.h"
+#include "world/people/entity.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
-#include "world/prisoner.h"
+#include "world/people/prisoner.h"
 #include "world/prop.h"
-#include "world/sector_system.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world/world_access.h"
 
 namespace
 {
@@ -245,7 +245,7 @@ __attribute__((always_inline)) inline bool GridNavigationSystem::StepRule(World*
 bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags,
                                         float& cost)
 {
-    World* world = g_app->m_world;
+    World* world = TheWorld();
     long long dx = std::llabs(static_cast<long long>(x) - fromX);
     long long dy = std::llabs(static_cast<long long>(y) - fromY);
     float baseCost = StraightStepCost;
@@ -272,7 +272,7 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     static constexpr int south = 4;
     static constexpr int east = 6;
 
-    World* world = g_app->m_world;
+    World* world = TheWorld();
     StepCache& cache = m_stepCache;
     const int width = world->m_numCellsX;
     const int height = world->m_numCellsY;
@@ -369,7 +369,7 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
 
 bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, Entity* entity)
 {
-    World* world = g_app->m_world;
+    World* world = TheWorld();
     slow = false;
     Prisoner* prisoner = entity && entity->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(entity)
                                                                                 : nullptr;
@@ -486,7 +486,7 @@ bool GridNavigationSystem::IsDirectWalkable(const Vector2& from, const Vector2& 
 bool GridNavigationSystem::CalculateGroupDestination(const Vector2& point, int count, LList<Vector2>& list)
 {
     ProfileObject profile("CalcGroupDestination");
-    World* world = g_app->m_world;
+    World* world = TheWorld();
     static const WorldPosition neighbours[] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
 
     WorldPosition start(CellCoordinate(point.x), CellCoordinate(point.y));
@@ -544,7 +544,7 @@ void GridNavigationSystem::PerformNeighbourPruning(GridNavigationRoute* route, i
     if (!route->m_nodes)
         return;
 
-    World* world = g_app->m_world;
+    World* world = TheWorld();
     const WorldPosition sides[] = {ring[(entryIndex + 1) % ringSize], ring[(entryIndex + ringSize - 1) % ringSize]};
     for (const WorldPosition& side : sides)
     {

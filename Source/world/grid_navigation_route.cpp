@@ -1,9 +1,9 @@
 #include "world/grid_navigation_route.h"
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "math/vector3.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {
@@ -40,8 +40,8 @@ GridNavigationRoute::~GridNavigationRoute()
 
 void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
 {
-    AppReleaseAssert(g_app->m_world->ValidCell(cell.x, cell.y), "Assertion failed : '%s'\n\n%s\nline number %d",
-                     "g_app->m_world->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
+    AppReleaseAssert(TheWorld()->ValidCell(cell.x, cell.y), "Assertion failed : '%s'\n\n%s\nline number %d",
+                     "TheWorld()->ValidCell( addWorldPos.m_cellX, addWorldPos.m_cellY )", __FILE__, __LINE__);
     AppReleaseAssert(m_openList && m_nodes, "Assertion failed : '%s'\n\n%s\nline number %d", "m_wip", __FILE__,
                      __LINE__);
     m_openList->Push(cell, Node(cell.x, cell.y).m_f);

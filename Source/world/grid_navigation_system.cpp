@@ -5,17 +5,17 @@
 #include <cstring>
 #include <limits>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "math/random.h"
 #include "profiler/profiler.h"
 #include "world/material_library.h"
 #include "world/room.h"
-#include "world/sector_system.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 #include "world/world_object.h"
+#include "world/world_access.h"
 
 namespace
 {
@@ -33,10 +33,6 @@ constexpr float RoomSearchArrivalDistance = 0.5f;
 constexpr int MaxNodesBetweenClockReads = 64;
 constexpr double ClockReadShareOfTimeLeft = 0.25;
 
-bool NavigationStatsShown()
-{
-    return g_app && g_app->m_worldRenderer.m_navigation;
-}
 }  // namespace
 
 int GridNavigationSystem::CellCoordinate(float value)
@@ -210,7 +206,7 @@ void GridNavigationSystem::Update()
 
 void GridNavigationSystem::NoteRouteTime(const GridNavigationRoute* route)
 {
-    if (!NavigationStatsShown())
+    if (!NavigationOverlayShown())
         return;
     m_recentRouteTimes.PutDataAtIndex(static_cast<float>(GetHighResTime() - route->m_startTime), 0);
     while (m_recentRouteTimes.Size() > MaxRecentRouteTimes)
@@ -284,8 +280,8 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     AppReleaseAssert(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX &&
                          m_wipHeight == world->m_numCellsY,
                      "Assertion failed : '%s'\n\n%s\nline number %d",
-                     "fromCellY * g_app->m_world->m_numCellsX + fromCellX < g_app->m_world->m_numCellsX * "
-                     "g_app->m_world->m_numCellsY",
+                     "fromCellY * TheWorld()->m_numCellsX + fromCellX < TheWorld()->m_numCellsX * "
+                     "TheWorld()->m_numCellsY",
                      __FILE__, __LINE__);
     // Each search stamps the cells it reaches; only when the stamps run out
     // are they cleared.

@@ -393,7 +393,7 @@ public:
     // (1, 1) for a room type without a minimum size.
     static void GetZoneMinimumSize(int zone, int& w, int& h);
 
-    // --- changes to the world of g_app ---------------------------------------------
+    // --- changes to the running world ---------------------------------------------
     // Off the grid these change nothing.
     static void ApplyMaterial(int x, int y, int material, bool playSound);
     // Invalid id, and nothing made, for a type below 1.

@@ -5,29 +5,29 @@
 #include <cmath>
 #include <numbers>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "math/random.h"
 #include "math/vector3.h"
 #include "sound/sound_system.h"
-#include "world/construction_system.h"
+#include "world/work/construction_system.h"
 #include "world/container.h"
 #include "world/equipment.h"
-#include "world/escape_tunnel_manager.h"
-#include "world/finance_system.h"
-#include "world/intake_system.h"
+#include "world/security/escape_tunnel_manager.h"
+#include "world/work/finance_system.h"
+#include "world/people/intake_system.h"
 #include "world/material_library.h"
-#include "world/patrol_system.h"
-#include "world/power_system.h"
-#include "world/prisoner.h"
+#include "world/security/patrol_system.h"
+#include "world/facilities/power_system.h"
+#include "world/people/prisoner.h"
 #include "world/room.h"
-#include "world/squad_system.h"
+#include "world/security/squad_system.h"
 #include "world/stack.h"
-#include "world/supply_chain.h"
-#include "world/water_system.h"
-#include "world/work_queue.h"
+#include "world/work/supply_chain.h"
+#include "world/facilities/water_system.h"
+#include "world/work/work_queue.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "world/world_access.h"
 
 namespace
 {
@@ -95,9 +95,7 @@ void MaterialLibrary::GetObjectSpawnRange(int type, float x, float y, const Vect
     cellX = static_cast<int>(x);
     cellY = static_cast<int>(y);
     // Only sprites with turning frames (or none) turn the footprint with them.
-    int rotateType = 0;
-    if (g_app)
-        rotateType = g_app->m_worldRenderer.GetObjectSprites().GetSprite(GetObject(type).m_sprite).m_rotateType;
+    int rotateType = ObjectSpriteRotateType(GetObject(type).m_sprite);
     FootprintOf(type, facing, rotateType >= 0 && rotateType <= kLastTurningRotateType, w, h);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {

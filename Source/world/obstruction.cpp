@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
 #include "world/world.h"
 #include "world/world_object.h"
+#include "world/world_access.h"
 
 namespace
 {

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
 #include "sound/sound_system.h"
-#include "world/entity_needs_library.h"
-#include "world/escape_map.h"
-#include "world/escape_tunnel_manager.h"
-#include "world/prisoner.h"
-#include "world/sector_system.h"
+#include "world/people/entity_needs_library.h"
+#include "world/security/escape_map.h"
+#include "world/security/escape_tunnel_manager.h"
+#include "world/people/prisoner.h"
+#include "world/security/sector_system.h"
 #include "world/stack.h"
-#include "world/work_queue.h"
+#include "world/work/work_queue.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {

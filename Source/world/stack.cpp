@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app.h"
 #include "math/random.h"
 #include "math/vector3.h"
 #include "sound/sound_system.h"
 #include "world/material_library.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {

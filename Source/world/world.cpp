@@ -7,55 +7,54 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "performance_test.h"
 #include "profiler/profiler.h"
-#include "render/effects_system.h"
 #include "sound/sound_system.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
-#include "world/biography_generator.h"
-#include "world/cctv_system.h"
-#include "world/construction_system.h"
-#include "world/contraband_system.h"
-#include "world/danger_map.h"
-#include "world/entity.h"
-#include "world/entity_needs_library.h"
-#include "world/escape_map.h"
-#include "world/escape_tunnel_manager.h"
-#include "world/finance_system.h"
-#include "world/gang_system.h"
-#include "world/grant_system.h"
+#include "world/people/biography_generator.h"
+#include "world/facilities/cctv_system.h"
+#include "world/work/construction_system.h"
+#include "world/security/contraband_system.h"
+#include "world/security/danger_map.h"
+#include "world/people/entity.h"
+#include "world/people/entity_needs_library.h"
+#include "world/security/escape_map.h"
+#include "world/security/escape_tunnel_manager.h"
+#include "world/work/finance_system.h"
+#include "world/security/gang_system.h"
+#include "grant_system.h"
 #include "world/grid_navigation_system.h"
-#include "world/growth_system.h"
-#include "world/guard.h"
-#include "world/influence_system.h"
-#include "world/intake_system.h"
-#include "world/light_map.h"
-#include "world/marker_system.h"
+#include "world/facilities/growth_system.h"
+#include "world/people/guard.h"
+#include "world/security/influence_system.h"
+#include "world/people/intake_system.h"
+#include "world/facilities/light_map.h"
+#include "world/security/marker_system.h"
 #include "world/material_library.h"
-#include "world/misconduct_system.h"
-#include "world/objective_system.h"
-#include "world/patrol_system.h"
-#include "world/penalty_system.h"
-#include "world/polaroid_system.h"
-#include "world/power_system.h"
-#include "world/prisoner.h"
-#include "world/production_system.h"
-#include "world/regime.h"
-#include "world/research_system.h"
+#include "world/security/misconduct_system.h"
+#include "objective_system.h"
+#include "world/security/patrol_system.h"
+#include "world/work/penalty_system.h"
+#include "polaroid_system.h"
+#include "world/facilities/power_system.h"
+#include "world/people/prisoner.h"
+#include "world/work/production_system.h"
+#include "world/work/regime.h"
+#include "world/work/research_system.h"
 #include "world/room.h"
-#include "world/sector_system.h"
-#include "world/squad_system.h"
+#include "world/security/sector_system.h"
+#include "world/security/squad_system.h"
 #include "world/stack.h"
-#include "world/supply_chain.h"
-#include "world/thermometer.h"
-#include "world/visibility_system.h"
-#include "world/visitation_system.h"
-#include "world/water_system.h"
-#include "world/work_queue.h"
+#include "world/work/supply_chain.h"
+#include "world/people/thermometer.h"
+#include "world/security/visibility_system.h"
+#include "world/people/visitation_system.h"
+#include "world/facilities/water_system.h"
+#include "world/work/work_queue.h"
 #include "world/world_object.h"
+#include "world/world_access.h"
 
 int World::s_roomEvaluationCursor = 0;
 
@@ -176,7 +175,7 @@ World::World()
     m_powerSystem = std::make_unique<PowerSystem>();
     m_objectiveSystem = std::make_unique<ObjectiveSystem>();
     m_grantSystem = std::make_unique<GrantSystem>();
-    m_effectsSystem = std::make_unique<EffectsSystem>();
+    m_effectsSystem.reset(NewEffectsSystem());
     m_misconductSystem = std::make_unique<MisconductSystem>();
     m_growthSystem = std::make_unique<GrowthSystem>();
     m_gangSystem = std::make_unique<GangSystem>();
@@ -245,12 +244,11 @@ World::World()
 
 World::~World()
 {
-    // Objects and rooms reach the world through g_app while they go (they
+    // Objects and rooms reach the world through TheWorld() while they go (they
     // leave their cells, tell the needs library): make sure it names this
     // world, whichever world the application points at.
     World* current = TheWorld();
-    if (g_app)
-        g_app->m_world = this;
+    SetTheWorld(this);
 
     FreeAndDeleteAll(m_objects);
     FreeAndDeleteAll(m_rooms);
@@ -264,8 +262,7 @@ World::~World()
 
     // The member systems then go in the reverse order of their
     // construction, the registry last, as members.
-    if (g_app)
-        g_app->m_world = current == this ? nullptr : current;
+    SetTheWorld(current == this ? nullptr : current);
 }
 
 void World::Initialise(int width, int height)
@@ -321,7 +318,7 @@ void World::Update(float dt)
     m_supplyChain->Update(dt);
     m_financeSystem->Update(dt);
     m_objectiveSystem->Update(dt);
-    m_effectsSystem->Update(dt);
+    UpdateEffectsSystem(*m_effectsSystem, dt);
     m_growthSystem->Update(dt);
     m_patrolSystem->Update(dt);
     m_penaltySystem->Update(dt);
@@ -430,7 +427,7 @@ void World::SetGameOver()
     if (m_gameOver)
         return;
     AppDebugOut("World GameOver event\n");
-    if (!g_app || !g_app->m_campaign)
+    if (!IsCampaignRunning())
         TriggerWorldSound("_Music", "CompanyLogo");
     m_gameOver = true;
 }

@@ -8,6 +8,7 @@
 #include "tosser/darray.h"
 #include "tosser/llist.h"
 #include "world/object_id.h"
+#include "world/render_queries.h"
 #include "world/world_cell.h"
 
 class BiographyGenerator;
@@ -56,7 +57,7 @@ class WorldObject;
 
 // The simulated prison: the grid of cells, the objects and rooms placed on
 // it, the game clock, the saved switches and every per-world system. One
-// exists at a time, reached through g_app.
+// exists at a time, reached through TheWorld().
 class World
 {
 public:
@@ -187,7 +188,7 @@ public:
     std::unique_ptr<PowerSystem> m_powerSystem;
     std::unique_ptr<ObjectiveSystem> m_objectiveSystem;
     std::unique_ptr<GrantSystem> m_grantSystem;
-    std::unique_ptr<EffectsSystem> m_effectsSystem;
+    std::unique_ptr<EffectsSystem, EffectsSystemDeleter> m_effectsSystem;
     std::unique_ptr<MisconductSystem> m_misconductSystem;
     std::unique_ptr<GrowthSystem> m_growthSystem;
     std::unique_ptr<GangSystem> m_gangSystem;

@@ -1,8 +1,8 @@
 #include "world/world_cell.h"
 
-#include "app.h"
 #include "world/material_library.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 const DataRegistryConversion WorldCell::s_materialConversions[] = {
     {"Floor", "ConcreteTiles"},

@@ -7,9 +7,9 @@
 #include "math/noise.h"
 #include "math/random.h"
 #include "math/vector2.h"
-#include "world/electrical.h"
+#include "world/facilities/electrical.h"
 #include "world/material_library.h"
-#include "world/supply_chain.h"
+#include "world/work/supply_chain.h"
 #include "world/world.h"
 #include "world/world_object.h"
 

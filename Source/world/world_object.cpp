@@ -4,25 +4,24 @@
 #include <cstdio>
 #include <utility>
 
-#include "app.h"
 #include "debug/debug_utils.h"
 #include "math/vector3.h"
-#include "render/world_renderer.h"
 #include "sound/sound_system.h"
-#include "world/entity.h"
-#include "world/entity_needs_library.h"
+#include "world/people/entity.h"
+#include "world/people/entity_needs_library.h"
 #include "world/material_library.h"
-#include "world/power_system.h"
+#include "world/facilities/power_system.h"
 #include "world/prop.h"
 #include "world/stack.h"
-#include "world/water_system.h"
+#include "world/facilities/water_system.h"
+#include "world/render_queries.h"
 #include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {
 // How far an object may drift from its cached drawing before the drawing
 // no longer tells where its load slots are.
-constexpr float kCrcTolerance = 1.0f;
 // Carried objects and loads of carried containers are drawn over the carrier
 // unless he faces up.
 constexpr float kCarriedDepthBonus = 1500.0f;
@@ -37,11 +36,6 @@ constexpr int kLastTurningRotateType = 2;
 constexpr float kSidewaysFacing = 0.9f;
 constexpr float kNoWall = 1e-6f;
 
-
-WorldRenderer* TheWorldRenderer()
-{
-    return g_app ? &g_app->m_worldRenderer : nullptr;
-}
 
 const ObjectTemplate& Template(int type)
 {
@@ -245,19 +239,8 @@ void WorldObject::GetSlotPosition(int slot, Vector2& pos, Vector2& facing)
     pos = m_pos;
     facing = m_or;
 
-    WorldRenderer* renderer = TheWorldRenderer();
-    WorldRendererObject* cache = renderer && m_id.IsValid() ? renderer->GetRenderCache(m_id.m_index) : nullptr;
-    if (cache && std::fabs(WorldRendererObject::GenerateCrc(this) - cache->m_crc) < kCrcTolerance)
-    {
-        float fx, fy;
-        if (renderer->GetObjectSprites().GetMarkerOffset(cache->m_sprite, slot, fx, fy))
-        {
-            pos.Set(cache->m_left + (cache->m_right - cache->m_left) * fx,
-                    cache->m_top + (cache->m_bottom - cache->m_top) * fy);
-            return;
-        }
-    }
-    GetFootprintSlotPosition(slot, pos);
+    if (!RenderedSlotPosition(*this, slot, pos))
+        GetFootprintSlotPosition(slot, pos);
 }
 
 void WorldObject::GetFootprintSlotPosition(int slot, Vector2& pos)
@@ -384,8 +367,7 @@ void WorldObject::GetBounds(float& x, float& y, float& w, float& h)
     w = static_cast<float>(objectTemplate.m_width);
     h = static_cast<float>(objectTemplate.m_height);
 
-    WorldRenderer* renderer = TheWorldRenderer();
-    int rotateType = renderer ? renderer->GetObjectSprites().GetSprite(objectTemplate.m_sprite).m_rotateType : 0;
+    int rotateType = ObjectSpriteRotateType(objectTemplate.m_sprite);
     if (rotateType >= 0 && rotateType <= kLastTurningRotateType && std::fabs(m_or.x) > kSidewaysFacing)
         std::swap(w, h);
 

@@ -15,7 +15,7 @@
 #include "filesys/file_system.h"
 #include "generated_prison.h"
 #include "world/grid_navigation_system.h"
-#include "world/sector_system.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
 
 namespace

@@ -1,0 +1,9 @@
+#include "objective_system.h"
+
+void ObjectiveSystem::Initialise()
+{
+}
+
+void ObjectiveSystem::Update(float /*elapsed*/)
+{
+}

@@ -1,0 +1,9 @@
+#include "polaroid_system.h"
+
+void PolaroidSystem::Initialise()
+{
+}
+
+void PolaroidSystem::Update()
+{
+}

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/entity.h"
-
-// Office staff: warden, chief, foreman, psychologist, accountant, lawyer.
-class Administrator : public Entity
-{
-};

@@ -1,5 +1,0 @@
-#include "world/biography_generator.h"
-
-void BiographyGenerator::Initialise()
-{
-}

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/electrical.h"
-
-// A camera of the CCTV network.
-class Cctv : public Electrical
-{
-};

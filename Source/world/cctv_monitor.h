@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/electrical.h"
-
-// A monitor that shows what the cameras see.
-class CctvMonitor : public Electrical
-{
-};

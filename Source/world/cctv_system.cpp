@@ -1,9 +1,0 @@
-#include "world/cctv_system.h"
-
-void CctvSystem::Initialise()
-{
-}
-
-void CctvSystem::Update()
-{
-}

@@ -1,9 +1,0 @@
-#include "world/danger_map.h"
-
-void DangerMap::Initialise()
-{
-}
-
-void DangerMap::Update()
-{
-}

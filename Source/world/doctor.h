@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/entity.h"
-
-// Doctors and paramedics.
-class Doctor : public Entity
-{
-};

@@ -1,8 +1,0 @@
-#include "world/dog_handler.h"
-
-#include "world/material_library.h"
-
-DogHandler::DogHandler()
-{
-    m_equipment = MaterialLibrary::EquipmentDogLeash;
-}

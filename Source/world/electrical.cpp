@@ -1,6 +1,0 @@
-#include "world/electrical.h"
-
-Electrical::Electrical()
-{
-    m_registry.RegisterData("ExternalPower", &m_externalPower);
-}

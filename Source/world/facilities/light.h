@@ -1,0 +1,8 @@
+#pragma once
+
+#include "world/facilities/electrical.h"
+
+// A lamp; feeds the light map while it is on.
+class Light : public Electrical
+{
+};

@@ -1,0 +1,9 @@
+#include "world/facilities/light_map.h"
+
+void LightMap::Initialise()
+{
+}
+
+void LightMap::Update()
+{
+}

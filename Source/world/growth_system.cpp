@@ -1,9 +1,0 @@
-#include "world/growth_system.h"
-
-void GrowthSystem::Initialise()
-{
-}
-
-void GrowthSystem::Update(float /*elapsed*/)
-{
-}

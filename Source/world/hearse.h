@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/vehicle.h"
-
-// Takes the dead away.
-class Hearse : public Vehicle
-{
-};

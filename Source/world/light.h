@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/electrical.h"
-
-// A lamp; feeds the light map while it is on.
-class Light : public Electrical
-{
-};

@@ -1,9 +1,0 @@
-#include "world/light_map.h"
-
-void LightMap::Initialise()
-{
-}
-
-void LightMap::Update()
-{
-}

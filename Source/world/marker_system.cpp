@@ -1,5 +1,0 @@
-#include "world/marker_system.h"
-
-void MarkerSystem::Update()
-{
-}

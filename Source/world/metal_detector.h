@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/electrical.h"
-
-// A walk-through detector that finds metal on prisoners.
-class MetalDetector : public Electrical
-{
-};

@@ -1,9 +1,0 @@
-#include "world/objective_system.h"
-
-void ObjectiveSystem::Initialise()
-{
-}
-
-void ObjectiveSystem::Update(float /*elapsed*/)
-{
-}

@@ -1,0 +1,5 @@
+#include "world/people/biography_generator.h"
+
+void BiographyGenerator::Initialise()
+{
+}

@@ -1,0 +1,11 @@
+#include "world/people/guard.h"
+
+Guard::Guard()
+{
+    m_registry.RegisterCategory("Guard");
+    m_registry.RegisterData("Timer", &m_timer);
+    m_registry.RegisterData("Active", &m_active);
+    m_registry.RegisterData("PlayerOrderPos", &m_playerOrderPos);
+    m_registry.RegisterData("PlayerOrderTimer", &m_playerOrderTimer);
+    m_targetObject.RegisterData(m_registry, "TargetObject");
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "world/people/entity.h"
+#include "world/security/patrol_controller.h"
+
+// Guards and riot guards.
+class Guard : public Entity
+{
+public:
+    Guard();
+
+    float m_timer = 0.0f;
+    ObjectId m_targetObject;  // the prisoner or attacker he deals with
+    PatrolController m_patrol;
+    bool m_active = false;  // dealing with an incident
+    Vector2 m_playerOrderPos;  // (0, 0) when no order was given
+    float m_playerOrderTimer = 0.0f;
+};

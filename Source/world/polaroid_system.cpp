@@ -1,9 +1,0 @@
-#include "world/polaroid_system.h"
-
-void PolaroidSystem::Initialise()
-{
-}
-
-void PolaroidSystem::Update()
-{
-}

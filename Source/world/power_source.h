@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/electrical.h"
-
-// The power station of a power network.
-class PowerSource : public Electrical
-{
-};

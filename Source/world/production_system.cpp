@@ -1,9 +1,0 @@
-#include "world/production_system.h"
-
-void ProductionSystem::Initialise()
-{
-}
-
-void ProductionSystem::Update(float /*elapsed*/)
-{
-}

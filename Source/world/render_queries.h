@@ -1,0 +1,26 @@
+#pragma once
+
+class Vector2;
+class WorldObject;
+
+// The few answers the simulation takes from the world renderer, kept behind
+// plain declarations so that no simulation file needs a renderer header.
+// Without a running application the renderer answers its empty state.
+
+// The rotate type of an object sprite (0: the sprite does not turn).
+int ObjectSpriteRotateType(int sprite);
+// Where the drawn object holds load slot `slot`, in world coordinates, while
+// its drawing is current; false while it is not drawn as it stands.
+bool RenderedSlotPosition(WorldObject& object, int slot, Vector2& pos);
+// Whether the "Navigation" render option shows routes and searches.
+bool NavigationOverlayShown();
+
+// The world owns its visual effects; the renderer makes, advances and frees
+// them, since only it knows what they are.
+class EffectsSystem;
+struct EffectsSystemDeleter
+{
+    void operator()(EffectsSystem* effects) const;
+};
+EffectsSystem* NewEffectsSystem();
+void UpdateEffectsSystem(EffectsSystem& effects, float elapsed);

@@ -1,0 +1,5 @@
+#include "world/security/marker_system.h"
+
+void MarkerSystem::Update()
+{
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+class World;
+
+// How the simulation reaches the running application's world without knowing
+// the application, which also holds the renderer and the interface.
+
+// The world the running application holds: null before there is an
+// application or while no map is open.
+World* TheWorld();
+// Points the application at a world (null: none). A world does this while it
+// is torn down, so that its objects reach it as they go.
+void SetTheWorld(World* world);
+// Whether a campaign runs: a few world events differ inside one.
+bool IsCampaignRunning();

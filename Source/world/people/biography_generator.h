@@ -1,13 +1,90 @@
 #pragma once
 
-// Makes the biographies of new prisoners.
+#include <string>
+#include <vector>
+
+#include "math/colour.h"
+#include "tosser/fast_list.h"
+#include "world/colour_picture.h"
+#include "world/people/biography.h"
+#include "world/people/name_in_the_game.h"
+
+class DataRegistry;
+class Directory;
+
+// One crime that can be on a record, as the biographies file gives it.
+struct CrimeTemplate
+{
+    void RegisterData(DataRegistry& registry);
+
+    std::string m_name;
+    int m_minSentence = 0;  // sentence years, inclusive
+    int m_maxSentence = 0;  // exclusive
+    // The prisoner category whose prisoners are convicted of it at intake.
+    int m_risk = Biography::RiskMedium;
+    int m_traits = 0;  // criminal traits that go with the crime
+};
+
+// Makes the lives of new prisoners: name, age, looks, convictions, traits,
+// sentence, parole, time served and family, from the names, crimes and
+// trait chances of the biographies file and the colours of the skin and
+// clothes pictures. Every draw comes from g_random, in a fixed order.
 class BiographyGenerator
 {
 public:
+    static constexpr const char* kBiographiesFile = "data/biographies.txt";
+    static constexpr const char* kSkinPicture = "data/skin.png";
+    static constexpr const char* kClothesPicture = "data/clothes.png";
+
     BiographyGenerator() = default;
     ~BiographyGenerator() = default;
     BiographyGenerator(const BiographyGenerator&) = delete;
     BiographyGenerator& operator=(const BiographyGenerator&) = delete;
 
     void Initialise();
+    void ReadBios();
+    void ReadNames(Directory* block);
+    void ReadTrait(Directory* block);
+    void ReadNITGs();
+
+    // The category is the prisoner category number; 0 stands for none.
+    void Generate(Biography& bio, int category);
+    void GenerateBody(Biography& bio, int category);
+    void GenerateConvictions(Biography& bio, int category);
+    void GenerateFamily(Biography& bio, int category);
+    // Appends one relative of the type (or the lawyer) to the family.
+    void GenerateFamilyMember(Biography& bio, int type);
+    Colour GenerateSkinColour();
+    Colour GenerateClothingColour(bool male, int age);
+
+    // Some prisoner of the current world is that named character.
+    bool IsNITGUsed(int id) const;
+
+    FastList<std::string> m_forenames;
+    FastList<std::string> m_surnames;
+    FastList<CrimeTemplate> m_crimes;
+    // The characters with a face first; m_numFaces of them.
+    FastList<NameInTheGame> m_namesInTheGame;
+    // Percent chance of each trait by prisoner category; None is never set.
+    int m_traitChances[Biography::NumCriminalTraits][Biography::NumCrimeRisks] = {};
+    int m_numFaces = 0;
+
+private:
+    // Read on first use and kept: required content, so a missing picture is fatal.
+    const ColourPicture& Picture(ColourPicture& picture, const char* name);
+    void AddCurrentConviction(Biography& bio, const CrimeTemplate& crime, bool plea);
+    // The crimes whose traits are all among the mask's.
+    std::vector<const CrimeTemplate*> CrimesWithinTraits(int traits) const;
+    // The ids of the named characters the current world's prisoners are.
+    std::vector<int> UsedNITGs() const;
+
+    ColourPicture m_skinPicture;
+    ColourPicture m_clothesPicture;
+    // A clothes picture too small to sample is reported once.
+    bool m_clothesRefused = false;
 };
+
+// Greys a skin colour with age, from 40 on.
+Colour ApplyAgeToSkinColour(const Colour& colour, float age);
+// Clamped linear interpolation from (x0, y0) to (x1, y1).
+float GenerateProbability(float x0, float y0, float x1, float y1, float x);

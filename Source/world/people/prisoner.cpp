@@ -1,5 +1,8 @@
 #include "world/people/prisoner.h"
 
+#include "debug/debug_utils.h"
+#include "tosser/directory.h"
+#include "world/people/biography_generator.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -32,6 +35,37 @@ void Prisoner::Initialise()
     Entity::Initialise();
     if (m_category == CategoryNone)
         m_category = CategoryNormal;
+    if (m_bio.m_age == 0.0f)
+        GenerateBio();
+}
+
+void Prisoner::GenerateBio()
+{
+    World* world = TheWorld();
+    if (!world)
+        return;
+    world->m_biographyGenerator->Generate(m_bio, m_category);
+    m_subType = m_bio.m_bodyType;
+}
+
+void Prisoner::Write(Directory* directory)
+{
+    Entity::Write(directory);
+    m_bio.Write(directory->AddDirectory("Bio"));
+}
+
+void Prisoner::Read(Directory* directory)
+{
+    Entity::Read(directory);
+    // Older saves hold biographies of another form: he gets a new one when
+    // he is initialised.
+    World* world = TheWorld();
+    int version = world ? world->m_bioVersions : 0;
+    if (version >= World::BioVersion)
+        m_bio.Read(directory->GetDirectory("Bio"));
+    else
+        AppDebugOut("Re-generating legacy prisoner bio (save file version '%d', latest version '%d')\n", version,
+                    World::BioVersion);
 }
 
 bool Prisoner::IsMisbehaving() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/people/biography.h"
 #include "world/people/entity.h"
 
 // An inmate with a security category, a cell, and a misconduct state.
@@ -36,6 +37,10 @@ public:
     Prisoner();
 
     void Initialise() override;
+    void Read(Directory* directory) override;
+    void Write(Directory* directory) override;
+    // Fills his biography for his category; his body follows it.
+    void GenerateBio();
 
     bool IsMisbehaving() const;
     bool IsSleeping() const;
@@ -49,4 +54,6 @@ public:
     int m_category = CategoryNone;
     bool m_naked = false;
     float m_boilingPoint = DefaultBoilingPoint;
+    // Saved in his "Bio" directory.
+    Biography m_bio;
 };

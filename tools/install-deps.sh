@@ -16,6 +16,8 @@ packages=(
   libpng-dev zlib1g-dev nettle-dev
   # source of the generated upper-case table
   unicode-data
+  # the bitmap tests' independent picture reader; the font generator and its faces
+  python3-pil fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

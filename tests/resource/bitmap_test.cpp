@@ -213,12 +213,15 @@ TEST_F(BitmapOracleTest, ReadsWhatAnIndependentWriterWrote)
         {"png-grey-alpha", false}, {"png-grey16", false}, {"bmp-rgb", false}, {"bmp-rgba", true},
         {"bmp-palette", false},
     };
+    std::string kinds;
+    for (const Case& c : cases)
+        kinds += std::string(" ") + c.kind;
+    RunOracle("write 7 5 " + m_folder + kinds);
     for (const Case& c : cases)
     {
         std::string kind = c.kind;
         std::string extension = kind.substr(0, 3);
         std::string path = m_folder + kind + "." + extension;
-        RunOracle("write " + kind + " 7 5 " + path);
         BinaryFileReader reader(path);
         Bitmap bitmap(&reader, extension);
         EXPECT_TRUE(PixelsMatch(bitmap, ReadWholeFile(path + ".rgba"))) << kind;
@@ -240,16 +243,16 @@ TEST_F(BitmapOracleTest, WritesWhatAnIndependentReaderReads)
     struct Case
     {
         const char* file;
-        const char* mode;
         const Bitmap* expected;
-    } cases[] = {{"alpha.png", "RGBA", &bitmap}, {"plain.png", "RGB", &opaque}, {"plain.bmp", "RGB", &opaque}};
+    } cases[] = {{"alpha.png", &bitmap}, {"plain.png", &opaque}, {"plain.bmp", &opaque}};
     bitmap.SavePng(m_folder + "alpha.png", true);
     bitmap.SavePng(m_folder + "plain.png", false);
     bitmap.SaveBmp(m_folder + "plain.bmp");
+    std::string modes = RunOracle("read " + m_folder + "alpha.png " + m_folder + "plain.png " + m_folder + "plain.bmp");
+    EXPECT_EQ(modes, "RGBA\nRGB\nRGB");
     for (const Case& c : cases)
     {
         std::string path = m_folder + c.file;
-        EXPECT_EQ(RunOracle("read " + path), c.mode) << c.file;
         EXPECT_TRUE(PixelsMatch(*c.expected, ReadWholeFile(path + ".rgba"))) << c.file;
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     }

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """An independent reader and writer of pictures for the bitmap tests.
 
-write KIND WIDTH HEIGHT PATH: saves a patterned picture of the kind and
-    writes PATH.rgba, the pixels it holds as RGBA bytes, top row first.
-read PATH: writes PATH.rgba the same way and prints the picture's mode.
+write WIDTH HEIGHT FOLDER KIND...: saves a patterned picture of each kind as
+    FOLDER/KIND.png or .bmp (by the kind's prefix) and writes beside it
+    NAME.rgba, the pixels it holds as RGBA bytes, top row first.
+read PATH...: writes PATH.rgba the same way for each picture and prints
+    their modes, one a line.
+One run does many pictures: starting the interpreter is the slow part.
 """
 import sys
 
@@ -61,6 +64,8 @@ def read(path):
 
 if __name__ == "__main__":
     if sys.argv[1] == "write":
-        write(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), sys.argv[5])
+        for kind in sys.argv[5:]:
+            write(kind, int(sys.argv[2]), int(sys.argv[3]), "%s/%s.%s" % (sys.argv[4], kind, kind[:3]))
     else:
-        read(sys.argv[2])
+        for path in sys.argv[2:]:
+            read(path)

@@ -15,7 +15,8 @@
 #include "world/world.h"
 #include "world/world_access.h"
 
-static_assert(static_cast<int>(Biography::NumCrimeRisks) == static_cast<int>(Prisoner::NumCategories), "a crime's risk is a prisoner category");
+static_assert(static_cast<int>(Biography::NumCrimeRisks) == static_cast<int>(Prisoner::NumCategories),
+              "a crime's risk is a prisoner category");
 
 namespace
 {
@@ -44,7 +45,7 @@ constexpr float kOlderAgeChance = 0.15f;
 constexpr int kOlderAgeFirst = 45;
 constexpr int kOlderAgeSpan = 20;
 constexpr int kYoungerAgeSpan = 27;
-// Of every hundred new prisoners: below this a whole named character, below
+// A draw below a hundred up to the first makes a whole named character, up to
 // the second at least a named character's name.
 constexpr int kWholeCharacterDraw = 3;
 constexpr int kCharacterNameDraw = 30;

@@ -113,6 +113,52 @@ TEST_F(BiographyGeneratorTest, ReadsNamesCrimesAndTraitsByTheFileRules)
     EXPECT_NE(log.find("BiographyGenerator read 2 fornames, 2 surnames, 4 crimes"), std::string::npos);
 }
 
+// What the game ships: every trait has its chances, every category its
+// crimes, and the pictures can be sampled by quarter and hold no magenta,
+// which the renderer would make transparent.
+TEST_F(BiographyGeneratorTest, ShippedDataIsComplete)
+{
+    BiographyGenerator generator;
+    testing::internal::CaptureStderr();
+    generator.ReadBios();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+
+    for (int trait = 0; trait < Biography::NumCriminalTraits; ++trait)
+    {
+        int sum = 0;
+        for (int category = Prisoner::CategoryMinSec; category < Prisoner::NumCategories; ++category)
+            sum += generator.m_traitChances[trait][category];
+        EXPECT_GT(sum, 0) << Biography::s_criminalTraitNames[trait];
+    }
+    for (int i = 0; i < generator.m_crimes.Size(); ++i)
+    {
+        const CrimeTemplate& crime = generator.m_crimes[i];
+        EXPECT_NE(crime.m_risk, Biography::RiskNone) << crime.m_name;
+        EXPECT_GE(crime.m_minSentence, 1) << crime.m_name;
+        EXPECT_GT(crime.m_maxSentence, crime.m_minSentence) << crime.m_name;
+    }
+
+    for (const char* name : {BiographyGenerator::kSkinPicture, BiographyGenerator::kClothesPicture})
+    {
+        ColourPicture picture;
+        ASSERT_TRUE(picture.Load(name)) << name;
+        EXPECT_GE(picture.Width(), 2) << name;
+        EXPECT_GE(picture.Height(), 2) << name;
+        for (int y = 0; y < picture.Height(); ++y)
+        {
+            for (int x = 0; x < picture.Width(); ++x)
+            {
+                const Colour& pixel = picture.GetPixel(x, y);
+                EXPECT_EQ(pixel.m_a, 255) << name;
+                EXPECT_FALSE(pixel.m_r == 255 && pixel.m_g == 0 && pixel.m_b == 255) << name << " " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(BiographyGeneratorTest, UnreadableFileIsAnErrorNamingIt)
 {
     FileSystem* fileSystem = g_fileSystem;

@@ -18,6 +18,8 @@ packages=(
   unicode-data
   # the bitmap tests' independent picture reader; the font generator and its faces
   python3-pil fonts-dejavu-core fonts-dejavu-extra
+  # the sample generator (tools/gen_sounds.sh)
+  sox
 )
 
 missing=()

@@ -1,39 +1,165 @@
 #pragma once
 
-class Vector3;
+#include <string>
+#include <vector>
 
-// How the sound system refers to a world object (its slot index and unique
-// id) or a room (its index and negated unique id). (-1, -1) is no object.
-class SoundObjectId
+#include "math/vector3.h"
+#include "sound/sound_blueprint_manager.h"
+#include "sound/sound_instance.h"
+#include "sound/sound_object_id.h"
+#include "sound/sound_system_interface.h"
+#include "threads/mutex.h"
+#include "tosser/fast_darray.h"
+#include "tosser/llist.h"
+
+// What the player chose for sound. The game copies its preferences in before
+// the library starts and again before a restart.
+struct SoundSettings
 {
-public:
-    SoundObjectId() = default;
-    SoundObjectId(int index, int uniqueId) : m_index(index), m_uniqueId(uniqueId) {}
+    static constexpr int kDefaultMixFrequency = 22050;
 
-    int m_index = -1;
-    int m_uniqueId = -1;
+    int m_mixFrequency = kDefaultMixFrequency;
+    // 0 to 255.
+    int m_volume = 255;
+    bool m_swapStereo = false;
+    bool m_enableDsp = true;
 };
 
-// Starts and stops sound events by object type and event name. Which sounds
-// an event plays is decided by the blueprints; with none loaded, no event
-// starts anything.
+// The engine's one sound service. Game code triggers named events of object
+// types (or of objects, which the game's interface names); every matching
+// blueprint entry becomes a live instance, and one trigger's instances share
+// a group id (above 0; -1 when nothing was triggered) for stopping them.
+//
+// Threads: the main thread triggers, stops and advances; the mixing thread
+// pulls samples. Both hold the sound mutex while they touch the instance or
+// channel tables. Nothing the mixing thread runs reads the world: chained
+// next events and loop copies are queued and started by the next Advance.
 class SoundSystem
 {
 public:
-    SoundSystem() = default;
+    static constexpr int kNumChannels = 64;
+    static constexpr int kNumMusicChannels = 8;
+    // Creates g_soundLibrary2d and then g_soundLibrary3d for the mix rate.
+    using LibraryFactory = void (*)(int mixFrequency);
+
+    // Holds the sound mutex for its scope unless this thread holds it already.
+    class Lock
+    {
+    public:
+        explicit Lock(SoundSystem* system);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+    private:
+        SoundSystem* m_taken = nullptr;
+    };
+
+    SoundSystem();
+    ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
-    // Each answers the handle of the group of sounds started, or -1.
-    int TriggerEvent(const char* objectType, const char* eventName);
-    int TriggerEvent(const char* objectType, const char* eventName, const Vector3& pos);
-    int TriggerEvent(const SoundObjectId& objectId, const char* eventName);
+    // Loads the effect definitions and the blueprints, then starts the library.
+    void Initialise(SoundSystemInterface* game);
+    // Out-of-range values are logged and clamped.
+    void SetSettings(const SoundSettings& settings);
+    const SoundSettings& GetSettings() const { return m_settings; }
+    // Stops and replaces the output and the mixer. Playing sounds lose their
+    // channels and wait for new ones.
+    void RestartSoundLibrary();
+    // Null restores the game's output and mixer.
+    static void SetLibraryFactory(LibraryFactory factory);
 
-    // Stops the sounds on the object whose event matches; a null or empty
-    // event name matches every event.
-    void StopAllSounds(const SoundObjectId& objectId, const char* eventName);
-    // Stops the group started under the handle, at once or by its release.
-    void StopAllSounds(int handle, bool now);
+    int TriggerEvent(const SoundObjectId& objectId, const char* eventName);
+    int TriggerEvent(const char* objectType, const char* eventName, const Vector3& pos);
+    int TriggerEvent(const char* objectType, const char* eventName);
+
+    // False when the instance was merged into a live monophonic one; the
+    // caller then shuts it down.
+    bool InitialiseSound(SoundInstance* instance);
+    void TriggerDuplicateSound(SoundInstance* instance);
+    // Removes, stops and deletes the instance.
+    void ShutdownSound(SoundInstance* instance);
+    // Gives the channel to a waiting instance, taking it from its holder (a
+    // one-shot holder is shut down, a looping one waits again). False when
+    // the instance could not start; it is then shut down.
+    bool StartInstanceOnChannel(SoundInstance* instance, int channel);
+
+    SoundInstance* GetSoundInstance(const SoundInstanceId& id);
+    void GetSoundInstances(int groupId, LList<SoundInstance*>& instances);
+    SoundInstance* GetSoundInstance(int groupId);
+    // Playing or waiting for a channel.
+    bool IsSoundPlaying(int groupId);
+    // The channel the instance holds, or -1.
+    int IsSoundPlaying(const SoundInstanceId& id);
+    bool IsSoundPlaying(const SoundObjectId& objectId, const char* fullEventName);
+    // A null or empty name matches every event; an invalid id matches the
+    // sounds that follow no object. Playing sounds release, waiting ones go.
+    void StopAllSounds(const SoundObjectId& objectId, const char* fullEventName);
+    void StopAllSounds(int groupId, bool immediate);
+    int NumInstancesPlaying(const char* sampleName);
+    int NumInstancesPlaying(const SoundObjectId& objectId, const char* fullEventName);
+    int NumInstances(const SoundObjectId& objectId, const char* fullEventName);
+    int NumSoundInstances() const { return m_instances.NumUsed(); }
+    bool IsMusicChannel(int channel) const { return channel >= m_numChannels - m_numMusicChannels; }
+    // Live instances other than `except` that hold the sample open.
+    int NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except);
+
+    // Once per frame on the main thread; works at most every 0.05 s.
+    void Advance();
+    // For the mixing thread, which must not trigger: started by the next Advance.
+    void QueueChainedEvent(const SoundObjectId& objectId, const std::string& objectType,
+                           const std::string& eventName, const Vector3& pos);
+    void QueueDuplicateSound(const SoundInstanceId& id);
+
+    // The mixer's pull of a channel's next samples.
+    static bool SoundLibraryMainCallback(unsigned int channel, short* buffer, unsigned int numSamples,
+                                         int* silenceCountdown);
+
+    SoundSystemInterface* GetInterface() { return m_interface; }
+    SoundBlueprintManager& GetBlueprints() { return m_blueprints; }
+    int GetNumChannels() const { return static_cast<int>(m_channels.size()); }
+    SoundInstanceId GetChannelInstance(int channel) const { return m_channels[channel]; }
+    // Frees every channel the instance holds.
+    void ClearChannelsOf(const SoundInstanceId& id);
+    const Vector3& GetEditorListenPosition() const { return m_editorListenPos; }
+
+    // Set by the sound editor when it starts a copy of an "InEditor" sound.
+    SoundInstanceId m_editorInstanceId;
+    Vector3 m_editorListenPos;
+    bool m_propagateBlueprints = false;
+
+private:
+    // One piece of the mixing thread's work left for the main thread.
+    struct DeferredSound
+    {
+        SoundInstanceId m_duplicateOf;
+        SoundObjectId m_objectId;
+        std::string m_objectType;
+        std::string m_eventName;
+        Vector3 m_pos;
+    };
+
+    void StopLibraries();
+    void StartDeferredSounds();
+    int StartEvent(SoundEventBlueprint* blueprint, const char* eventName, const SoundObjectId* objectId,
+                   const Vector3& pos, const Vector3& vel);
+    bool Matches(const SoundInstance* instance, const SoundObjectId& objectId, const char* fullEventName) const;
+
+    SoundBlueprintManager m_blueprints;
+    SoundSystemInterface m_noGame;
+    SoundSystemInterface* m_interface = &m_noGame;
+    SoundSettings m_settings;
+    double m_nextAdvanceTime = 0.0;
+    FastDArray<SoundInstance*> m_instances;
+    // The instance owning each mixer channel; empty until the library starts.
+    std::vector<SoundInstanceId> m_channels;
+    int m_numChannels = 0;
+    int m_numMusicChannels = 0;
+    int m_nextGroupId = 1;
+    std::vector<DeferredSound> m_deferred;
+    Mutex m_mutex;
 };
 
 // Null until sound is started up; callers test it.

@@ -165,8 +165,6 @@ void SoundInstance::Copy(const SoundInstance* source)
 
 void SoundInstance::CopyParameters(const SoundInstance* source)
 {
-    // Frequency first: the others may chain to nothing, but it sets the pitch
-    // the volume envelope is heard at.
     SoundParameter* mine[] = {&m_freq, &m_volume, &m_attack, &m_sustain, &m_release, &m_loopDelay};
     const SoundParameter* theirs[] = {&source->m_freq,    &source->m_volume,  &source->m_attack,
                                       &source->m_sustain, &source->m_release, &source->m_loopDelay};

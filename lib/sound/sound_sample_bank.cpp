@@ -1,8 +1,5 @@
 #include "sound/sound_sample_bank.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "debug/debug_utils.h"
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
@@ -25,27 +22,6 @@ SoundSampleDecoder::~SoundSampleDecoder()
 {
     delete m_reader;
     delete[] m_cache;
-}
-
-void SoundSampleDecoder::Read(short* dst, unsigned int start, unsigned int count, bool /*stereo*/,
-                              float /*relFreq*/)
-{
-    const unsigned int cached = static_cast<unsigned int>(std::max(m_amountCached, 0));
-    const unsigned int available = start < cached ? std::min(count, cached - start) : 0;
-    if (available > 0)
-        std::memcpy(dst, m_cache + start, available * sizeof(short));
-    std::fill(dst + available, dst + count, 0);
-}
-
-unsigned int SoundSampleHandle::Read(short* dst, unsigned int numSamples, bool stereo, float relFreq)
-{
-    if (!m_decoder)
-        return 0;
-    const int remaining = std::max(NumSamplesRemaining(), 0);
-    const unsigned int count = std::min(numSamples, static_cast<unsigned int>(remaining));
-    m_decoder->Read(dst, static_cast<unsigned int>(m_position), count, stereo, relFreq);
-    m_position += static_cast<int>(count);
-    return count;
 }
 
 int SoundSampleHandle::NumSamplesTotal() const
@@ -101,15 +77,6 @@ void SoundSampleBank::DiscardSample(const char* name)
         return;
     m_decoders.RemoveKey(name);
     delete decoder;
-}
-
-int SoundSampleBank::GetMemoryUsage() const
-{
-    int total = 0;
-    for (int i = 0; i < m_decoders.Size(); ++i)
-        if (m_decoders.ValidIndex(i))
-            total += m_decoders[i]->m_numChannels * m_decoders[i]->m_numSamples * 2;
-    return total;
 }
 
 void SoundSampleBank::EmptyCache()

@@ -7,7 +7,8 @@
 class BinaryReader;
 
 // One sample file decoded into memory, shared by every handle on it. Values
-// are 16-bit, channels interleaved; the number of samples counts values.
+// are 16-bit, channels interleaved; the number of samples counts values. No
+// format is decoded yet: a decoder made from a file has no channels.
 class SoundSampleDecoder
 {
 public:
@@ -16,9 +17,6 @@ public:
     ~SoundSampleDecoder();
     SoundSampleDecoder(const SoundSampleDecoder&) = delete;
     SoundSampleDecoder& operator=(const SoundSampleDecoder&) = delete;
-
-    // Writes count values from the value at start, as mono or stereo frames.
-    void Read(short* dst, unsigned int start, unsigned int count, bool stereo, float relFreq);
 
     BinaryReader* m_reader;
     std::string m_filename;
@@ -35,8 +33,6 @@ class SoundSampleHandle
 public:
     explicit SoundSampleHandle(SoundSampleDecoder* decoder) : m_decoder(decoder) {}
 
-    // Answers how many values came: fewer than asked at the sample's end.
-    unsigned int Read(short* dst, unsigned int numSamples, bool stereo, float relFreq);
     void Restart() { m_position = 0; }
     // -1 without a decoder.
     int NumSamplesTotal() const;
@@ -59,7 +55,6 @@ public:
     // cannot be had.
     SoundSampleHandle* GetSample(const char* name);
     void DiscardSample(const char* name);
-    int GetMemoryUsage() const;
     void EmptyCache();
 
 protected:

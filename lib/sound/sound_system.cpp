@@ -108,6 +108,7 @@ void SoundSystem::Initialise(SoundSystemInterface* game)
 
 void SoundSystem::StopLibraries()
 {
+    AppReleaseAssert(t_lockHolder != this, "The sound library is stopped while holding the sound mutex");
     // The output stops first, so that no mix runs into a mixer being deleted.
     // The sound mutex must not be held: a running mix may be waiting for it
     // while the output waits for that mix to end.

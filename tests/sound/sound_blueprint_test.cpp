@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "sound_fixture.h"
@@ -228,6 +233,32 @@ TEST_F(BlueprintTest, EffectDefinitionsTakeTheirPlaceAsType)
     EXPECT_EQ(b.GetDspBlueprint(15), nullptr);
     EXPECT_EQ(b.GetDspBlueprint(-1), nullptr);
     EXPECT_EQ(b.FindDspBlueprint("fx3"), 3);
+}
+
+TEST_F(BlueprintTest, VerificationReportsWhatTheGameDoesNotKnow)
+{
+    m_samples->AddSample("beep", 1, 1000, 10);
+    Design(OneEvent("_Interface", "Select", " SOUNDNAME beep\n") + OneEvent("_Interface", "Whistle", " SOUNDNAME gone\n") +
+           OneEvent("_Interface", "Cancel", " SOUNDNAME noise\n SOURCETYPE 1\n") + OneEvent("Door", "Open", ""));
+    char folder[] = "/tmp/halvorn_sound_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    Blueprints().LoadtimeVerify();
+    std::stringstream report;
+    report << std::ifstream("sounderrors.txt").rdbuf();
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(folder);
+
+    // Types come in the table's order, each type's events in file order.
+    for (const char* line : {"beep (_Interface:Select) : OK\n"
+                             "Found unused event '_Interface:Whistle'\n"
+                             "gone (_Interface:Whistle) : FAILED\n"
+                             "Sound Group noise does not exist. Referenced by object _Interface, event Cancel\n",
+                             "Found unused blueprint 'Door'\n"})
+        EXPECT_NE(report.str().find(line), std::string::npos) << report.str();
+    // A sample a check opened is let go again.
+    EXPECT_FALSE(m_samples->Holds("beep"));
 }
 
 }  // namespace

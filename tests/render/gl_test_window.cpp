@@ -1,0 +1,86 @@
+#include "render/gl_test_window.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class WindowEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        ASSERT_NE(SDL_SetVideoMode(GlTestWindow::kWidth, GlTestWindow::kHeight, 0, SDL_OPENGL), nullptr)
+            << SDL_GetError();
+        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+    }
+    void TearDown() override { SDL_Quit(); }
+};
+
+const ::testing::Environment* const kWindow = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+}  // namespace
+
+// What the X client libraries, SDL and Mesa keep until exit is theirs: the
+// leak checker of the sanitizer build is told so here, for the windowed
+// binaries only. Never the game's own code.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libX11.so\n"
+           "leak:libxcb.so\n"
+           "leak:libSDL-1.2.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libGLX.so\n"
+           "leak:libGL.so\n"
+           "leak:libGLdispatch.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libdrm.so\n"
+           "leak:libubsan.so\n";
+}
+
+namespace GlTestWindow
+{
+
+void StartPixelFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, kHeight, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4ub(255, 255, 255, 255);
+}
+
+std::vector<Colour> ReadFrame()
+{
+    std::vector<Colour> bottomUp(kWidth * kHeight);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<Colour> frame(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        std::copy(bottomUp.begin() + (kHeight - 1 - y) * kWidth, bottomUp.begin() + (kHeight - y) * kWidth,
+                  frame.begin() + y * kWidth);
+    return frame;
+}
+
+Colour ReadPixel(int x, int y)
+{
+    return ReadFrame()[y * kWidth + x];
+}
+
+}  // namespace GlTestWindow

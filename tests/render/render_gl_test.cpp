@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "filesys/file_system.h"
+#include "filesys/temp_folder.h"
 #include "render/display_list.h"
 #include "render/gl_test_window.h"
 #include "render/shader.h"
@@ -47,29 +45,22 @@ GLint CurrentProgram()
 }
 
 // Shader sources come through the file system, from a folder of the test's own.
-class ShaderFiles : public ::testing::Test
+class ShaderFiles : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/halvorn_shader_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-        std::filesystem::create_directories(m_folder + "data/shaders");
+        TempFolderTest::SetUp();
         m_fileSystem.AddSearchPath(m_folder);
         g_fileSystem = &m_fileSystem;
     }
     void TearDown() override
     {
         g_fileSystem = nullptr;
-        std::filesystem::remove_all(m_folder);
+        TempFolderTest::TearDown();
     }
-    void Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(m_folder + "data/shaders/" + name) << text;
-    }
+    void Write(const std::string& name, const std::string& text) { WriteFile("data/shaders/" + name, text); }
 
-    std::string m_folder;
     FileSystem m_fileSystem;
 };
 

@@ -77,15 +77,17 @@ std::string TwoByTwoRows()
     return std::string("\x00\x00\xff\x00\xff\x00\0\0", 8) + std::string("\xff\x00\x00\xff\xff\xff\0\0", 8);
 }
 
-TEST(BitmapBmpTest, ThreeByTwoSavesSeventyEightBytesAndReadsBack)
+class BitmapFileTest : public TempFolderTest
+{
+};
+
+TEST_F(BitmapFileTest, ThreeByTwoSavesSeventyEightBytesAndReadsBack)
 {
     Bitmap bitmap(3, 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             bitmap.PutPixel(x, y, Colour(x * 80, y * 100, 7, 255));
-    char folder[] = "/tmp/halvorn_bmp_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/small.bmp";
+    std::string path = m_folder + "small.bmp";
     bitmap.SaveBmp(path);
     std::string bytes = ReadWholeFile(path);
     ASSERT_EQ(bytes.size(), 78u);
@@ -98,7 +100,6 @@ TEST(BitmapBmpTest, ThreeByTwoSavesSeventyEightBytesAndReadsBack)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(back.GetPixel(x, y), bitmap.GetPixel(x, y));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(BitmapBmpTest, PalettedRowsSkipTheirPadding)
@@ -198,7 +199,7 @@ TEST(BitmapBmpTest, UnknownExtensionLeavesTheBitmapEmpty)
     EXPECT_FALSE(LoadFromBytes(bitmap, MakeBmp(Spec([&](BmpSpec& s) { s.pixels = TwoByTwoRows(); })), "tga"));
 }
 
-class BitmapOracleTest : public PictureFolderTest
+class BitmapOracleTest : public TempFolderTest
 {
 };
 
@@ -248,7 +249,8 @@ TEST_F(BitmapOracleTest, WritesWhatAnIndependentReaderReads)
     bitmap.SavePng(m_folder + "alpha.png", true);
     bitmap.SavePng(m_folder + "plain.png", false);
     bitmap.SaveBmp(m_folder + "plain.bmp");
-    std::string modes = RunOracle("read " + m_folder + "alpha.png " + m_folder + "plain.png " + m_folder + "plain.bmp");
+    std::string modes =
+        RunOracle("read " + m_folder + "alpha.png " + m_folder + "plain.png " + m_folder + "plain.bmp");
     EXPECT_EQ(modes, "RGBA\nRGB\nRGB");
     for (const Case& c : cases)
     {

@@ -16,19 +16,19 @@ const Colour kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255);
 
 // Pictures are read through the program's file system, from a folder of
 // files written by each test.
-class ImageTest : public PictureFolderTest
+class ImageTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        PictureFolderTest::SetUp();
+        TempFolderTest::SetUp();
         m_fileSystem.AddSearchPath(m_folder);
         g_fileSystem = &m_fileSystem;
     }
     void TearDown() override
     {
         g_fileSystem = nullptr;
-        PictureFolderTest::TearDown();
+        TempFolderTest::TearDown();
     }
 
     FileSystem m_fileSystem;

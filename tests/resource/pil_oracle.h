@@ -1,15 +1,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "filesys/binary_reader.h"
+#include "filesys/temp_folder.h"
 #include "resource/bitmap.h"
 
 // The bitmap tests compare against an independent reader and writer: the
@@ -59,20 +58,6 @@ inline testing::AssertionResult PixelsMatch(const Bitmap& bitmap, const std::str
     }
     return testing::AssertionSuccess();
 }
-
-class PictureFolderTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/halvorn_bitmap_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = std::string(pattern) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
-    std::string m_folder;
-};
 
 // Reads a picture from bytes in memory, as the file system hands them out.
 inline bool LoadFromBytes(Bitmap& bitmap, const std::string& bytes, const std::string& extension)

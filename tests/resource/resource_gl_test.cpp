@@ -58,12 +58,12 @@ TEST(TextureGlTest, RowZeroIsTheBottomOfTheTexture)
 
 // The cache reads pictures through a file system over a folder of the
 // test's own.
-class ResourceGlTest : public PictureFolderTest
+class ResourceGlTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        PictureFolderTest::SetUp();
+        TempFolderTest::SetUp();
         std::filesystem::create_directories(m_folder + "data");
         Bitmap picture(4, 4);
         picture.Clear(kBlue);
@@ -77,7 +77,7 @@ protected:
     {
         m_resource.Shutdown();
         g_fileSystem = nullptr;
-        PictureFolderTest::TearDown();
+        TempFolderTest::TearDown();
     }
 
     FileSystem m_fileSystem;

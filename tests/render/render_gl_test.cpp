@@ -3,12 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "filesys/file_system.h"
-#include "filesys/temp_folder.h"
 #include "render/display_list.h"
 #include "render/gl_test_window.h"
 #include "render/shader.h"
 #include "render/shader_opengl.h"
+#include "render/temp_file_system.h"
 #include "render/vertex_array.h"
 #include "render/vertex_array_opengl.h"
 #include "render/vertex_array_opengl_vbo.h"
@@ -44,24 +43,11 @@ GLint CurrentProgram()
     return program;
 }
 
-// Shader sources come through the file system, from a folder of the test's own.
-class ShaderFiles : public TempFolderTest
+// Shader sources come through the file system.
+class ShaderFiles : public TempFileSystemTest
 {
 protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        m_fileSystem.AddSearchPath(m_folder);
-        g_fileSystem = &m_fileSystem;
-    }
-    void TearDown() override
-    {
-        g_fileSystem = nullptr;
-        TempFolderTest::TearDown();
-    }
     void Write(const std::string& name, const std::string& text) { WriteFile("data/shaders/" + name, text); }
-
-    FileSystem m_fileSystem;
 };
 
 TEST_F(ShaderFiles, APairReadFromFilesCompilesLinksAndColours)

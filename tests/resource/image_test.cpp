@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "filesys/file_system.h"
 #include "pil_oracle.h"
+#include "render/temp_file_system.h"
 #include "resource/bitmap.h"
 #include "resource/image.h"
 
@@ -14,24 +14,9 @@ namespace {
 
 const Colour kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255);
 
-// Pictures are read through the program's file system, from a folder of
-// files written by each test.
-class ImageTest : public TempFolderTest
+// Pictures are read through the program's file system.
+class ImageTest : public TempFileSystemTest
 {
-protected:
-    void SetUp() override
-    {
-        TempFolderTest::SetUp();
-        m_fileSystem.AddSearchPath(m_folder);
-        g_fileSystem = &m_fileSystem;
-    }
-    void TearDown() override
-    {
-        g_fileSystem = nullptr;
-        TempFolderTest::TearDown();
-    }
-
-    FileSystem m_fileSystem;
 };
 
 TEST_F(ImageTest, PlaceholderIsRedWithGreenDiagonals)

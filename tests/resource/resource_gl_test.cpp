@@ -7,6 +7,7 @@
 
 #include "filesys/file_system.h"
 #include "pil_oracle.h"
+#include "render/temp_file_system.h"
 #include "render/gl_test_window.h"
 #include "resource/bitmap.h"
 #include "resource/bitmap_font.h"
@@ -56,31 +57,26 @@ TEST(TextureGlTest, RowZeroIsTheBottomOfTheTexture)
     }
 }
 
-// The cache reads pictures through a file system over a folder of the
-// test's own.
-class ResourceGlTest : public TempFolderTest
+// The cache reads pictures through the program's file system.
+class ResourceGlTest : public TempFileSystemTest
 {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        TempFileSystemTest::SetUp();
         std::filesystem::create_directories(m_folder + "data");
         Bitmap picture(4, 4);
         picture.Clear(kBlue);
         picture.PutPixel(0, 0, Colour(255, 0, 255, 255));
         picture.SavePng(m_folder + "data/letter.png", true);
         picture.SaveBmp(m_folder + "data/letter.tga");
-        m_fileSystem.AddSearchPath(m_folder);
-        g_fileSystem = &m_fileSystem;
     }
     void TearDown() override
     {
         m_resource.Shutdown();
-        g_fileSystem = nullptr;
-        TempFolderTest::TearDown();
+        TempFileSystemTest::TearDown();
     }
 
-    FileSystem m_fileSystem;
     Resource m_resource;
 };
 

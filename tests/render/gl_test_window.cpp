@@ -20,7 +20,9 @@ public:
             << SDL_GetError();
         ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
     }
-    void TearDown() override { SDL_Quit(); }
+    // No SDL_Quit: it unloads the GL driver, whose allocations kept until
+    // exit would then be reported from a module that no longer has a name,
+    // which no suppression can match. The process ends right after.
 };
 
 const ::testing::Environment* const kWindow = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);

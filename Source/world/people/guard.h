@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/people/entity.h"
+#include "world/security/gang_influencer.h"
 #include "world/security/patrol_controller.h"
 
 // Guards and riot guards.
@@ -11,6 +12,7 @@ public:
 
     float m_timer = 0.0f;
     ObjectId m_targetObject;  // the prisoner or attacker he deals with
+    GangInfluencer m_gang;    // of the staff gang
     PatrolController m_patrol;
     bool m_active = false;  // dealing with an incident
     Vector2 m_playerOrderPos;  // (0, 0) when no order was given

@@ -3,6 +3,7 @@
 #include "debug/debug_utils.h"
 #include "tosser/directory.h"
 #include "world/people/biography_generator.h"
+#include "world/security/gang_system.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -17,8 +18,9 @@ static_assert(sizeof(Prisoner::s_misconductNames) / sizeof(Prisoner::s_misconduc
                   Prisoner::NumMisbehaviors,
               "one name per misconduct state");
 
-Prisoner::Prisoner()
+Prisoner::Prisoner() : m_gang(this)
 {
+    m_gang.m_gang = GangSystem::PrisonerGang;
     m_registry.RegisterCategory("Prisoner");
     m_cell.RegisterData(m_registry, "Cell");
     m_targetObject.RegisterData(m_registry, "TargetObject");
@@ -28,6 +30,7 @@ Prisoner::Prisoner()
     m_registry.RegisterData("BoilingPoint", &m_boilingPoint);
     m_registry.ProvideEnum("Misbehavior", NumMisbehaviors, s_misconductNames);
     m_registry.ProvideEnum("Category", NumCategories, s_prisonerCategoryNames);
+    m_gang.RegisterData(m_registry, "Gang");
 }
 
 void Prisoner::Initialise()

@@ -2,6 +2,7 @@
 
 #include "world/people/biography.h"
 #include "world/people/entity.h"
+#include "world/security/gang_influencer.h"
 
 // An inmate with a security category, a cell, and a misconduct state.
 class Prisoner : public Entity
@@ -56,4 +57,5 @@ public:
     float m_boilingPoint = DefaultBoilingPoint;
     // Saved in his "Bio" directory.
     Biography m_bio;
+    GangInfluencer m_gang;  // of the prisoners' gang
 };

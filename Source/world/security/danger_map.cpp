@@ -8,6 +8,7 @@
 #include "profiler/profiler.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
+#include "world/security/lowest_neighbour.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -96,25 +97,9 @@ void DangerMap::AddDanger(int x, int y, float amount)
 bool DangerMap::GetEscapeDirection(int x, int y, int& dx, int& dy) const
 {
     World* world = TheWorld();
-    float best = FLT_MAX;
-    bool found = false;
-    for (int ox = -1; ox <= 1; ++ox)
-    {
-        for (int oy = -1; oy <= 1; ++oy)
-        {
-            if ((ox == 0 && oy == 0) || !world->ValidCell(x + ox, y + oy))
-                continue;
-            if (world->GetCell(x + ox, y + oy)->GetMaterial()->m_blockMovement)
-                continue;
-            float danger = GetCell(x + ox, y + oy);
-            if (danger < best)
-            {
-                best = danger;
-                dx = ox;
-                dy = oy;
-                found = true;
-            }
-        }
-    }
-    return found;
+    return FindLowestNeighbour(x, y, dx, dy, [&](int nx, int ny) {
+        if (!world->ValidCell(nx, ny) || world->GetCell(nx, ny)->GetMaterial()->m_blockMovement)
+            return FLT_MAX;
+        return GetCell(nx, ny);
+    });
 }

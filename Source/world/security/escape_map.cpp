@@ -7,6 +7,7 @@
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
 #include "world/material_library.h"
+#include "world/security/lowest_neighbour.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -170,23 +171,5 @@ bool EscapeMap::IsSecure(int x, int y)
 
 bool EscapeMap::GetEscapeDirection(int x, int y, int& dx, int& dy)
 {
-    float best = FLT_MAX;
-    bool found = false;
-    for (int ox = -1; ox <= 1; ++ox)
-    {
-        for (int oy = -1; oy <= 1; ++oy)
-        {
-            if (ox == 0 && oy == 0)
-                continue;
-            float distance = GetValue(x + ox, y + oy)->m_distance;
-            if (distance < best)
-            {
-                best = distance;
-                dx = ox;
-                dy = oy;
-                found = true;
-            }
-        }
-    }
-    return found;
+    return FindLowestNeighbour(x, y, dx, dy, [this](int nx, int ny) { return GetValue(nx, ny)->m_distance; });
 }

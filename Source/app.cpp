@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "campaign.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "filesys/file_system.h"
@@ -80,6 +81,7 @@ App::App()
 
 App::~App()
 {
+    delete m_campaign;
     delete m_world;
     if (g_app == this)
         g_app = nullptr;
@@ -220,6 +222,9 @@ void App::UpdateFrame(float frameTime)
 {
     ProfileObject profile("Update");
     float dt = ClampFrameTime(frameTime);
+    // The campaign runs first: its commands may load the map.
+    if (m_campaign)
+        m_campaign->Update(dt);
     if (!m_world)
         return;
 

@@ -45,15 +45,15 @@ public:
     // One frame: the frame time from the clock, then UpdateFrame.
     void Update();
     // One frame of the given real duration, clamped to 0 to MaxFrameTime:
-    // the world by the game speed, then construction, sectors and routes,
-    // which run even while the game is paused.
+    // the campaign, then the world by the game speed, then construction,
+    // sectors and routes, which run even while the game is paused.
     void UpdateFrame(float frameTime);
     // Draws one frame after its update. Nothing is drawn yet; the world's
     // changed-cell marks are cleared as after a drawing, so that the systems
     // watching them (sectors) see each change once.
     void Render();
 
-    // The running campaign; null while none runs. Not owned here yet.
+    // The running campaign, owned here; null while none runs.
     Campaign* m_campaign = nullptr;
     World* m_world = nullptr;
     WorldRenderer m_worldRenderer;

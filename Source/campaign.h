@@ -1,0 +1,139 @@
+#pragma once
+
+#include <string>
+
+#include "tosser/llist.h"
+
+class CampaignCommand;
+class CampaignTrigger;
+class Colour;
+class ScriptSystem;
+class Vector2;
+struct WorldPosition;
+
+// A character who speaks in campaign scenes, with the portrait shown above
+// the speech.
+struct Adviser
+{
+    std::string m_id;
+    std::string m_portrait;
+};
+
+// A chapter of the campaign; its id names its folder under "data/campaign/".
+struct CampaignChapter
+{
+    std::string m_id;
+    std::string m_image;
+};
+
+// A scene of a chapter that the front end can play on its own: the script
+// function of that chapter that stages it.
+struct CampaignCutscene
+{
+    std::string m_name;
+    std::string m_chapter;
+    std::string m_functionName;
+    std::string m_image;
+};
+
+// The running scripted campaign, owned by the application. Scripts and the
+// front end never act on the world directly: every request joins the
+// command queue, and Update runs at most one command per frame, in order,
+// unless something holds the queue.
+class Campaign
+{
+public:
+    static constexpr int NumAdvisers = 18;
+    static constexpr int NumChapters = 8;
+    static constexpr int NumCutscenes = 7;
+
+    explicit Campaign(const std::string& profile);
+    // Frees the queued commands with what they carry, the triggers and the
+    // chapter's script system.
+    ~Campaign();
+    Campaign(const Campaign&) = delete;
+    Campaign& operator=(const Campaign&) = delete;
+
+    // Each appends one command and returns at once; none checks its
+    // arguments, which the command's handler does when it runs.
+    void Queue_SetChapter(const std::string& chapter);
+    void Queue_RunCutscene(const std::string& cutscene);
+    void Queue_SetMap(const std::string& map);
+    void Queue_SaveMap(const std::string& map);
+    void Queue_AdviserSay(int adviser, const std::string& textKey);
+    void Queue_AdviserIncoming(int adviser);
+    void Queue_CamMove(int x1, int y1, int x2, int y2, float zoomOut, float duration, bool wait);
+    void Queue_CamZoom(float factor, float duration, bool wait);
+    void Queue_CamTrack(const std::string& object, float zoom, bool wait);
+    void Queue_CamMoveToObject(const std::string& object, float duration, float zoomFactor, bool wait);
+    void Queue_CamWait();
+    void Queue_Unlock(int category, int index);
+    void Queue_ToggleRender(const std::string& what, bool on);
+    void Queue_Polaroid(const std::string& name, const std::string& image, int x, int y, float sizeFrom,
+                        float sizeTo);
+    void Queue_HideArea(const std::string& name, int x1, int y1, int x2, int y2);
+    void Queue_Power(const std::string& object, bool on);
+    void Queue_Fade(const Colour& colour, float duration, bool wait);
+    void Queue_SendEntityToRoom(const std::string& entity, const std::string& room, float speed);
+    void Queue_SendEntityToPos(const std::string& entity, float x, float y, float facingX, float facingY,
+                               float speed);
+    void Queue_SendEntityToObject(const std::string& entity, const std::string& object, float speed);
+    void Queue_SetFlag(const std::string& entity, const std::string& flag, bool value);
+    void Queue_SetSprite(const std::string& object, const std::string& sprite);
+    void Queue_SoundEvent(const std::string& objectType, const std::string& event);
+    void Queue_StopSound(const std::string& objectType, const std::string& event);
+    void Queue_Pause(float seconds);
+    void Queue_Delivery(const std::string& objectType, int quantity, const std::string& label);
+    void Queue_Misconduct(int x1, int y1, int x2, int y2, const std::string& misconduct);
+    void Queue_Spawn(const std::string& type, const std::string& name, int x, int y);
+    void Queue_SpawnPrisoners(int x1, int y1, int x2, int y2, const std::string& category);
+    void Queue_SpawnDecal(const Vector2& position, float size, const WorldPosition& sourceCell,
+                          const WorldPosition& sourceSize);
+    void Queue_Damage(const std::string& object, float amount, const std::string& attacker);
+    void Queue_GiveEquipment(const std::string& entity, const std::string& equipment);
+    void Queue_Pickup(const std::string& entity, const std::string& object);
+    void Queue_GameOver();
+    // The new trigger, to be filled in before its command registers it.
+    CampaignTrigger* Queue_CreateTrigger(const std::string& name);
+
+    // Once per frame, first in the application's update; dt is not used.
+    void Update(float dt);
+    void RunCommand(CampaignCommand* command);
+
+    // Whether a scripted scene holds the player: commands are waiting or a
+    // pause runs.
+    bool InCutscene() const;
+
+    // Rows of the fixed tables; an index out of range gives row 0, "None".
+    static Adviser GetAdviser(int i);
+    static CampaignChapter GetChapter(int i);
+    static CampaignCutscene GetCutscene(int i);
+    // Case counts here, unlike the id lookups.
+    static CampaignCutscene GetCutscene(const std::string& name);
+    // The first row whose id matches without regard to case; -1 for none.
+    static int GetAdviserId(const std::string& id);
+    static int GetChapterId(const std::string& id);
+
+    std::string m_profile;
+    std::string m_chapter;
+    std::string m_map;
+    // The current chapter's; null until a chapter is set.
+    ScriptSystem* m_scriptSystem = nullptr;
+    // Seconds of m_clock at which a pause ends; -1 while none runs.
+    float m_pauseUntil = -1.0f;
+    LList<CampaignCommand*> m_queue;
+    LList<CampaignTrigger*> m_triggers;
+    // Campaign timings run on real time; tests set a clock of their own.
+    double (*m_clock)();
+
+private:
+    CampaignCommand* Queue(int type);
+    void Run_SetChapter(CampaignCommand* command);
+    void Run_RunCutscene(CampaignCommand* command);
+    void Run_Pause(CampaignCommand* command);
+    // Makes a fresh script system and runs every script of the chapter.
+    void EnterChapter(const std::string& chapter);
+    // A chapter's entry function or a cutscene's function; one that is
+    // missing is logged and the campaign goes on.
+    void CallChapterFunction(const std::string& function);
+};

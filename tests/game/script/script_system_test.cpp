@@ -10,7 +10,7 @@
 #include "interface/script_debugger_window.h"
 #include "math/vector3.h"
 #include "script/script_system_log.h"
-#include "script/script_test_folder.h"
+#include "script_test_folder.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
 

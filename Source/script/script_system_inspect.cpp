@@ -21,9 +21,10 @@ constexpr int kLogTextBytes = 1024;
 constexpr int kMostLeftOnStack = 40;
 constexpr int kPreviewKeys = 3;
 
-// A table key as text, without converting it in place (which would upset
-// lua_next): strings as they are, numbers truncated, anything else "?".
-std::string KeyText(lua_State* state, int index)
+// A key (or a string value) as text, without converting it in place, which
+// would upset lua_next: strings as they are, numbers truncated, anything
+// else "?".
+std::string TextOf(lua_State* state, int index)
 {
     switch (lua_type(state, index))
     {
@@ -55,6 +56,28 @@ int PushInnermostTable(ScriptSystem& scriptSystem, const LList<std::string>& pat
         return 1;
     }
     return scriptSystem.PushTable(path);
+}
+
+// Calls visit(key) for each entry of the table the path leads to, with the
+// entry's value on top of the stack; keys beginning with "_" are skipped.
+template <class Visit>
+void ForEachVisibleEntry(ScriptSystem& scriptSystem, const LList<std::string>& path, Visit visit)
+{
+    lua_State* state = scriptSystem.m_luaState;
+    int top = lua_gettop(state);
+    if (PushInnermostTable(scriptSystem, path) < 0)
+        return;
+    int table = lua_gettop(state);
+    lua_pushnil(state);
+    while (lua_next(state, table))
+    {
+        std::string key = TextOf(state, -2);
+        if (!IsHiddenKey(key))
+            visit(key);
+        lua_pop(state, 1);
+    }
+    lua_settop(state, top);
+    scriptSystem.CheckStack();
 }
 }  // namespace
 
@@ -107,7 +130,7 @@ void ScriptSystem::StackTrace(LList<std::string>& types, LList<std::string>& val
         int kind = lua_type(m_luaState, slot);
         std::string value;
         if (kind == LUA_TSTRING)
-            value = KeyText(m_luaState, slot);
+            value = TextOf(m_luaState, slot);
         else if (kind == LUA_TNUMBER)
             value = ToString("%2.2f", lua_tonumber(m_luaState, slot));
         else if (kind == LUA_TTABLE)
@@ -121,97 +144,71 @@ void ScriptSystem::StackTrace(LList<std::string>& types, LList<std::string>& val
 void ScriptSystem::EnumTable(const LList<std::string>& path, LList<std::string>& keys, LList<std::string>& types,
                              LList<std::string>& values)
 {
-    int top = lua_gettop(m_luaState);
-    if (PushInnermostTable(*this, path) < 0)
-        return;
-    int table = lua_gettop(m_luaState);
-    lua_pushnil(m_luaState);
-    while (lua_next(m_luaState, table))
-    {
-        std::string key = KeyText(m_luaState, -2);
-        if (!IsHiddenKey(key))
+    ForEachVisibleEntry(*this, path, [&](const std::string& key) {
+        int kind = lua_type(m_luaState, -1);
+        std::string type = lua_typename(m_luaState, kind);
+        std::string value;
+        switch (kind)
         {
-            int kind = lua_type(m_luaState, -1);
-            std::string type = lua_typename(m_luaState, kind);
-            std::string value;
-            switch (kind)
+        case LUA_TBOOLEAN:
+            value = lua_toboolean(m_luaState, -1) ? "true" : "false";
+            break;
+        case LUA_TNUMBER:
+            value = ToString("'%2.2f'", lua_tonumber(m_luaState, -1));
+            break;
+        case LUA_TSTRING:
+            value = "'" + TextOf(m_luaState, -1) + "'";
+            break;
+        case LUA_TTABLE:
+            value = "(" + PreviewTable(-1) + ")";
+            break;
+        case LUA_TFUNCTION:
+        {
+            lua_Debug info;
+            lua_pushvalue(m_luaState, -1);
+            lua_getinfo(m_luaState, ">S", &info);
+            if (strcmp(info.what, "C") == 0)
             {
-            case LUA_TBOOLEAN:
-                value = lua_toboolean(m_luaState, -1) ? "true" : "false";
-                break;
-            case LUA_TNUMBER:
-                value = ToString("'%2.2f'", lua_tonumber(m_luaState, -1));
-                break;
-            case LUA_TSTRING:
-                value = "'" + KeyText(m_luaState, -1) + "'";
-                break;
-            case LUA_TTABLE:
-                value = "(" + PreviewTable(-1) + ")";
-                break;
-            case LUA_TFUNCTION:
+                type = "c function";
+            }
+            else
             {
-                lua_Debug info;
-                lua_pushvalue(m_luaState, -1);
-                lua_getinfo(m_luaState, ">S", &info);
-                if (strcmp(info.what, "C") == 0)
-                {
-                    type = "c function";
-                }
-                else
-                {
-                    type = "lua function";
-                    value = ToString("%s, line %d", info.short_src, info.linedefined);
-                }
-                break;
+                type = "lua function";
+                value = ToString("%s, line %d", info.short_src, info.linedefined);
             }
-            default:
-                break;
-            }
-
-            int at = 0;
-            while (at < types.Size() && stricmp(types[at], type) >= 0)
-                ++at;
-            keys.PutDataAtIndex(key, at);
-            types.PutDataAtIndex(type, at);
-            values.PutDataAtIndex(value, at);
+            break;
         }
-        lua_pop(m_luaState, 1);
-    }
-    lua_settop(m_luaState, top);
-    CheckStack();
+        default:
+            break;
+        }
+
+        int at = 0;
+        while (at < types.Size() && stricmp(types[at], type) >= 0)
+            ++at;
+        keys.PutDataAtIndex(key, at);
+        types.PutDataAtIndex(type, at);
+        values.PutDataAtIndex(value, at);
+    });
 }
 
 void ScriptSystem::EnumTable(const LList<std::string>& path, Directory& out)
 {
-    int top = lua_gettop(m_luaState);
-    if (PushInnermostTable(*this, path) < 0)
-        return;
-    int table = lua_gettop(m_luaState);
-    lua_pushnil(m_luaState);
-    while (lua_next(m_luaState, table))
-    {
-        std::string key = KeyText(m_luaState, -2);
-        if (!IsHiddenKey(key))
+    ForEachVisibleEntry(*this, path, [&](const std::string& key) {
+        switch (lua_type(m_luaState, -1))
         {
-            switch (lua_type(m_luaState, -1))
-            {
-            case LUA_TNUMBER:
-                out.CreateData(key, static_cast<float>(lua_tonumber(m_luaState, -1)));
-                break;
-            case LUA_TSTRING:
-                out.CreateData(key, KeyText(m_luaState, -1));
-                break;
-            case LUA_TBOOLEAN:
-                out.CreateData(key, lua_toboolean(m_luaState, -1) != 0);
-                break;
-            default:
-                break;
-            }
+        case LUA_TNUMBER:
+            out.CreateData(key, static_cast<float>(lua_tonumber(m_luaState, -1)));
+            break;
+        case LUA_TSTRING:
+            out.CreateData(key, TextOf(m_luaState, -1));
+            break;
+        case LUA_TBOOLEAN:
+            out.CreateData(key, lua_toboolean(m_luaState, -1) != 0);
+            break;
+        default:
+            break;
         }
-        lua_pop(m_luaState, 1);
-    }
-    lua_settop(m_luaState, top);
-    CheckStack();
+    });
 }
 
 std::string ScriptSystem::PreviewTable(int index)
@@ -225,7 +222,7 @@ std::string ScriptSystem::PreviewTable(int index)
     lua_pushnil(m_luaState);
     while (lua_next(m_luaState, table))
     {
-        std::string key = KeyText(m_luaState, -2);
+        std::string key = TextOf(m_luaState, -2);
         lua_pop(m_luaState, 1);
         if (IsHiddenKey(key))
             continue;

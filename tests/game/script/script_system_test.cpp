@@ -95,6 +95,15 @@ TEST_F(ScriptSystemTest, ChapterFilesRunInNameOrderAndABrokenOneStopsOnlyItself)
     EXPECT_EQ(errors[0].rfind("ERROR ERROR : [string \"Order = Order .. 'b'...\"]:2: ", 0), 0u) << errors[0];
     EXPECT_NE(debugLog.find("ScriptSystem Error : ERROR : [string"), std::string::npos);
     EXPECT_NE(debugLog.find("Parsing LUA script 'data/campaign/Test/"), std::string::npos);
+
+    // A file of the working folder, opened by its own name.
+    folder.Write("direct.lua", "Direct = 'read'");
+    m_scripts.ParseScript(std::string("direct.lua"));
+    EXPECT_EQ(Global("Direct"), "read");
+    testing::internal::CaptureStderr();
+    m_scripts.ParseScript(std::string("missing.lua"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(LastRecord(), "ERROR ERROR : cannot open missing.lua");
 }
 
 TEST_F(ScriptSystemTest, MissingFunctionAnswersFalseWithItsTraceRecords)

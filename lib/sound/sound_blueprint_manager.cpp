@@ -83,6 +83,16 @@ void ReadParameter(TextReader& reader, SoundParameter& parameter, float defaultV
     parameter.Recalculate(0.0f);
 }
 
+// A missing file leaves the game silent, with a line saying so.
+std::unique_ptr<TextReader> OpenDataFile(const char* path, const char* verb)
+{
+    std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(path) : nullptr);
+    if (reader && reader->IsOpen())
+        return reader;
+    AppDebugOut("SoundSystem ERROR : Couldn't %s %s\n", verb, path);
+    return nullptr;
+}
+
 template <class T>
 int FirstFreeSlot(DArray<T>& array)
 {
@@ -142,13 +152,8 @@ void SoundBlueprintManager::LoadEffects()
 {
     m_dspBlueprints.EmptyAndDelete();
     m_dspBlueprints.SetSize(kNumDspSlots);
-    std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(kEffectsFile) : nullptr);
-    if (!reader || !reader->IsOpen())
-    {
-        AppDebugOut("SoundSystem ERROR : Couldn't load %s\n", kEffectsFile);
-        return;
-    }
-    ReadEffects(*reader);
+    if (std::unique_ptr<TextReader> reader = OpenDataFile(kEffectsFile, "load"))
+        ReadEffects(*reader);
 }
 
 void SoundBlueprintManager::ReadEffects(TextReader& reader)
@@ -218,13 +223,8 @@ int SoundBlueprintManager::FindDspBlueprint(const std::string& name) const
 
 void SoundBlueprintManager::LoadBlueprints()
 {
-    std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(kSoundsFile) : nullptr);
-    if (!reader || !reader->IsOpen())
-    {
-        AppDebugOut("SoundSystem ERROR : Couldn't open %s\n", kSoundsFile);
-        return;
-    }
-    ReadBlueprints(*reader);
+    if (std::unique_ptr<TextReader> reader = OpenDataFile(kSoundsFile, "open"))
+        ReadBlueprints(*reader);
 }
 
 void SoundBlueprintManager::ReadBlueprints(TextReader& reader)

@@ -13,6 +13,7 @@
 #include "sound/sound_blueprint_manager.h"
 #include "sound/sound_clock.h"
 #include "sound/sound_library_3d.h"
+#include "sound/sound_name_table.h"
 #include "sound/sound_sample_bank.h"
 #include "sound/sound_system.h"
 #include "sound/sound_system_interface.h"
@@ -41,11 +42,6 @@ constexpr float kLoopDelayVolumeFactor = 0.1f;
 constexpr int kDescriptorLength = 256;
 constexpr size_t kDescriptorNameLimit = 30;
 constexpr size_t kDescriptorNameCut = 28;
-
-const char* NameOf(const char* const* names, int count, int index)
-{
-    return index >= 0 && index < count ? names[index] : nullptr;
-}
 
 SoundSystemInterface* Game()
 {
@@ -214,14 +210,7 @@ void SoundInstance::PropagateBlueprints(bool restart)
     m_loopType = blueprint->m_loopType;
     m_sourceType = blueprint->m_sourceType;
     m_instanceType = blueprint->m_instanceType;
-    SoundParameter* mine[] = {&m_volume, &m_freq, &m_attack, &m_sustain, &m_release, &m_loopDelay};
-    const SoundParameter* theirs[] = {&blueprint->m_volume,  &blueprint->m_freq,    &blueprint->m_attack,
-                                      &blueprint->m_sustain, &blueprint->m_release, &blueprint->m_loopDelay};
-    for (size_t i = 0; i < std::size(mine); ++i)
-    {
-        mine[i]->Copy(theirs[i]);
-        UpdateParameter(*mine[i]);
-    }
+    CopyParameters(blueprint);
 
     while (m_dspFX.Size() > blueprint->m_dspFX.Size())
     {
@@ -705,20 +694,20 @@ const char* SoundInstance::GetDescriptor()
 
 const char* SoundInstance::GetPositionTypeName(int type)
 {
-    return NameOf(kPositionTypeNames, NumPositionTypes, type);
+    return NameAt(kPositionTypeNames, type);
 }
 
 const char* SoundInstance::GetInstanceTypeName(int type)
 {
-    return NameOf(kInstanceTypeNames, NumInstanceTypes, type);
+    return NameAt(kInstanceTypeNames, type);
 }
 
 const char* SoundInstance::GetLoopTypeName(int type)
 {
-    return NameOf(kLoopTypeNames, NumLoopTypes, type);
+    return NameAt(kLoopTypeNames, type);
 }
 
 const char* SoundInstance::GetSourceTypeName(int type)
 {
-    return NameOf(kSourceTypeNames, NumSourceTypes, type);
+    return NameAt(kSourceTypeNames, type);
 }

@@ -7,6 +7,7 @@
 #include "filesys/text_reader.h"
 #include "math/random.h"
 #include "sound/sound_clock.h"
+#include "sound/sound_name_table.h"
 #include "sound/sound_system.h"
 #include "sound/sound_system_interface.h"
 #include "text/string_utils.h"
@@ -224,28 +225,22 @@ void SoundParameter::Write(std::string& out, const char* name, int indent) const
 
 const char* SoundParameter::GetParameterTypeName(int type)
 {
-    return type >= 0 && type < NumParameterTypes ? kParameterTypeNames[type] : nullptr;
+    return NameAt(kParameterTypeNames, type);
 }
 
 int SoundParameter::GetParameterType(const std::string& name)
 {
-    for (int i = 0; i < NumParameterTypes; ++i)
-        if (name == kParameterTypeNames[i])
-            return i;
-    return -1;
+    return IndexOfName(kParameterTypeNames, name);
 }
 
 const char* SoundParameter::GetUpdateTypeName(int updateType)
 {
-    return updateType >= 0 && updateType < NumUpdateTypes ? kUpdateTypeNames[updateType] : nullptr;
+    return NameAt(kUpdateTypeNames, updateType);
 }
 
 int SoundParameter::GetUpdateType(const std::string& name)
 {
-    for (int i = 0; i < NumUpdateTypes; ++i)
-        if (name == kUpdateTypeNames[i])
-            return i;
-    return -1;
+    return IndexOfName(kUpdateTypeNames, name);
 }
 
 std::string SoundParameter::GetLinkName(int link)

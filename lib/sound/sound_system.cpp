@@ -393,17 +393,46 @@ bool SoundSystem::Matches(const SoundInstance* instance, const SoundObjectId& ob
            (!fullEventName || !fullEventName[0] || stricmp(instance->GetEventName(), fullEventName) == 0);
 }
 
-bool SoundSystem::IsSoundPlaying(const SoundObjectId& objectId, const char* fullEventName)
+template <class Test>
+int SoundSystem::CountInstances(Test test)
 {
     Lock lock(this);
+    int count = 0;
+    for (int i = 0; i < m_instances.Size(); ++i)
+        if (m_instances.ValidIndex(i) && test(m_instances[i]))
+            ++count;
+    return count;
+}
+
+template <class Test>
+int SoundSystem::CountPlaying(Test test)
+{
+    Lock lock(this);
+    int count = 0;
     for (int c = 0; c < GetNumChannels(); ++c)
-    {
-        const SoundInstance* instance = GetSoundInstance(m_channels[c]);
-        if (instance && instance->m_currentObject == objectId &&
-            (!fullEventName || stricmp(instance->GetEventName(), fullEventName) == 0))
-            return true;
-    }
-    return false;
+        if (const SoundInstance* instance = GetSoundInstance(m_channels[c]); instance && test(instance))
+            ++count;
+    return count;
+}
+
+namespace
+{
+// The sound of the event, and of the object when one is named.
+auto OfEvent(const SoundObjectId& objectId, const char* fullEventName)
+{
+    return [&objectId, fullEventName](const SoundInstance* instance) {
+        return stricmp(instance->GetEventName(), fullEventName) == 0 &&
+               (!objectId.IsValid() || instance->m_currentObject == objectId);
+    };
+}
+}
+
+bool SoundSystem::IsSoundPlaying(const SoundObjectId& objectId, const char* fullEventName)
+{
+    return CountPlaying([&](const SoundInstance* instance) {
+               return instance->m_currentObject == objectId &&
+                      (!fullEventName || stricmp(instance->GetEventName(), fullEventName) == 0);
+           }) > 0;
 }
 
 void SoundSystem::StopAllSounds(const SoundObjectId& objectId, const char* fullEventName)
@@ -440,60 +469,26 @@ void SoundSystem::StopAllSounds(int groupId, bool immediate)
 
 int SoundSystem::NumInstancesPlaying(const char* sampleName)
 {
-    Lock lock(this);
-    int count = 0;
-    for (int c = 0; c < GetNumChannels(); ++c)
-    {
-        const SoundInstance* instance = GetSoundInstance(m_channels[c]);
-        if (instance && stricmp(instance->GetSampleName(), sampleName) == 0)
-            ++count;
-    }
-    return count;
+    return CountPlaying(
+        [sampleName](const SoundInstance* instance) { return stricmp(instance->GetSampleName(), sampleName) == 0; });
 }
 
 int SoundSystem::NumInstancesPlaying(const SoundObjectId& objectId, const char* fullEventName)
 {
-    Lock lock(this);
-    int count = 0;
-    for (int c = 0; c < GetNumChannels(); ++c)
-    {
-        const SoundInstance* instance = GetSoundInstance(m_channels[c]);
-        if (instance && stricmp(instance->GetEventName(), fullEventName) == 0 &&
-            (!objectId.IsValid() || instance->m_currentObject == objectId))
-            ++count;
-    }
-    return count;
+    return CountPlaying(OfEvent(objectId, fullEventName));
 }
 
 int SoundSystem::NumInstances(const SoundObjectId& objectId, const char* fullEventName)
 {
-    Lock lock(this);
-    int count = 0;
-    for (int i = 0; i < m_instances.Size(); ++i)
-    {
-        if (!m_instances.ValidIndex(i))
-            continue;
-        const SoundInstance* instance = m_instances[i];
-        if (stricmp(instance->GetEventName(), fullEventName) == 0 &&
-            (!objectId.IsValid() || instance->m_currentObject == objectId))
-            ++count;
-    }
-    return count;
+    return CountInstances(OfEvent(objectId, fullEventName));
 }
 
 int SoundSystem::NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except)
 {
-    Lock lock(this);
-    int count = 0;
-    for (int i = 0; i < m_instances.Size(); ++i)
-    {
-        if (!m_instances.ValidIndex(i))
-            continue;
-        const SoundInstance* instance = m_instances[i];
-        if (instance != except && instance->m_soundSampleHandle && stricmp(instance->GetSampleName(), sampleName) == 0)
-            ++count;
-    }
-    return count;
+    return CountInstances([sampleName, except](const SoundInstance* instance) {
+        return instance != except && instance->m_soundSampleHandle &&
+               stricmp(instance->GetSampleName(), sampleName) == 0;
+    });
 }
 
 void SoundSystem::ClearChannelsOf(const SoundInstanceId& id)

@@ -146,6 +146,11 @@ private:
     int StartEvent(SoundEventBlueprint* blueprint, const char* eventName, const SoundObjectId* objectId,
                    const Vector3& pos, const Vector3& vel);
     bool Matches(const SoundInstance* instance, const SoundObjectId& objectId, const char* fullEventName) const;
+    // The live instances, or those holding a channel, that pass the test.
+    template <class Test>
+    int CountInstances(Test test);
+    template <class Test>
+    int CountPlaying(Test test);
 
     SoundBlueprintManager m_blueprints;
     SoundSystemInterface m_noGame;

@@ -39,6 +39,12 @@ bool IsCampaignRunning()
     return g_app && g_app->m_campaign;
 }
 
+bool IsCampaignInCutscene()
+{
+    // Campaigns have no scenes yet, so none can hold the player.
+    return false;
+}
+
 namespace
 {
 // A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;

@@ -58,3 +58,8 @@ void UpdateEffectsSystem(EffectsSystem& effects, float elapsed)
 {
     effects.Update(elapsed);
 }
+
+void CreateBloodPool(EffectsSystem& /*effects*/, const Vector2& /*pos*/, float /*size*/)
+{
+    // The effects system keeps no visual effects yet: the pool is not drawn.
+}

@@ -24,3 +24,5 @@ struct EffectsSystemDeleter
 };
 EffectsSystem* NewEffectsSystem();
 void UpdateEffectsSystem(EffectsSystem& effects, float elapsed);
+// A pool of blood of the given size where someone bleeds.
+void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size);

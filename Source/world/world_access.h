@@ -13,3 +13,6 @@ World* TheWorld();
 void SetTheWorld(World* world);
 // Whether a campaign runs: a few world events differ inside one.
 bool IsCampaignRunning();
+// Whether a running campaign holds the player in a scripted scene, when
+// payments and cancelled jobs keep quiet.
+bool IsCampaignInCutscene();

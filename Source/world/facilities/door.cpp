@@ -11,3 +11,8 @@ Door::Door()
     m_registry.ProvideEnum("Mode", NumModes, s_doorModeNames);
     m_cellId.RegisterData(m_registry, "CellId");
 }
+
+void Door::RequestOpen(Entity* /*entity*/)
+{
+    // Doors have no opening mechanism yet: the request is not heard.
+}

@@ -18,6 +18,13 @@ public:
 
     Door();
 
+    // A door does not swing yet: it stays shut unless broken open.
+    bool IsOpen() const { return false; }
+    bool IsOpening() const { return false; }
+    bool IsForcedOpen() const { return IsBroken(); }
+    // Asks the door to open for the entity (null: for nobody in particular).
+    void RequestOpen(Entity* entity);
+
     int m_mode = ModeNormal;
     // Valid only for the door of a cell room; such doors split no sector.
     ObjectId m_cellId;

@@ -1,9 +1,29 @@
 #include "world/people/entity.h"
 
+#include <algorithm>
+
+#include "math/random.h"
 #include "world/grid_navigation_system.h"
-#include "world/people/guard.h"
 #include "world/material_library.h"
-#include "world/people/prisoner.h"
+#include "world/render_queries.h"
+#include "world/world.h"
+#include "world/world_access.h"
+
+namespace
+{
+// Above this damage an entity bleeds.
+constexpr float BleedingDamage = 0.5f;
+constexpr float BleedRate = 0.2f;
+// Walking makes a wound bleed more: one tenth more per cell per minute.
+constexpr float BleedWalkFactor = 0.1f;
+constexpr float DeadBleedFactor = 0.5f;
+// A body that is not an actor's stops bleeding almost at once.
+constexpr float DeadBodyBleedFactor = 0.1f;
+constexpr float HealRate = 0.0001f;
+// People who have nearly arrived are not pushed off their spot.
+constexpr float UnpushedNearDestination = 0.7f;
+constexpr float MaxCellCondition = 100.0f;
+}  // namespace
 
 Entity::Entity()
 {
@@ -20,7 +40,133 @@ Entity::Entity()
     m_carrying.RegisterData(m_registry, "Carrying");
     m_attacker.RegisterData(m_registry, "Attacker");
     m_station.RegisterData(m_registry, "Station");
+    m_registry.RegisterData("AiFacing", &m_aiFacing);
     m_registry.ProvideEnum("Equipment", MaterialLibrary::NumEquipment, MaterialLibrary::s_equipmentNames);
+}
+
+Entity::~Entity()
+{
+    YieldJob();
+}
+
+void Entity::Initialise()
+{
+    // The object's own Initialise has already played "Begin" on it.
+    WorldObject::Initialise();
+    // An actor's saved scripted move resumes where it left off.
+    if (m_type == TypeEntityActor && m_aiSetTarget)
+        AiSetsTarget(m_dest.x, m_dest.y, m_aiFacing.x, m_aiFacing.y, m_aiWalkSpeed);
+}
+
+void Entity::Destroy()
+{
+    WorldObject::Destroy();
+    m_carrying.SetInvalid();
+}
+
+float Entity::BleedChance(float dt) const
+{
+    if (m_damage <= BleedingDamage)
+        return 0.0f;
+    float chance = dt * BleedRate * ((m_damage - BleedingDamage) * 2.0f) * (m_vel.Mag() * BleedWalkFactor + 1.0f);
+    if (IsDead())
+    {
+        chance *= DeadBleedFactor;
+        if (m_type != TypeEntityActor)
+            chance *= DeadBodyBleedFactor;
+    }
+    return chance;
+}
+
+void Entity::Update(float dt)
+{
+    WorldObject::Update(dt);
+    m_blocked = std::clamp(m_blocked - dt, 0.0f, MaxBlocked);
+
+    if (m_loaded)
+    {
+        m_vel.Zero();
+        m_dest.Zero();
+        return;
+    }
+
+    World* world = TheWorld();
+    if (m_damage > BleedingDamage)
+    {
+        if (BleedChance(dt) > g_random.frand())
+            CreateBloodPool(*world->m_effectsSystem, m_pos, m_damage);
+        if (!IsDead())
+            m_damage = std::max(m_damage - dt * HealRate, 0.0f);
+    }
+
+    if (m_attacker.IsValid())
+    {
+        m_attackedTime += dt;
+        if (m_attackedTime >= AttackerMemory)
+            m_attacker.SetInvalid();
+    }
+
+    WearFloor(dt);
+
+    if (!UpdateHeld())
+        return;
+
+    if (m_aiSetTarget)
+        UpdateScriptedMove(dt);
+    UpdateCarrying(dt);
+
+    bool hasDest = m_dest.x != 0.0f || m_dest.y != 0.0f;
+    if (!hasDest || (m_pos - m_dest).Mag() > UnpushedNearDestination)
+        PushFromOtherEntities(dt);
+}
+
+void Entity::WearFloor(float dt)
+{
+    World* world = TheWorld();
+    float speed = std::min(m_vel.Mag(), 1.0f);
+    int x = GridNavigationSystem::CellCoordinate(m_pos.x);
+    int y = GridNavigationSystem::CellCoordinate(m_pos.y);
+    if (world->m_enabledDecay && speed > 0.0f && world->ValidCell(x, y))
+    {
+        WorldCell* cell = world->GetCell(x, y);
+        cell->m_condition = std::clamp(cell->m_condition - speed * dt, 0.0f, MaxCellCondition);
+    }
+    // "Vel" is the velocity of this update's step: someone who stops walking
+    // stands still, rather than wearing the floor at his last pace.
+    m_vel.Zero();
+}
+
+bool Entity::UpdateHeld()
+{
+    if (m_hostage > 0)
+    {
+        --m_hostage;
+        return false;
+    }
+    if (IsIncapacitated())
+    {
+        m_or.Set(0.0f, 1.0f);
+        if (IsCarryingSomething())
+            Drop(true);
+        if (IsEquipped())
+            DropEquipment(false, false);
+        return false;
+    }
+    return true;
+}
+
+void Entity::UpdateScriptedMove(float dt)
+{
+    GridNavigationSystem* nav = TheWorld()->m_navigationSystem.get();
+    if (!HasRoute() && !nav->IsDirectWalkable(m_pos, m_dest, this))
+        PlotRouteToDestination();
+    if (!WalkTowardsDestination(dt, m_aiWalkSpeed, Vector2()))
+        return;
+    if (m_aiFacing.x != 0.0f || m_aiFacing.y != 0.0f)
+        m_or = m_aiFacing;
+    ClearRouting();
+    m_aiSetTarget = false;
+    m_aiFacing.Zero();
 }
 
 void Entity::NotifyLoadedInto(const ObjectId& container)
@@ -67,34 +213,12 @@ void Entity::IntimidatedBy(Entity* /*intimidator*/)
 {
 }
 
-void Entity::ClearRouting()
+void Entity::NotifyHostage(Entity* taker)
 {
-    m_routeId.SetInvalid();
-}
-
-int Entity::DetermineRoutingFlags() const
-{
-    using Nav = GridNavigationSystem;
-    const bool guardFamily = m_type == TypeEntityGuard || m_type == TypeEntityRiotGuard ||
-                             m_type == TypeEntityParamedic || m_type == TypeEntityFireman;
-    const Guard* guard =
-        m_type == TypeEntityGuard || m_type == TypeEntityRiotGuard ? dynamic_cast<const Guard*>(this) : nullptr;
-    const bool followsOrders = guard && guard->m_playerOrderTimer > 0.0f;
-    const Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<const Prisoner*>(this) : nullptr;
-
-    int flags = 0;
-    if (guardFamily)
-        flags |= followsOrders ? Nav::FlagGuardDoors | Nav::FlagPriority : Nav::FlagGuardDoors;
-    if (IsStaff(m_type))
-        flags |= Nav::FlagStaffDoors;
-    // Nobody is released yet: prisoners have no sentence to serve out.
-    if (!prisoner)
-        flags |= Nav::FlagStaffOnlyZone;
-    if (m_type == TypeEntityRiotGuard && followsOrders)
-        flags |= Nav::FlagEnterDominated;
-    if (m_type == TypeEntityWorkman || m_type == TypeEntityGardener || m_type == TypeEntityFireman)
-        flags |= Nav::FlagAvoidIndoors;
-    if (prisoner && prisoner->IsMisbehaving())
-        flags |= Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone;
-    return flags;
+    m_hostage = HostageUpdates;
+    if (!taker || IsDead() || IsIncapacitated() || IsBeingCarried())
+        return;
+    Vector2 towards = taker->m_pos - m_pos;
+    if (towards.MagSquared() > 0.0f)
+        m_or = towards.Normalise();
 }

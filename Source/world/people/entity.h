@@ -3,14 +3,27 @@
 #include "world/world_object.h"
 
 // The base of every person and animal: movement along routes, carrying, a
-// job, fighting and damage.
+// job, fighting and damage. Other objects are held only by id and looked up
+// each time; a stale id counts as absent.
 class Entity : public WorldObject
 {
 public:
     static constexpr float DeadDamage = 1.0f;
+    // Blocked time: each failed route or refused step adds one; at least
+    // one stops walking, and it never grows past the limit.
+    static constexpr float BlockedStep = 1.0f;
+    static constexpr float MaxBlocked = 5.0f;
+    // Updates a new hostage stays frozen.
+    static constexpr int HostageUpdates = 5;
+    // Game minutes an attacker is remembered.
+    static constexpr float AttackerMemory = 10.0f;
 
     Entity();
+    ~Entity() override;
 
+    void Initialise() override;
+    void Update(float dt) override;
+    void Destroy() override;
     void NotifyLoadedInto(const ObjectId& container) override;
     void NotifyCarried(const ObjectId& carrier) override;
 
@@ -20,29 +33,81 @@ public:
     virtual void AttackedBy(Entity* attacker);
     virtual void IntimidatedBy(Entity* intimidator);
 
+    // Freezes the entity for a few updates, facing the taker.
+    void NotifyHostage(Entity* taker);
+
+    // --- state ---------------------------------------------------------------
     bool IsDead() const { return m_damage >= DeadDamage; }
     bool IsIncapacitated() const { return IsBroken(); }
     bool IsCarryingSomething() const { return m_carrying.IsValid(); }
+    bool IsEquipped() const { return m_equipment != 0; }
+    bool IsHostage() const { return !IsDead() && m_hostage > 0; }
+    bool HasRoute() const { return m_routeId.IsValid(); }
+    bool HasDestination() const { return (m_dest.x != 0.0f || m_dest.y != 0.0f) && m_routeId.IsValid(); }
+    // The chance of leaving a blood pool in one update of dt.
+    float BleedChance(float dt) const;
 
-    // Drops the route and the destination.
-    void ClearRouting();
+    // --- movement and routing (entity_movement.cpp) -----------------------------
+    // Cells per unit of dt for a requested speed factor.
+    float CalculateActualMoveSpeed(float dt, float speed) const;
     // The route finder's flags for this person (GridNavigationSystem::RoutingFlag).
     int DetermineRoutingFlags() const;
+    // Makes sure a route to "Dest" is held or queued; false when the held
+    // route there has failed.
+    bool PlotRouteToDestination();
+    bool PlotRouteToRoomType(int zoneType);
+    // Releases the held route.
+    void ClearRouting();
+    // One step towards "Dest"; true on arrival.
+    bool WalkTowardsDestination(float dt, float speed, const Vector2& faceTarget);
+    bool CheckValidMovement(const Vector2& to, bool countBlock);
+    void PushFromOtherEntities(float dt);
+    Vector2 ApplyFlocking(const Vector2& direction, float weight);
+    // A scripted move to (x, y), facing (faceX, faceY) on arrival; a negative
+    // speed places the entity there at once.
+    void AiSetsTarget(float x, float y, float faceX, float faceY, float speed);
 
-    ObjectId m_routeId;  // not saved
+    // --- jobs and carrying (entity_jobs.cpp) ----------------------------------------
+    // Asks the work queue for a job; true when one was given.
+    bool SearchForJob();
+    // Reports the held job as failed (reason -1: given up) and lets go of it.
+    void FailJob(int reason, bool retry);
+    // Gives the job back to the queue without recording a failure.
+    void YieldJob();
+    void Pickup(const ObjectId& id);
+    // With settle the dropped thing is pushed out of walls and offered to
+    // the work queue.
+    void Drop(bool settle);
+    void UpdateCarrying(float dt);
+    // The loose equipment left behind, or the invalid id.
+    ObjectId DropEquipment(bool discard, bool autoRemove);
+
+    // --- fields, in registration order where saved ----------------------------------
+    ObjectId m_routeId;    // not saved
+    float m_blocked = 0.0f;  // not saved
     int m_hostage = 0;
     ObjectId m_attacker;
     float m_attackTimer = 0.0f;
     float m_attackedTime = 0.0f;  // not saved
     bool m_aiSetTarget = false;
     float m_aiWalkSpeed = 1.0f;
+    // The facing a scripted move ends with; zero keeps the facing. Saved, so
+    // that a move resumed after loading still ends facing the right way.
+    Vector2 m_aiFacing;
     Vector2 m_dest;  // (0, 0) means none
     int m_equipment = 0;
     bool m_shackled = false;
-    Vector2 m_vel;
+    Vector2 m_vel;  // of this update's step; zero while not walking
+    float m_lastAttackTime = 0.0f;  // not saved
     ObjectId m_carrying;
     int m_jobId = -1;
     // A sector's guard post or job slot: the slot number in the unique-id
     // place and the sector id in the index place.
     ObjectId m_station;
+
+private:
+    // The Update steps after the floor wear; false when the update ends early.
+    bool UpdateHeld();
+    void UpdateScriptedMove(float dt);
+    void WearFloor(float dt);
 };

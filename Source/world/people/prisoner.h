@@ -44,6 +44,9 @@ public:
     void GenerateBio();
 
     bool IsMisbehaving() const;
+    // A lockdown began: he should make for his cell. Nothing takes him
+    // there yet, so he carries on.
+    void NotifyBeginBangup() {}
     bool IsSleeping() const;
     bool IsLockedDown() const;
     // Offers a loose item; true when he takes up the offer.

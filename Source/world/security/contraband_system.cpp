@@ -1,5 +1,8 @@
 #include "world/security/contraband_system.h"
 
+#include "world/material_library.h"
+#include "world/world_object.h"
+
 void ContrabandSystem::HandlePrisonerTransfer(Prisoner* /*prisoner*/)
 {
 }
@@ -18,4 +21,12 @@ void ContrabandSystem::Write(Directory* /*directory*/)
 
 void ContrabandSystem::Read(Directory* /*directory*/)
 {
+}
+
+bool ContrabandSystem::IsValidHidingPlace(int objectType)
+{
+    // A light hangs out of reach.
+    if (objectType == WorldObject::TypeLight)
+        return false;
+    return (MaterialLibrary::GetObject(objectType).m_properties & MaterialLibrary::PropertyStaticObject) != 0;
 }

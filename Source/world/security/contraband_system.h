@@ -20,4 +20,6 @@ public:
 
     // Resolves the prisoner's hidden items when he is given another cell.
     void HandlePrisonerTransfer(Prisoner* prisoner);
+    // Whether objects of the type can hide contraband.
+    static bool IsValidHidingPlace(int objectType);
 };

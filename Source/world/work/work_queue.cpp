@@ -1,32 +1,381 @@
 #include "world/work/work_queue.h"
 
-int WorkQueue::IsObjectAssignedToJob(WorldObject* /*object*/) const
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "debug/debug_utils.h"
+#include "math/vector3.h"
+#include "sound/sound_system.h"
+#include "tosser/directory.h"
+#include "world/material_library.h"
+#include "world/people/entity.h"
+#include "world/security/sector_system.h"
+#include "world/stack.h"
+#include "world/work/work_queue_item.h"
+#include "world/world.h"
+#include "world/world_access.h"
+
+namespace
 {
-    return -1;
+bool IsStaffWorker(int type)
+{
+    switch (type)
+    {
+    case WorldObject::TypeEntityWorkman:
+    case WorldObject::TypeEntityCook:
+    case WorldObject::TypeEntityGardener:
+    case WorldObject::TypeEntityJanitor:
+    case WorldObject::TypeEntityGuard:
+    case WorldObject::TypeEntityRiotGuard:
+        return true;
+    default:
+        return false;
+    }
 }
 
-int WorkQueue::CountJobsMovingObjectTo(int /*x*/, int /*y*/) const
+bool IsMoveOrStore(int type)
 {
-    return 0;
+    return type == WorkQueueItem::TypeMoveObject || type == WorkQueueItem::TypeStoreObject;
 }
+}  // namespace
 
-WorkQueueItem* WorkQueue::LookupJob(int /*id*/) const
+WorkQueue::~WorkQueue()
 {
-    return nullptr;
-}
-
-void WorkQueue::Request_DismantleObject(const ObjectId& /*id*/)
-{
+    m_items.EmptyAndDelete();
 }
 
 void WorkQueue::Update(float /*elapsed*/)
 {
 }
 
-void WorkQueue::Write(Directory* /*directory*/)
+// --- the queue -------------------------------------------------------------------
+
+void WorkQueue::RegisterJob(WorkQueueItem* job)
 {
+    job->m_id = m_nextJobId;
+    m_items.PutData(job);
+    ++m_nextJobId;
 }
 
-void WorkQueue::Read(Directory* /*directory*/)
+int WorkQueue::IndexOf(int id) const
 {
+    if (id == -1)
+        return -1;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        if (m_items[i]->m_id == id)
+            return i;
+    }
+    return -1;
+}
+
+WorkQueueItem* WorkQueue::Remove(int index)
+{
+    WorkQueueItem* job = m_items[index];
+    m_items.RemoveData(index);
+    return job;
+}
+
+WorkQueueItem* WorkQueue::LookupJob(int id) const
+{
+    int index = IndexOf(id);
+    return index == -1 ? nullptr : m_items[index];
+}
+
+WorkQueueItem* WorkQueue::LookupJob(int x, int y, int type, int subType) const
+{
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        WorkQueueItem* job = m_items[i];
+        if (job->m_cellX != x || job->m_cellY != y || (type != -1 && job->m_type != type))
+            continue;
+        if (subType == -1)
+            return job;
+        if ((job->m_type == WorkQueueItem::TypeConstruct && job->m_matType == subType) ||
+            (job->m_type == WorkQueueItem::TypeInstallObject && job->m_objType == subType))
+            return job;
+    }
+    return nullptr;
+}
+
+WorkQueueItem* WorkQueue::LookupJob(const ObjectId& object, int type) const
+{
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        WorkQueueItem* job = m_items[i];
+        if (job->m_objAssigned == object && (type == -1 || job->m_type == type))
+            return job;
+    }
+    return nullptr;
+}
+
+void WorkQueue::LookupJobs(const ObjectId& object, LList<int>& ids) const
+{
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        if (m_items[i]->m_objAssigned == object)
+            ids.PutDataAtEnd(m_items[i]->m_id);
+    }
+}
+
+void WorkQueue::LookupJobs(int x, int y, LList<int>& ids, bool drawnOnly) const
+{
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (drawnOnly && !job->m_rendered)
+            continue;
+        int left = job->m_cellX;
+        int top = job->m_cellY;
+        int width = 1;
+        int height = 1;
+        if (job->m_type == WorkQueueItem::TypeInstallObject)
+            MaterialLibrary::GetObjectSpawnRange(job->m_objType, static_cast<float>(job->m_cellX),
+                                                 static_cast<float>(job->m_cellY), job->m_orientation, left, top,
+                                                 width, height);
+        if (x >= left && x < left + width && y >= top && y < top + height)
+            ids.PutDataAtEnd(job->m_id);
+    }
+}
+
+ObjectId WorkQueue::LookupWorker(int id) const
+{
+    World* world = TheWorld();
+    if (id == -1 || !world)
+        return ObjectId();
+    for (int i = 0; i < world->m_objects.Size(); ++i)
+    {
+        if (!world->m_objects.ValidIndex(i) || !IsStaffWorker(world->m_objects[i]->m_type))
+            continue;
+        const Entity* entity = dynamic_cast<const Entity*>(world->m_objects[i]);
+        if (entity && entity->m_jobId == id)
+            return entity->m_id;
+    }
+    return ObjectId();
+}
+
+int WorkQueue::IsObjectAssignedToJob(WorldObject* object) const
+{
+    const WorkQueueItem* job = object ? LookupJob(object->m_id, -1) : nullptr;
+    return job ? job->m_id : -1;
+}
+
+bool WorkQueue::IsObjectDueToBeConsumed(WorldObject* object) const
+{
+    if (!object)
+        return false;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (job->m_objAssigned != object->m_id)
+            continue;
+        switch (job->m_type)
+        {
+        case WorkQueueItem::TypeConstruct:
+        case WorkQueueItem::TypeInstallObject:
+        case WorkQueueItem::TypeLoadObjectInto:
+        case WorkQueueItem::TypeDismantleObject:
+        case WorkQueueItem::TypeDumpObject:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+int WorkQueue::CountJobs(int type, bool inProgressOnly, bool withObjectOnly) const
+{
+    int count = 0;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (job->m_type == type && (!inProgressOnly || job->m_inProgress) &&
+            (!withObjectOnly || job->m_objAssigned.IsValid()))
+            ++count;
+    }
+    return count;
+}
+
+int WorkQueue::CountJobsMovingObjectTo(int x, int y) const
+{
+    int count = 0;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (IsMoveOrStore(job->m_type) && job->m_cellX == x && job->m_cellY == y)
+            ++count;
+    }
+    return count;
+}
+
+int WorkQueue::CountJobsMovingObjectTo(const ObjectId& container) const
+{
+    int count = 0;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (job->m_type == WorkQueueItem::TypeStoreObject && job->m_targetObj == container)
+            ++count;
+    }
+    return count;
+}
+
+int WorkQueue::CountJobsMovingObjectToSector(int sectorId, int objectType) const
+{
+    World* world = TheWorld();
+    int count = 0;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (!IsMoveOrStore(job->m_type) || world->m_sectorSystem->GetCell(job->m_cellX, job->m_cellY).m_sectorId != sectorId)
+            continue;
+        if (objectType != -1)
+        {
+            const WorldObject* object = world->GetObject(job->m_objAssigned);
+            if (!object || object->m_type != objectType)
+                continue;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int WorkQueue::CountJobsTakingFromStack(Stack* stack) const
+{
+    if (!stack)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < m_items.Size(); ++i)
+    {
+        const WorkQueueItem* job = m_items[i];
+        if (job->m_objAssigned == stack->m_id && !IsMoveOrStore(job->m_type))
+            ++count;
+    }
+    return count;
+}
+
+void WorkQueue::PlayOrderSound(const char* event, int x, int y)
+{
+    if (g_soundSystem)
+        g_soundSystem->TriggerEvent("_Construction", event, Vector3(x + 0.5f, y + 0.5f, 0.0f));
+}
+
+void WorkQueue::CancelJob(int id, bool withSound)
+{
+    int index = IndexOf(id);
+    if (index == -1)
+        return;
+    WorkQueueItem* job = Remove(index);
+    if (withSound && !IsCampaignInCutscene())
+        PlayOrderSound("OrderCancel", job->m_cellX, job->m_cellY);
+    delete job;
+}
+
+void WorkQueue::CancelAllJobs(const ObjectId& object)
+{
+    for (int i = 0; i < m_items.Size();)
+    {
+        if (m_items[i]->m_objAssigned == object)
+            delete Remove(i);
+        else
+            ++i;
+    }
+}
+
+// --- outcomes --------------------------------------------------------------------------
+
+void WorkQueue::NotifyInterupted(int id)
+{
+    if (WorkQueueItem* job = LookupJob(id))
+    {
+        job->StopWorkSound();
+        job->m_inProgress = false;
+    }
+}
+
+void WorkQueue::NotifyFailed(int id, int reason, bool retry)
+{
+    WorkQueueItem* job = LookupJob(id);
+    if (!job)
+        return;
+    if (!retry)
+    {
+        CancelJob(id, true);
+        return;
+    }
+    job->StopWorkSound();
+    job->m_inProgress = false;
+    job->m_failureReason = reason;
+    ++job->m_numFails;
+    job->m_failureTimer = static_cast<float>(TheWorld()->m_timeIndex) + WorkQueueItem::RetryMinutes +
+                          WorkQueueItem::RetryMinutesPerFailure * job->m_numFails;
+}
+
+void WorkQueue::NotifyFinished(int id)
+{
+    int index = IndexOf(id);
+    if (index == -1)
+        return;
+    // Out of the queue first: finishing may queue new jobs. What finishing
+    // does to the world is not built yet: the job simply ends.
+    delete Remove(index);
+}
+
+// --- saving ------------------------------------------------------------------------------
+
+void WorkQueue::Write(Directory* directory)
+{
+    directory->CreateData("Next", m_nextJobId);
+    Directory* items = directory->AddDirectory("Items");
+    items->CreateData("Size", m_items.Size());
+    for (int i = 0; i < m_items.Size(); ++i)
+        m_items[i]->Write(items->AddDirectory(Directory::ElementName(i)));
+}
+
+void WorkQueue::Read(Directory* directory)
+{
+    if (!directory)
+    {
+        AppDebugOut("WorkQueue::Read ERROR : No directory found\n");
+        return;
+    }
+    int next = directory->HasData("Next") ? directory->GetDataInt("Next") : 1;
+
+    // The elements in index order. Only the directories present are walked,
+    // so a damaged "Size" cannot make the read take forever.
+    std::vector<std::pair<int, Directory*>> entries;
+    if (Directory* items = directory->GetDirectory("Items"))
+    {
+        int size = items->HasData("Size") ? items->GetDataInt("Size") : 0;
+        for (int slot = 0; slot < items->NumDirectorySlots(); ++slot)
+        {
+            Directory* entry = items->GetDirectoryAt(slot);
+            int index = entry ? Directory::ParseElementName(entry->GetName()) : -1;
+            if (index >= 0 && index < size)
+                entries.emplace_back(index, entry);
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    int highestId = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (i > 0 && entries[i].first == entries[i - 1].first)
+            continue;
+        auto* job = new WorkQueueItem;
+        job->Read(entries[i].second);
+        if (job->m_type <= WorkQueueItem::TypeNone || job->m_type >= WorkQueueItem::NumJobTypes)
+        {
+            delete job;
+            continue;
+        }
+        highestId = std::max(highestId, job->m_id);
+        m_items.PutData(job);
+    }
+    // New jobs are numbered above every saved one, even when "Next" is
+    // missing or lags behind the saved ids.
+    m_nextJobId = std::max({next, highestId + 1, 1});
 }

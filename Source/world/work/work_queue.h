@@ -1,16 +1,24 @@
 #pragma once
 
+#include "tosser/fast_list.h"
+#include "tosser/llist.h"
+
 class Directory;
+class Entity;
 class ObjectId;
+class Stack;
+class Vector2;
 class WorkQueueItem;
 class WorldObject;
 
-// The world's single queue of jobs.
+// The world's single queue of jobs. Requests put jobs in, workers take them
+// out by AssignJob and report how they fared. Every search walks the queue
+// from the front, so where two jobs tie the earlier one wins.
 class WorkQueue
 {
 public:
     WorkQueue() = default;
-    ~WorkQueue() = default;
+    ~WorkQueue();
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
 
@@ -19,12 +27,85 @@ public:
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
 
-    // The id of the first job whose assigned object is this one, or -1.
-    int IsObjectAssignedToJob(WorldObject* object) const;
-    // The number of move and store jobs bound for cell (x, y).
-    int CountJobsMovingObjectTo(int x, int y) const;
+    // --- the queue (work_queue.cpp) ------------------------------------------------
+    // Numbers the job and takes ownership of it.
+    void RegisterJob(WorkQueueItem* job);
+    int Size() const { return m_items.Size(); }
+    WorkQueueItem* GetJob(int index) const { return m_items[index]; }
     // Null for -1 and for an id that names no job.
     WorkQueueItem* LookupJob(int id) const;
-    // Queues a job that takes the object apart, unless it has one.
-    void Request_DismantleObject(const ObjectId& id);
+    // The first job at the cell of the type (-1 any); a sub-type other than
+    // -1 must match a Construct job's material or an InstallObject's object.
+    WorkQueueItem* LookupJob(int x, int y, int type, int subType) const;
+    WorkQueueItem* LookupJob(const ObjectId& object, int type) const;
+    void LookupJobs(const ObjectId& object, LList<int>& ids) const;
+    // The jobs covering the cell (an InstallObject covers its footprint).
+    void LookupJobs(int x, int y, LList<int>& ids, bool drawnOnly) const;
+    // The staff member holding the job, or the invalid id.
+    ObjectId LookupWorker(int id) const;
+    // The id of the first job whose assigned object is this one, or -1.
+    int IsObjectAssignedToJob(WorldObject* object) const;
+    bool IsObjectDueToBeConsumed(WorldObject* object) const;
+    int CountJobs(int type, bool inProgressOnly, bool withObjectOnly) const;
+    // The number of move and store jobs bound for cell (x, y).
+    int CountJobsMovingObjectTo(int x, int y) const;
+    int CountJobsMovingObjectTo(const ObjectId& container) const;
+    int CountJobsMovingObjectToSector(int sectorId, int objectType) const;
+    // Jobs that will take one item out of the pile.
+    int CountJobsTakingFromStack(Stack* stack) const;
+    void CancelJob(int id, bool withSound);
+    void CancelAllJobs(const ObjectId& object);
+
+    // --- outcomes ----------------------------------------------------------------------
+    void NotifyInterupted(int id);
+    void NotifyFailed(int id, int reason, bool retry);
+    void NotifyFinished(int id);
+
+    // --- requests (work_queue_requests.cpp) ------------------------------------------
+    void Request_Construction(int x, int y, int material);
+    int Request_PlaceObject(int x, int y, const Vector2& orientation, int type);
+    void Request_MoveObject(int x, int y, const ObjectId& object, bool highPri, bool playerIssued);
+    bool Request_StackObject(const ObjectId& object);
+    void Request_LoadObjectInto(int x, int y, const ObjectId& container, int slot, int type);
+    void Request_StoreObject(int x, int y, const ObjectId& container, int slot, const ObjectId& object);
+    int Request_OperateEquipment(int x, int y, const ObjectId& equipment);
+    void Request_DismantleObject(const ObjectId& object);
+    void Request_DumpObject(const ObjectId& object);
+    void Request_RepairObject(const ObjectId& object);
+    void Request_ImproveCell(int x, int y);
+    int Request_EscortPrisoner(const ObjectId& prisoner, int x, int y);
+    int Request_SearchObject(const ObjectId& object);
+    void Request_SearchRoom(const ObjectId& room, LList<int>& ids, bool includePrisoners);
+    int Request_PunishPrisoner(const ObjectId& prisoner);
+    int Request_UnlockDoor(const ObjectId& door);
+
+    // --- assignment (work_queue_assignment.cpp) -----------------------------------------
+    // The best job for an idle worker, now held by him; -1 for none.
+    int AssignJob(Entity* worker);
+    // Hands the job over without any test.
+    int AssignJob(Entity* worker, WorkQueueItem* job);
+    // May cancel a carry job whose object has gone.
+    bool CapableOfJob(WorkQueueItem* job, Entity* worker);
+    // The object type the job consumes; 0 for none.
+    static int DetermineResourceRequired(const WorkQueueItem* job);
+    // Reserves an object for the job to consume; false when none is needed
+    // and none could be found.
+    bool AssignJobResources(WorkQueueItem* job);
+    // Releases jobs that waited for objects of this kind.
+    void NotifyObjectAvailable(WorldObject* object);
+    static bool IsFood(WorldObject* object);
+    static bool IsLaundry(WorldObject* object);
+    static bool IsWorkshop(WorldObject* object);
+
+private:
+    int IndexOf(int id) const;
+    // Takes the job at the index out of the queue; the caller deletes it.
+    WorkQueueItem* Remove(int index);
+    // Plays a construction sound at the cell's centre.
+    static void PlayOrderSound(const char* event, int x, int y);
+    // A job of the type at the cell, registered; the caller fills the rest.
+    WorkQueueItem* NewJob(int type, int x, int y);
+
+    FastList<WorkQueueItem*> m_items;
+    int m_nextJobId = 1;
 };

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "data_registry.h"
+#include "math/vector2.h"
+#include "world/object_id.h"
+
+class Directory;
+
+// Why a worker failed a job.
+enum JobFailureReason
+{
+    NoRoute,
+    NoMaterials,
+    TooDangerous,
+    MaterialsBeingCarried
+};
+
+// One job of the work queue: a piece of work a person walks to and carries out.
+class WorkQueueItem
+{
+public:
+    enum
+    {
+        TypeNone,
+        TypeConstruct,
+        TypeInstallObject,
+        TypeMoveObject,
+        TypeLoadObjectInto,
+        TypeStoreObject,
+        TypeDismantleObject,
+        TypeDumpObject,
+        TypeRepairObject,
+        TypeOperateEquipment,
+        TypeEscortPrisoner,
+        TypeSearchObject,
+        TypePunishPrisoner,
+        TypeOpenDoor,
+        TypeImproveCellIndoor,
+        TypeImproveCellOutdoor,
+        NumJobTypes
+    };
+    static const char* const s_jobTypeNames[NumJobTypes];
+    // Retries wait this long, and this much longer for every failure so far.
+    static constexpr float RetryMinutes = 20.0f;
+    static constexpr float RetryMinutesPerFailure = 5.0f;
+
+    // Its age counts from the world's game time now.
+    WorkQueueItem();
+    // Stops the work sound.
+    ~WorkQueueItem();
+    WorkQueueItem(const WorkQueueItem&) = delete;
+    WorkQueueItem& operator=(const WorkQueueItem&) = delete;
+
+    // The name of types 1 to 15; empty for any other value.
+    static const char* GetTypeName(int type);
+
+    bool RequiresMaterials() const;
+    // True while the job may not be handed out.
+    bool FailureBlocked() const;
+    bool CanBeCancelled() const { return m_type != TypeEscortPrisoner; }
+    // Whether the object the job consumes is reserved for it (job_assignment).
+    bool HasMaterialsAssigned() const;
+    void StopWorkSound();
+
+    void Read(Directory* directory);
+    void Write(Directory* directory) const;
+
+    DataRegistry m_registry;
+    int m_id = -1;
+    int m_type = TypeNone;
+    int m_cellX = -1;
+    int m_cellY = -1;
+    Vector2 m_orientation = Vector2(0.0f, 1.0f);
+    float m_created = 0.0f;  // game minutes; not saved
+    bool m_highPri = false;
+    bool m_playerIssued = false;
+    bool m_rendered = false;  // the renderer's overlay drew it last pass; not saved
+    int m_objType = -1;
+    // The material, or for LoadObjectInto and StoreObject the container's slot.
+    int m_matType = -1;
+    ObjectId m_objAssigned;
+    bool m_inProgress = false;
+    float m_workDone = 0.0f;
+    float m_workTotal = 0.0f;
+    // Game minutes: not handed out before this; negative when never failed.
+    float m_failureTimer = -1.0f;
+    int m_failureReason = NoRoute;  // not saved
+    int m_numFails = 0;
+    ObjectId m_targetObj;
+    int m_workSound = -1;  // not saved
+};

@@ -1,0 +1,233 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "people_fixture.h"
+#include "world/people/guard.h"
+#include "world/people/prisoner.h"
+#include "world/work/regime.h"
+
+namespace
+{
+
+class EntityMovementTest : public PeopleFixture
+{
+protected:
+    // An entity outside the world whose id gives it exactly the norm's gait.
+    std::unique_ptr<Entity> Loose(int type, float x, float y)
+    {
+        std::unique_ptr<Entity> entity(dynamic_cast<Entity*>(WorldObject::Create(type)));
+        entity->m_id = ObjectId(0, 950);
+        entity->m_pos.Set(x, y);
+        return entity;
+    }
+};
+
+TEST_F(EntityMovementTest, WalkingSpeedByTypeLoadAndInjury)
+{
+    const float dirt = MaterialLibrary::GetMaterial(WorldCell::DefaultMaterial).m_moveCost;
+    const struct
+    {
+        int type;
+        int load;  // object type carried, or 0
+        float damage;
+        float speed;  // on a floor of move cost 1
+    } cases[] = {
+        {WorldObject::TypeEntityWorkman, 0, 0.0f, 3.0f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeStack, 0.0f, 1.89f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeLaundryBasket, 0.0f, 3.0f * 0.54f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeEntityPrisoner, 0.0f, 2.4f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeBrick, 0.0f, 2.7f},
+        {WorldObject::TypeEntityGuard, 0, 0.0f, 3.5f},
+        {WorldObject::TypeEntityJanitor, 0, 0.0f, 1.5f},
+        {WorldObject::TypeEntityActor, 0, 0.0f, 4.0f},
+        {WorldObject::TypeEntityDog, 0, 0.0f, 3.75f},
+        {WorldObject::TypeEntityWarden, 0, 0.0f, 2.0f},
+        {WorldObject::TypeEntityLawyer, 0, 0.0f, 2.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.55f, 1.8f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.75f, 0.9f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.95f, 0.3f},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Entity> entity = Loose(c.type, 4.5f, 4.5f);
+        if (c.load != 0)
+            entity->m_carrying = Place(c.load, 9.5f, 9.5f)->m_id;
+        entity->m_damage = c.damage;
+        EXPECT_NEAR(entity->CalculateActualMoveSpeed(kFrame, 2.0f), 2.0f * c.speed * dirt, 1e-4f)
+            << WorldObject::s_objectNames[c.type] << " carrying " << c.load << " damage " << c.damage;
+    }
+}
+
+TEST_F(EntityMovementTest, FurnitureAndWorkSlowPeopleDown)
+{
+    const float dirt = MaterialLibrary::GetMaterial(WorldCell::DefaultMaterial).m_moveCost;
+    std::unique_ptr<Entity> prisoner = Loose(WorldObject::TypeEntityPrisoner, 4.5f, 4.5f);
+    Place(WorldObject::TypeBed, 4.5f, 4.5f);
+    EXPECT_NEAR(prisoner->CalculateActualMoveSpeed(kFrame, 1.0f), 3.0f * dirt * 0.5f, 1e-4f);
+
+    prisoner->m_pos.Set(12.5f, 12.5f);
+    prisoner->m_station = ObjectId(1, 0);
+    m_world->m_regime->m_currentActivity = Regime::ActivityWork;
+    EXPECT_NEAR(prisoner->CalculateActualMoveSpeed(kFrame, 1.0f), 3.0f * dirt * 0.5f, 1e-4f);
+}
+
+TEST_F(EntityMovementTest, RoutingFlagsByTypeAndState)
+{
+    m_world->m_enabledMisconduct = true;
+    using Nav = GridNavigationSystem;
+    const int staff = Nav::FlagStaffDoors | Nav::FlagStaffOnlyZone;
+    const struct
+    {
+        int type;
+        bool ordered;      // a guard following the player's orders
+        bool misbehaving;  // a prisoner
+        int flags;
+    } cases[] = {
+        {WorldObject::TypeEntityWorkman, false, false, staff | Nav::FlagAvoidIndoors},
+        {WorldObject::TypeEntityGardener, false, false, staff | Nav::FlagAvoidIndoors},
+        {WorldObject::TypeEntityCook, false, false, staff},
+        {WorldObject::TypeEntityGuard, false, false, staff | Nav::FlagGuardDoors},
+        {WorldObject::TypeEntityGuard, true, false, staff | Nav::FlagGuardDoors | Nav::FlagPriority},
+        {WorldObject::TypeEntityRiotGuard, true, false,
+         staff | Nav::FlagGuardDoors | Nav::FlagPriority | Nav::FlagEnterDominated},
+        {WorldObject::TypeEntityPrisoner, false, false, 0},
+        {WorldObject::TypeEntityPrisoner, false, true, Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<Entity> entity = Loose(c.type, 4.5f, 4.5f);
+        if (auto* guard = dynamic_cast<Guard*>(entity.get()))
+            guard->m_playerOrderTimer = c.ordered ? 1.0f : 0.0f;
+        if (auto* prisoner = dynamic_cast<Prisoner*>(entity.get()))
+            prisoner->m_misbehavior = c.misbehaving ? Prisoner::MisbehaviorMisbehaving : Prisoner::MisbehaviorNone;
+        EXPECT_EQ(entity->DetermineRoutingFlags(), c.flags) << WorldObject::s_objectNames[c.type];
+    }
+}
+
+TEST_F(EntityMovementTest, DestinationNearTheJobMayBeEntered)
+{
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 2.5f, 2.5f);
+    Queue().Request_Construction(9, 9, MaterialLibrary::MaterialBrickWall);
+    workman->m_jobId = Queue().GetJob(0)->m_id;
+    for (float destX : {10.5f, 11.5f})
+    {
+        workman->m_dest.Set(destX, 9.5f);
+        bool near = destX < 11.0f;
+        EXPECT_EQ((workman->DetermineRoutingFlags() & GridNavigationSystem::FlagEnterDestination) != 0, near);
+    }
+}
+
+TEST_F(EntityMovementTest, WalkerGoesAroundAWallAndNeverStandsInIt)
+{
+    for (int y = 0; y < 12; ++y)
+        Wall(8, y);
+    RebuildSectors();
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 3.5f, 3.5f);
+    workman->m_dest.Set(13.5f, 3.5f);
+    bool touchedWall = false;
+    EXPECT_TRUE(WalkThere(*workman, 2000, &touchedWall));
+    EXPECT_FALSE(touchedWall);
+    EXPECT_NEAR(workman->m_pos.x, 13.5f, 0.5f);
+    EXPECT_NEAR(workman->m_pos.y, 3.5f, 0.5f);
+    EXPECT_FALSE(workman->HasRoute());
+    EXPECT_EQ(workman->m_dest, Vector2());
+}
+
+TEST_F(EntityMovementTest, FastWalkerClosesInWithoutOvershooting)
+{
+    std::unique_ptr<Entity> actor = Loose(WorldObject::TypeEntityActor, 4.5f, 4.5f);
+    actor->m_dest.Set(4.8f, 4.5f);
+    actor->m_or.Set(1.0f, 0.0f);
+    EXPECT_FALSE(actor->WalkTowardsDestination(kFrame, 10.0f, Vector2()));
+    EXPECT_NEAR(actor->m_pos.x, 4.8f, 1e-4f);
+    EXPECT_TRUE(actor->WalkTowardsDestination(kFrame, 10.0f, Vector2()));
+}
+
+TEST_F(EntityMovementTest, WalkerFacingAwayTurnsOnTheSpotFirst)
+{
+    std::unique_ptr<Entity> workman = Loose(WorldObject::TypeEntityWorkman, 4.5f, 4.5f);
+    workman->m_dest.Set(10.5f, 4.5f);
+    workman->m_or.Set(0.0f, 1.0f);
+    workman->WalkTowardsDestination(kFrame, 1.0f, Vector2());
+    EXPECT_EQ(workman->m_pos, Vector2(4.5f, 4.5f));
+    EXPECT_GT(workman->m_or.x, 0.0f);
+    for (int frame = 0; frame < 5; ++frame)
+        workman->WalkTowardsDestination(kFrame, 1.0f, Vector2());
+    EXPECT_GT(workman->m_pos.x, 4.5f);
+}
+
+TEST_F(EntityMovementTest, RouteIsReplacedOnlyWhenTheDestinationMovesACell)
+{
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 2.5f, 2.5f);
+    workman->m_dest.Set(12.5f, 10.5f);
+    ASSERT_TRUE(workman->PlotRouteToDestination());
+    ObjectId first = workman->m_routeId;
+    workman->m_dest.Set(12.5f, 11.0f);
+    workman->PlotRouteToDestination();
+    EXPECT_EQ(workman->m_routeId, first);
+    workman->m_dest.Set(12.5f, 12.0f);
+    workman->PlotRouteToDestination();
+    EXPECT_NE(workman->m_routeId, first);
+    EXPECT_EQ(Nav()->GetRoute(first), nullptr);
+}
+
+TEST_F(EntityMovementTest, FailedRouteBlocksTheWalker)
+{
+    WallBox(10, 6, 14, 10);
+    RebuildSectors();
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 2.5f, 2.5f);
+    workman->m_dest.Set(12.5f, 8.5f);
+    ASSERT_TRUE(workman->PlotRouteToDestination());
+    RunRoutes();
+    EXPECT_FALSE(workman->PlotRouteToDestination());
+    EXPECT_EQ(workman->m_blocked, Entity::BlockedStep);
+    EXPECT_FALSE(workman->HasRoute());
+}
+
+TEST_F(EntityMovementTest, GuardsAreNeverPushedApartPrisonersAre)
+{
+    for (int type : {WorldObject::TypeEntityGuard, WorldObject::TypeEntityPrisoner})
+    {
+        MakeWorld(kWidth, kHeight);
+        Entity* a = Person(type, 5.5f, 5.5f);
+        Entity* b = Person(type, 5.8f, 5.5f);
+        a->PushFromOtherEntities(kFrame);
+        b->PushFromOtherEntities(kFrame);
+        bool pushed = type == WorldObject::TypeEntityPrisoner;
+        EXPECT_EQ(b->m_pos.x - a->m_pos.x > 0.3f + 1e-4f, pushed) << WorldObject::s_objectNames[type];
+    }
+}
+
+TEST_F(EntityMovementTest, ClosedDoorStopsTheWalkerAndAsksForOneOpenDoorJob)
+{
+    const struct
+    {
+        int walker;
+        int door;
+        int jobs;
+    } cases[] = {
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeJailDoor, 1},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeStaffDoor, 0},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeDoor, 0},
+        {WorldObject::TypeEntityPrisoner, WorldObject::TypeStaffDoor, 1},
+        {WorldObject::TypeEntityGuard, WorldObject::TypeJailDoor, 0},
+    };
+    for (const auto& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        WorldObject* door = Place(c.door, 10.5f, 5.5f);
+        Entity* walker = Person(c.walker, 9.5f, 5.5f);
+        walker->m_dest.Set(14.5f, 5.5f);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            EXPECT_FALSE(walker->CheckValidMovement(Vector2(10.2f, 5.5f), true));
+        EXPECT_EQ(Queue().CountJobs(WorkQueueItem::TypeOpenDoor, false, false), c.jobs)
+            << WorldObject::s_objectNames[c.walker] << " at " << WorldObject::s_objectNames[c.door];
+        if (c.jobs == 1)
+        {
+            EXPECT_EQ(Queue().GetJob(0)->m_objAssigned, door->m_id);
+        }
+    }
+}
+
+}  // namespace

@@ -280,6 +280,10 @@ bool Entity::PlotRouteToDestination()
 
     ClearRouting();
     m_routeId = nav->NewRoute(m_pos, m_dest, m_id, DetermineRoutingFlags(), ArrivalDistance(m_type));
+    const Prisoner* prisoner = AsPrisoner(*this);
+    GridNavigationRoute* created = prisoner ? nav->GetRoute(m_routeId) : nullptr;
+    if (created)
+        created->m_ownerTag = prisoner->m_gang.m_gang;
     return true;
 }
 

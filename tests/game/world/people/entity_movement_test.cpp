@@ -172,6 +172,15 @@ TEST_F(EntityMovementTest, RouteIsReplacedOnlyWhenTheDestinationMovesACell)
     EXPECT_EQ(Nav()->GetRoute(first), nullptr);
 }
 
+TEST_F(EntityMovementTest, PrisonersRoutesCarryTheirGang)
+{
+    auto* prisoner = Person<Prisoner>(WorldObject::TypeEntityPrisoner, 2.5f, 2.5f);
+    prisoner->m_gang.m_gang = 2;
+    prisoner->m_dest.Set(12.5f, 10.5f);
+    ASSERT_TRUE(prisoner->PlotRouteToDestination());
+    EXPECT_EQ(Nav()->GetRoute(prisoner->m_routeId)->m_ownerTag, 2);
+}
+
 TEST_F(EntityMovementTest, FailedRouteBlocksTheWalker)
 {
     WallBox(10, 6, 14, 10);

@@ -4,13 +4,10 @@
 // push with a whole sweep of the gang decay.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <vector>
 
-#include "app.h"
-#include "filesys/file_system.h"
+#include "bench_world.h"
 #include "generated_prison.h"
 #include "world/people/guard.h"
 #include "world/security/danger_map.h"
@@ -33,13 +30,7 @@ class GuardedPrison
 public:
     GuardedPrison()
     {
-        if (chdir(HALVORN_SOURCE_ROOT) != 0)
-            std::perror("chdir");
-        g_fileSystem = &m_fileSystem;
-        g_app = &m_app;
-        m_app.m_world = new World();
-        World& world = *m_app.m_world;
-        world.Initialise(kMapSide, kMapSide);
+        World& world = NewBenchWorld(m_app, m_fileSystem, kMapSide);
         GeneratedPrison prison(&world, kSeed);
         for (int i = 0; i < kGuards; ++i)
         {
@@ -48,11 +39,7 @@ public:
             world.AddObject(guard);
             m_guards.push_back(guard);
         }
-        world.m_wallsChanged = true;
-        world.m_sectorSystem->Update(0.0f);
-        world.m_wallsChanged = false;
-        while (world.m_sectorSystem->IsBroadcastRunning())
-            world.m_sectorSystem->Update(0.0f);
+        FinishSectorMap(world);
     }
 
     World& GetWorld()

@@ -1,19 +1,12 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
-#include "app.h"
+#include "bench_world.h"
 #include "debug/hi_res_time.h"
-#include "filesys/file_system.h"
 #include "generated_prison.h"
 #include "world/people/entity.h"
-#include "world/security/sector_system.h"
 #include "world/work/work_queue.h"
-#include "world/work/work_queue_item.h"
-#include "world/world.h"
 
 namespace
 {
@@ -32,27 +25,17 @@ public:
     BusyPrison()
     {
         InitialiseHighResTime();
-        // The world reads "data/materials.txt" from the working folder.
-        if (chdir(HALVORN_SOURCE_ROOT) != 0)
-            std::perror("chdir");
-        g_fileSystem = &m_fileSystem;
-        g_app = &m_app;
-        m_app.m_world = new World();
-        World& world = *m_app.m_world;
-        world.Initialise(kMapSize, kMapSize);
+        World& world = NewBenchWorld(m_app, m_fileSystem, kMapSize);
         GeneratedPrison prison(&world, kSeed);
-        world.m_wallsChanged = true;
-        world.m_sectorSystem->Update(0.0f);
-        world.m_wallsChanged = false;
-        while (world.m_sectorSystem->IsBroadcastRunning())
-            world.m_sectorSystem->Update(0.0f);
+        FinishSectorMap(world);
 
         for (int i = 0; i < kBricks; ++i)
             Add(WorldObject::TypeBrick, prison.RandomOpenPoint());
         WorkQueue& queue = *world.m_workQueue;
         // Mostly floors that need nothing brought, then walls that need
-        // bricks, furniture to move and ground to tidy.
-        for (int i = 0; i < kJobs; ++i)
+        // bricks, furniture to move and ground to tidy. A cell ordered twice
+        // keeps one job, so orders go on until the queue is full.
+        for (int i = 0; queue.Size() < kJobs; ++i)
         {
             Vector2 at = prison.RandomOpenPoint();
             int x = static_cast<int>(at.x);
@@ -82,7 +65,11 @@ public:
         m_startTime = world.m_timeIndex;
     }
 
-    World& GetWorld() { return *m_app.m_world; }
+    World& GetWorld()
+    {
+        g_app = &m_app;
+        return *m_app.m_world;
+    }
     const std::vector<Entity*>& Workers() const { return m_workers; }
     // Jobs this many game minutes old: 0 reaches 5 cells, 30 the whole map.
     void SetJobAge(double minutes) { GetWorld().m_timeIndex = m_startTime + minutes; }

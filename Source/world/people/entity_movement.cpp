@@ -86,10 +86,8 @@ Vector2 Towards(const Vector2& from, const Vector2& to)
     return d.MagSquared() > 0.0f ? d.Normalise() : Vector2();
 }
 
-int Cell(float coordinate)
-{
-    return GridNavigationSystem::CellCoordinate(coordinate);
-}
+// A coordinate's cell; -1 for one that lies on no map.
+constexpr auto& Cell = GridNavigationSystem::CellCoordinate;
 
 float TypeWalkSpeed(int type)
 {

@@ -4,6 +4,7 @@
 #include "debug/debug_utils.h"
 #include "math/random.h"
 #include "world/container.h"
+#include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/guard.h"
@@ -35,10 +36,8 @@ constexpr float HighPriorityScoreFactor = 0.01f;
 // Kitchens rotate the varieties of food they cook this often.
 constexpr float FoodRotationMinutes = 300.0f;
 
-int CellOf(float coordinate)
-{
-    return static_cast<int>(coordinate);
-}
+// A coordinate's cell; -1 for one that lies on no map.
+constexpr auto& CellOf = GridNavigationSystem::CellCoordinate;
 
 // The type a test of goods looks at: a pile's contents, a box's too when asked.
 int GoodsType(WorldObject* object, bool lookInBoxes)

@@ -29,10 +29,8 @@ constexpr float SearchPersonTime = 10.0f;
 constexpr float SearchObjectTime = 5.0f;
 constexpr float PunishTime = 2.0f;
 
-int CellOf(float coordinate)
-{
-    return static_cast<int>(coordinate);
-}
+// A coordinate's cell; -1 for one that lies on no map.
+constexpr auto& CellOf = GridNavigationSystem::CellCoordinate;
 
 float ConstructionTime(int type)
 {

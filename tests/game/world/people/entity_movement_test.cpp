@@ -5,6 +5,7 @@
 #include "people_fixture.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
+#include "world/room.h"
 #include "world/work/regime.h"
 
 namespace
@@ -179,6 +180,32 @@ TEST_F(EntityMovementTest, PrisonersRoutesCarryTheirGang)
     prisoner->m_dest.Set(12.5f, 10.5f);
     ASSERT_TRUE(prisoner->PlotRouteToDestination());
     EXPECT_EQ(Nav()->GetRoute(prisoner->m_routeId)->m_ownerTag, 2);
+}
+
+TEST_F(EntityMovementTest, WalkerFindsARoomOfATypeOnHisSideOfTheWalls)
+{
+    Entity* prisoner = Person(WorldObject::TypeEntityPrisoner, 2.5f, 2.5f);
+    EXPECT_FALSE(prisoner->PlotRouteToRoomType(MaterialLibrary::ZoneYard));
+
+    // A yard behind walls: none he can reach, until the wall opens.
+    WallBox(10, 6, 14, 10);
+    Room* yard = m_world->CreateRoom();
+    yard->m_roomType = MaterialLibrary::ZoneYard;
+    yard->AddCell(12, 8);
+    m_world->GetCell(12, 8)->m_room = yard->m_id;
+    RebuildSectors();
+    EXPECT_FALSE(prisoner->PlotRouteToRoomType(MaterialLibrary::ZoneYard));
+    SetMaterial(10, 8, WorldCell::DefaultMaterial);
+    RebuildSectors();
+    ASSERT_TRUE(prisoner->PlotRouteToRoomType(MaterialLibrary::ZoneYard));
+    EXPECT_TRUE(prisoner->HasRoute());
+    RunRoutes();
+    EXPECT_EQ(Nav()->GetRoute(prisoner->m_routeId)->m_result, GridNavigationRoute::ResultFound);
+
+    prisoner->ClearRouting();
+    prisoner->m_pos.Set(12.5f, 8.5f);
+    EXPECT_TRUE(prisoner->PlotRouteToRoomType(MaterialLibrary::ZoneYard));
+    EXPECT_FALSE(prisoner->HasRoute());
 }
 
 TEST_F(EntityMovementTest, FailedRouteBlocksTheWalker)

@@ -12,6 +12,8 @@
 namespace
 {
 constexpr int kDesktopRefreshRate = 60;
+constexpr int kVideoStartAttempts = 5;
+constexpr Uint32 kVideoStartRetryMs = 100;
 constexpr int kFallbackDepthBits = 16;
 constexpr Uint16 kLargestPointerCoordinate = 0xffff;
 
@@ -35,7 +37,16 @@ WindowManager* WindowManager::Create()
 
 WindowManagerSDL::WindowManagerSDL()
 {
-    AppReleaseAssert(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0, "Couldn't initialise SDL");
+    // A busy X server now and then refuses a new connection: give it a few
+    // moments before giving up.
+    int attempt = 1;
+    while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        AppReleaseAssert(attempt < kVideoStartAttempts, "Couldn't initialise SDL : %s", SDL_GetError());
+        AppDebugOut("WindowManager: video failed to start (%s), trying again\n", SDL_GetError());
+        SDL_Delay(kVideoStartRetryMs * attempt);
+        ++attempt;
+    }
     ListDisplayModes();
 
     const SDL_VideoInfo* desktop = SDL_GetVideoInfo();

@@ -169,8 +169,12 @@ TEST_F(WindowTest, FlipPumpsEventsToTheInputManagerAndTheSecondaryHandler)
     EXPECT_EQ(g_keys[KEY_A + ('q' - 'a')], 1);
     EXPECT_EQ(g_inputManager->GetKeyAscii(KEY_A + ('q' - 'a')), 'q');
     EXPECT_EQ(s_userEvents, 1);
+    // The display may add pointer and focus events of its own.
     g_inputManager->Advance();
-    EXPECT_EQ(g_inputManager->m_events.Size(), 1);
+    bool keyEventQueued = false;
+    for (int i = 0; i < g_inputManager->m_events.Size(); ++i)
+        keyEventQueued |= g_inputManager->m_events[i]->m_type == InputKeyDown;
+    EXPECT_TRUE(keyEventQueued);
 }
 
 TEST_F(WindowTest, MouseGrabWaitsForFocusAndHoldsInFullScreen)

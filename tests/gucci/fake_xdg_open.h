@@ -1,9 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,19 +10,19 @@
 #include <string>
 #include <thread>
 
+#include "filesys/temp_folder.h"
+
 // Puts a recording "xdg-open" first on PATH. The program writes its
 // arguments and where its standard streams point into a record file, which
 // appears whole (written aside, then renamed).
-class FakeXdgOpenTest : public ::testing::Test
+class FakeXdgOpenTest : public TempFolderTest
 {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/halvorn_spawn_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_record = m_folder + "/record";
-        std::ofstream(m_folder + "/xdg-open") << "#!/bin/sh\n"
+        TempFolderTest::SetUp();
+        m_record = m_folder + "record";
+        std::ofstream(m_folder + "xdg-open") << "#!/bin/sh\n"
                                                  "out=\"" << m_record << "\"\n"
                                                  "streams=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2)\n"
                                                  "{\n"
@@ -33,7 +31,7 @@ protected:
                                                  "  echo \"$streams\"\n"
                                                  "} > \"$out.tmp\"\n"
                                                  "mv \"$out.tmp\" \"$out\"\n";
-        chmod((m_folder + "/xdg-open").c_str(), 0755);
+        chmod((m_folder + "xdg-open").c_str(), 0755);
         const char* path = getenv("PATH");
         m_oldPath = path ? path : "";
         setenv("PATH", (m_folder + ":" + m_oldPath).c_str(), 1);
@@ -41,7 +39,7 @@ protected:
     void TearDown() override
     {
         setenv("PATH", m_oldPath.c_str(), 1);
-        std::filesystem::remove_all(m_folder);
+        TempFolderTest::TearDown();
     }
 
     // The record, once the detached program has written it. The wait is
@@ -61,7 +59,6 @@ protected:
         return "1\n" + argument + "\n/dev/null\n/dev/null\n/dev/null\n";
     }
 
-    std::string m_folder;
     std::string m_record;
     std::string m_oldPath;
 };

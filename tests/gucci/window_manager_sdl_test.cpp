@@ -236,7 +236,7 @@ protected:
         FakeXdgOpenTest::SetUp();
         m_previousFolder = std::filesystem::current_path();
         // The website script is found in the program's folder.
-        std::filesystem::copy_file(std::string(HALVORN_SOURCE_ROOT) + "/xdg-open.sh", m_folder + "/xdg-open.sh");
+        std::filesystem::copy_file(std::string(HALVORN_SOURCE_ROOT) + "/xdg-open.sh", m_folder + "xdg-open.sh");
         std::filesystem::current_path(m_folder);
         m_window.reset(WindowManager::Create());
     }

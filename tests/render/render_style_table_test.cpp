@@ -7,28 +7,25 @@
 #include <sstream>
 #include <string>
 
-#include "filesys/file_system.h"
-#include "filesys/temp_folder.h"
+#include "render/temp_file_system.h"
 
 namespace
 {
-// Style files are loose files of the working folder: each test runs in a
-// folder of its own with a file system of its own.
-class RenderStyleTableTest : public TempFolderTest
+// Style files are read through the file system and saved into the working
+// folder, so each test runs in a folder of its own.
+class RenderStyleTableTest : public TempFileSystemTest
 {
 protected:
     void SetUp() override
     {
-        TempFolderTest::SetUp();
+        TempFileSystemTest::SetUp();
         m_previousFolder = std::filesystem::current_path();
         std::filesystem::current_path(m_folder);
-        g_fileSystem = &m_fs;
     }
     void TearDown() override
     {
-        g_fileSystem = nullptr;
         std::filesystem::current_path(m_previousFolder);
-        TempFolderTest::TearDown();
+        TempFileSystemTest::TearDown();
     }
 
     // Loads the text as a style file and gives what was logged.
@@ -49,7 +46,6 @@ protected:
     }
 
     std::filesystem::path m_previousFolder;
-    FileSystem m_fs;
     RenderStyleTable m_table;
 };
 } // namespace

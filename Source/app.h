@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "interface/interface.h"
 #include "render/world_renderer.h"
 
 class Campaign;
@@ -57,6 +58,7 @@ public:
     Campaign* m_campaign = nullptr;
     World* m_world = nullptr;
     WorldRenderer m_worldRenderer;
+    Interface m_interface;
 
     // Clock reading of the previous Update; the first frame counts as long.
     double m_lastUpdateTime = -1.0;

@@ -174,6 +174,22 @@ class SpriteLayout:
             return [(x + k * w, y, w, h, cols, rows) for k in range(3)]
         return [(x, y, w, h, cols, rows)]
 
+    def drawn_frames(self):
+        """Every picture the sprite's cells hold: (kind, x, y, w, h). The rotate
+        type's frames first, then the extra pictures beside or below them."""
+        x, y, w, h = self.x, self.y, self.w, self.h
+        kinds = {1: ["front", "back", "side"], 2: ["top", "side"], 3: ["front", "back", "side"]}.get(self.rotate, ["top"])
+        out = [(kind,) + frame[:4] for kind, frame in zip(kinds, self.frames())]
+        if self.lying:
+            out.append(("lying", x + 3 * w, y, w, h))
+        if self.left == 2:
+            out += [("emptier%d" % k, x - k * w, y, w, h) for k in (1, 2)]
+        elif self.left == 4:
+            out += [("clothes%d" % k, x - (4 - k) * w, y, w, h) for k in range(3)]
+            out.append(("hand", x - w, y + h // 2, w // 2, h // 2))
+        out += [("below%d" % k, x, y + k * h, w, h) for k in range(1, self.down + 1)]
+        return out
+
     def markers(self):
         out = []
         for index, fx, fy in PART_MARKERS.get(self.name, []):

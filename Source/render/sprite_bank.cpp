@@ -4,12 +4,16 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <sstream>
+#include <vector>
 
 #include "data_registry.h"
 #include "debug/debug_utils.h"
 #include "filesys/file_system.h"
+#include "filesys/file_system_utils.h"
 #include "filesys/text_reader.h"
 #include "math/vector2.h"
+#include "resource/image.h"
 #include "text/string_utils.h"
 #include "tosser/directory.h"
 
@@ -29,14 +33,28 @@ int FacingOf(const Vector2& d)
 
 // The angle from the up-left diagonal to d, 0 to 2 pi, turning clockwise on
 // screen: the stored frame of an eight-way sprite looks up and left.
-float AngleFromUpLeft(const Vector2& d)
+// A direction of any length is measured by its angle alone; no direction at
+// all counts as the stored frame's.
+float AngleFromUpLeft(const Vector2& direction)
 {
     const float diagonal = -1.0f / std::numbers::sqrt2_v<float>;
     const Vector2 r(diagonal, diagonal);
+    float length = direction.Mag();
+    if (!(length > 0.0f) || !std::isfinite(length))
+        return 0.0f;
+    Vector2 d = direction / length;
     float theta = std::acos(std::clamp(r * d, -1.0f, 1.0f));
     if ((r ^ d) < 0.0f)
         theta = 2.0f * kPi - theta;
     return theta;
+}
+
+// Which of the eight 45 degree sectors, centred on the stored frame's
+// direction, the angle lies in.
+int DirectionSector(float theta)
+{
+    int sector = static_cast<int>(std::fmod(theta + kPi / 8.0f, 2.0f * kPi) / (kPi / 4.0f));
+    return std::clamp(sector, 0, kDirectionSectors - 1);
 }
 
 }  // namespace
@@ -89,9 +107,10 @@ void SpriteBank::LoadRecords(Directory* section, DArray<Record*>& records)
         return;
     }
     int size = section->GetDataInt("Size");
-    if (size < 0)
+    if (size < 0 || size > kMaxSlots)
     {
-        AppDebugOut("SpriteBank ERROR : '%s' has a Size of %d\n", section->GetName().c_str(), size);
+        AppDebugOut("SpriteBank ERROR : '%s' has a Size of %d, outside 0 to %d, so none of its entries is read\n",
+                    section->GetName().c_str(), size, kMaxSlots);
         return;
     }
     // Records beyond the new size would be lost with their slots.
@@ -215,8 +234,7 @@ void SpriteBank::ApplyRotation(Sprite& sprite, const Vector2& direction, int& w,
         {
             // Eight frames running leftwards from the stored one.
             float theta = AngleFromUpLeft(direction);
-            int sector = static_cast<int>(std::fmod(theta + kPi / 8.0f, 2.0f * kPi) / (kPi / 4.0f));
-            sprite.m_x -= std::clamp(sector, 0, kDirectionSectors - 1) * w0;
+            sprite.m_x -= DirectionSector(theta) * w0;
             break;
         }
 
@@ -227,6 +245,9 @@ void SpriteBank::ApplyRotation(Sprite& sprite, const Vector2& direction, int& w,
 
 bool SpriteBank::GetMarkerOffset(const Sprite& sprite, int index, float& fx, float& fy) const
 {
+    // Fractions of nothing have no meaning.
+    if (sprite.m_w <= 0 || sprite.m_h <= 0)
+        return false;
     float left = static_cast<float>(sprite.m_x);
     float top = static_cast<float>(sprite.m_y);
     float width = static_cast<float>(sprite.m_w);
@@ -239,12 +260,231 @@ bool SpriteBank::GetMarkerOffset(const Sprite& sprite, int index, float& fx, flo
         if (marker->m_index != index || marker->m_x < left || marker->m_x > left + width || marker->m_y < top ||
             marker->m_y > top + height)
             continue;
-        // A sprite of no width or height holds its markers at its edge.
-        fx = width > 0.0f ? (marker->m_x - left) / width : 0.0f;
-        fy = height > 0.0f ? (marker->m_y - top) / height : 0.0f;
+        fx = (marker->m_x - left) / width;
+        fy = (marker->m_y - top) / height;
         if (sprite.IsMirrored())
             fx = 1.0f - fx;
         return true;
     }
     return false;
+}
+
+int SpriteBank::CheckNames(const char* const* names, int count, const std::string& bankName) const
+{
+    int mismatches = 0;
+    for (int id = 0; id < std::max(count, m_sprites.Size()); ++id)
+    {
+        const char* expected = id < count ? names[id] : "(none)";
+        const char* found = m_sprites.ValidIndex(id) ? m_sprites[id]->m_name.c_str() : "(none)";
+        if (strcmp(expected, found) == 0)
+            continue;
+        AppDebugOut("SpriteBank ERROR : '%s' holds '%s' as sprite %d, where the game expects '%s'\n",
+                    bankName.c_str(), found, id, expected);
+        ++mismatches;
+    }
+    return mismatches;
+}
+
+// ---- the atlas -------------------------------------------------------------------
+
+void SpriteBank::LoadImage(Image* image, int cellsX, int cellsY)
+{
+    m_image = image;
+    m_cellsX = cellsX;
+    m_cellsY = cellsY;
+}
+
+bool SpriteBank::Loaded() const
+{
+    return m_image && m_cellsX != -1 && m_cellsY != -1;
+}
+
+int SpriteBank::GetTextureId() const
+{
+    return m_image ? m_image->m_textureId : -1;
+}
+
+void SpriteBank::GetTexCoords(int x, int y, int w, int h, float& u, float& v, float& uw, float& vh) const
+{
+    if (m_cellsX <= 0 || m_cellsY <= 0)
+    {
+        u = v = uw = vh = 0.0f;
+        return;
+    }
+    float cellsX = static_cast<float>(m_cellsX);
+    float cellsY = static_cast<float>(m_cellsY);
+    u = static_cast<float>(x) / cellsX;
+    v = 1.0f - static_cast<float>(y) / cellsY;
+    uw = static_cast<float>(w) / cellsX;
+    vh = -static_cast<float>(h) / cellsY;
+}
+
+bool SpriteBank::GetTexCoords(const Sprite& sprite, float& u, float& v, float& uw, float& vh) const
+{
+    GetTexCoords(sprite.m_x, sprite.m_y, sprite.m_w, sprite.m_h, u, v, uw, vh);
+    if (sprite.IsMirrored())
+    {
+        u += uw;
+        uw = -uw;
+    }
+    return true;
+}
+
+void SpriteBank::GetSpritePosition(const Sprite& sprite, const Vector2& front, int w, int h, Vector2& pos,
+                                   Vector2& right, Vector2& up) const
+{
+    bool turned = sprite.m_rotateType == 0;
+    if (turned)
+    {
+        up = front;
+        right = front;
+        right.Rotate(-kPi / 2.0f);
+    }
+    else
+    {
+        up = Vector2(0.0f, 1.0f);
+        right = Vector2(1.0f, 0.0f);
+    }
+    if (sprite.m_rotateType == 6)
+    {
+        float theta = AngleFromUpLeft(front);
+        float offset = std::fmod(std::fmod(theta + kPi / 8.0f, 2.0f * kPi), kPi / 4.0f) - kPi / 8.0f;
+        up.Rotate(offset);
+        right.Rotate(offset);
+    }
+
+    float fw = static_cast<float>(w);
+    float fh = static_cast<float>(h);
+    bool sideways = turned && std::fabs(front.y) <= std::fabs(front.x);
+    up.SetLength(sideways ? fw : fh);
+    right.SetLength(sideways ? fh : fw);
+    if (turned || sprite.m_name == "Nothing" || sprite.m_w <= 0 || sprite.m_h <= 0 || w <= 0 || h <= 0)
+        return;
+
+    // Stretch the quad to the picture's aspect, keeping one edge in place.
+    float footprintRatio = fw / fh;
+    float spriteRatio = static_cast<float>(sprite.m_w) / static_cast<float>(sprite.m_h);
+    if (footprintRatio > spriteRatio)
+    {
+        float before = up.y;
+        up.SetLength(fh * footprintRatio / spriteRatio);
+        float delta = (up.y - before) * 0.5f;
+        pos.y += sprite.m_topAligned ? delta : -delta;
+    }
+    else if (spriteRatio > footprintRatio)
+    {
+        float before = right.x;
+        right.SetLength(fw * spriteRatio / footprintRatio);
+        float delta = (right.x - before) * 0.5f;
+        pos.x += front.x < 0.0f ? delta : -delta;
+    }
+}
+
+// ---- the editor's side -----------------------------------------------------------------
+
+template <class Record>
+void SpriteBank::WriteRecords(Directory* section, const DArray<Record*>& records)
+{
+    section->CreateData("Size", records.Size());
+    for (int i = 0; i < records.Size(); ++i)
+    {
+        if (!records.ValidIndex(i))
+            continue;
+        DataRegistry registry;
+        records[i]->RegisterData(registry);
+        registry.Write(section->AddDirectory(Directory::ElementName(i)), false);
+    }
+}
+
+std::string SpriteBank::WriteSpriteFile() const
+{
+    Directory root;
+    WriteRecords(root.AddDirectory("Sprites"), m_sprites);
+    WriteRecords(root.AddDirectory("Markers"), m_markers);
+    std::ostringstream text;
+    root.WritePlainText(text, -1, false);
+    return text.str();
+}
+
+std::string SpriteBank::WriteHeader(const std::string& name) const
+{
+    std::ostringstream text;
+    text << "#ifndef _included_spritebank_" << name << "_h\n";
+    text << "#define _included_spritebank_" << name << "_h\n\n\n";
+    int written = 0;
+    for (int i = 0; i < m_sprites.Size(); ++i)
+    {
+        if (!m_sprites.ValidIndex(i))
+            continue;
+        const std::string& spriteName = m_sprites[i]->m_name;
+        // A long name still keeps a space before its id, or the two would
+        // run into one word.
+        int padding = std::max(1, kHeaderNameWidth - static_cast<int>(spriteName.size()));
+        text << "#define      Sprite_" << spriteName << std::string(padding, ' ') << written++ << "\n";
+    }
+    text << "#define      " << name << "NumSprites          " << written << "\n\n\n";
+    text << "static String\ns_spritenames_" << name << "[] = { \n";
+    for (int i = 0; i < m_sprites.Size(); ++i)
+    {
+        if (m_sprites.ValidIndex(i))
+            text << "\t\t\t\"" << m_sprites[i]->m_name << "\",\n";
+    }
+    text << "};\n\n#endif\n\n";
+    return text.str();
+}
+
+void SpriteBank::Save(const std::string& name) const
+{
+    std::string spriteFile = "data/" + name + ".spritebank";
+    std::string header = "source/render/spritebank_" + name + ".h";
+    ReplaceFileContents(strlwr(spriteFile), WriteSpriteFile(), "SpriteBank");
+    ReplaceFileContents(strlwr(header), WriteHeader(name), "SpriteBank");
+}
+
+void SpriteBank::Sort()
+{
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < m_sprites.Size(); ++i)
+    {
+        if (m_sprites.ValidIndex(i))
+            sprites.push_back(m_sprites[i]);
+    }
+    // Byte order, capitals first; equal names keep their order.
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [](const Sprite* a, const Sprite* b) { return strcmp(a->m_name, b->m_name) < 0; });
+    m_sprites.Empty();
+    for (Sprite* sprite : sprites)
+        m_sprites.PutData(sprite);
+}
+
+void SpriteBank::SetSprite(const std::string& name, int x, int y, int w, int h)
+{
+    Sprite* sprite = LookupSprite(name);
+    if (!sprite)
+    {
+        sprite = new Sprite();
+        sprite->m_name = name;
+        m_sprites.PutData(sprite);
+    }
+    sprite->m_x = x;
+    sprite->m_y = y;
+    sprite->m_w = w;
+    sprite->m_h = h;
+}
+
+void SpriteBank::DeleteSprite(int id)
+{
+    if (!m_sprites.ValidIndex(id))
+        return;
+    delete m_sprites[id];
+    m_sprites.RemoveData(id);
+}
+
+void SpriteBank::AddMarker(float x, float y, int index)
+{
+    SpriteMarker* marker = new SpriteMarker();
+    marker->m_x = x;
+    marker->m_y = y;
+    marker->m_index = index;
+    m_markers.PutData(marker);
 }

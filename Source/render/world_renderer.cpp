@@ -1,6 +1,73 @@
 #include "render/world_renderer.h"
 
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app.h"
+#include "debug/debug_utils.h"
+#include "debug/hi_res_time.h"
+#include "filesys/binary_reader.h"
+#include "filesys/file_system.h"
+#include "interface/interface.h"
+#include "preferences.h"
+#include "profiler/profiler.h"
+#include "render/object_atlas.h"
+#include "resource/bitmap.h"
+#include "resource/image.h"
+#include "resource/resource.h"
+#include "world/material_library.h"
+#include "world/world.h"
 #include "world/world_object.h"
+
+namespace
+{
+
+// Drains what OpenGL has queued up, one log line per error.
+void LogGLErrors(const char* label)
+{
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        AppDebugOut("OpenGL ERROR : %s : 0x%x\n", label, error);
+}
+
+// The cached picture of the resource cache, given a texture the way every
+// tile and icon bank wants it: mipmapped, magenta cleared.
+Image* CachedBankImage(const char* name)
+{
+    Image* image = g_resource ? g_resource->GetImage(name) : nullptr;
+    if (image)
+        image->MakeTexture(true, true);
+    return image;
+}
+
+Bitmap* ReadSource(const char* file)
+{
+    std::unique_ptr<BinaryReader> reader(g_fileSystem ? g_fileSystem->GetBinaryReader(file) : nullptr);
+    if (!reader)
+        return nullptr;
+    return new Bitmap(reader.get(), "png");
+}
+
+}  // namespace
+
+const char* const s_renderPassNames[] = {
+    "RenderCellTypes", "RenderCellTypesDebug", "RenderWalls3dDebug", "RenderCellEdges", "RenderCellSecondLayer",
+    "RenderUtilityCellTypesDebug", "RenderDeploymentDebug", "RenderRoomColours", "RenderCellDetails",
+    "EffectsGround", "RenderSunShadowsDebug", "DangerMap", "Sectors", "SectorControl", "Influence",
+    "RenderWorkQueueDebug", "PowerSystem", "WaterPipes", "RenderWallShadows", "ConstructionBlueprints",
+    "Objectives", "WaterLeaks", "EscapeTunnels", "RenderFowBlueprint", "BuildVisibleObjectList",
+    "RenderNameplatesDebug", "RenderObjectsPreDebug", "RenderObjectsQuicker", "RenderObjectsDebug",
+    "RenderPrisonerComplaintsDebug", "RenderSpritePositionsDebug", "PowerDemand", "WaterDemand", "EffectsAir",
+    "RenderEntityStatsDebug", "RenderSearchJobsDebug", "Misconduct", "NeedProviders", "ConstructionDebug",
+    "RenderRoomReqsDebug", "DigMap", "EscapeMap", "RenderOverlays", "Contraband", "AllContraband",
+    "RenderThreatsDebug", "RenderRoofs",
+};
+static_assert(sizeof(s_renderPassNames) / sizeof(s_renderPassNames[0]) == NumRenderPasses);
+
+const char* const WorldRenderer::s_spriteFilterNames[] = {"Smoothed", "Pixelised", "Hybrid"};
+static_assert(sizeof(WorldRenderer::s_spriteFilterNames) / sizeof(WorldRenderer::s_spriteFilterNames[0]) ==
+              WorldRenderer::NumSpriteFilters);
 
 float WorldRendererObject::GenerateCrc(WorldObject* object)
 {
@@ -10,18 +77,217 @@ float WorldRendererObject::GenerateCrc(WorldObject* object)
 
 WorldRenderer::WorldRenderer()
 {
-    m_registry.RegisterData("Obstruction Grid", &m_obstructionGrid);
+    m_registry.RegisterData("Lighting", &m_lighting);
+    m_registry.RegisterData("Depth Shadows", &m_depthShadows);
+    m_registry.RegisterData("Soft Edges", &m_softEdges);
+    m_registry.RegisterData("Terrain Detail", &m_terrainDetail);
+    m_registry.RegisterData("Terrain 2nd Layer", &m_terrainSecondLayer);
+    m_registry.RegisterData("Sun Shadows", &m_sunShadows);
+    m_registry.RegisterData("Room Colours", &m_roomColours);
+    m_registry.RegisterData("Sound Events", &m_soundEvents);
     m_registry.RegisterData("Navigation", &m_navigation);
+    m_registry.RegisterData("DigMap", &m_digMap);
+    m_registry.RegisterData("EscapeMap", &m_escapeMap);
+    m_registry.RegisterData("Obstruction Grid", &m_obstructionGrid);
+    m_registry.RegisterData("All Contraband", &m_allContraband);
+    m_registry.RegisterData("BlackAndWhite", &m_blackAndWhite);
+    m_registry.RegisterData("Stats", &m_stats);
+    m_registry.RegisterData("NeedProviders", &m_needProviders);
+    m_registry.RegisterData("Influence", &m_influence);
+    m_registry.RegisterData("Gangs", &m_gangs);
+    m_registry.RegisterData("Danger", &m_danger);
+    m_registry.RegisterData("Sectors", &m_sectors);
     m_registry.RegisterData("Debug", &m_debug);
+    m_registry.RegisterData("Jobs", &m_jobs);
+    m_registry.RegisterData("Psuedo3d", &m_pseudo3d);
+    m_registry.RegisterData("Roofs", &m_roofs);
+    m_registry.RegisterData("Names", &m_names);
+    m_registry.RegisterData("Thermometer", &m_thermometer);
+    m_registry.RegisterData("AttachReports", &m_attachReports);
+    m_registry.RegisterData("Sprite Filter", &m_spriteFilter);
+    m_registry.ProvideEnum("Sprite Filter", NumSpriteFilters, s_spriteFilterNames);
+}
+
+WorldRenderer::~WorldRenderer()
+{
+    Reset();
+    ReleaseObjectAtlas();
+}
+
+void WorldRenderer::ReleaseObjectAtlas()
+{
+    m_tileset.Reset();
+    m_objectSprites.Reset();
+    m_complaints.Reset();
+    m_objectSprites.LoadImage(nullptr, -1, -1);
+    m_objectAtlas.reset();
 }
 
 void WorldRenderer::LoadSpriteBanks()
 {
     m_objectSprites.Reset();
     m_objectSprites.Load("objects");
+    // Code and data name pictures by id: a file out of step with the table
+    // would swap them silently. A missing file has been reported already.
+    if (m_objectSprites.NumSpriteSlots() > 0)
+        m_objectSprites.CheckNames(MaterialLibrary::s_spriteNames, MaterialLibrary::NumSpriteNames, "objects");
+}
+
+void WorldRenderer::SetupSpriteBanks()
+{
+    ReleaseObjectAtlas();
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
+
+    m_tileset.LoadImage(CachedBankImage("tileset.png"), kTilesetCells, kTilesetCells);
+    LogGLErrors("Setup SpritesCells");
+
+    double start = GetHighResTime();
+    std::unique_ptr<Bitmap> sources[ObjectAtlas::NumSources];
+    const Bitmap* sourcePointers[ObjectAtlas::NumSources];
+    for (int i = 0; i < ObjectAtlas::NumSources; ++i)
+    {
+        sources[i].reset(ReadSource(ObjectAtlas::s_sourceFiles[i]));
+        sourcePointers[i] = sources[i].get();
+    }
+    bool halve = ObjectAtlas::NeedsHalving(m_maxTextureSize, g_preferences.m_safeMode);
+    Bitmap* atlas = ObjectAtlas::Compose(sourcePointers, halve);
+    if (halve)
+    {
+        AppDebugOut("WARNING: Gfx chip does not support 4096x4096 textures (max size %d) (or safe mode set). "
+                    "Scaling graphics down.\n",
+                    m_maxTextureSize);
+    }
+    m_objectAtlas = std::make_unique<Image>(atlas);
+    m_objectAtlas->m_ownsBitmap = true;
+    m_objectAtlas->MakeTexture(true, false);
+    m_objectSprites.LoadImage(m_objectAtlas.get(), ObjectAtlas::kGridCells, ObjectAtlas::kGridCells);
+    LoadSpriteBanks();
+    LogGLErrors("Setup SpritesObjects");
+    AppDebugOut("Object spritebank composite took %dms\n", static_cast<int>((GetHighResTime() - start) * 1000.0));
+
+    m_complaints.LoadImage(CachedBankImage("complaints.png"), kComplaintCellsX, 1);
+    LogGLErrors("MainLoop");
+}
+
+void WorldRenderer::Reset()
+{
+    m_blackAndWhite = false;
 }
 
 WorldRendererObject* WorldRenderer::GetRenderCache(int /*objectIndex*/)
 {
     return nullptr;
+}
+
+void WorldRenderer::ClampViewBounds(float left, float right, float top, float bottom, int width, int height,
+                                    int& x0, int& x1, int& y0, int& y1)
+{
+    // One cell of margin on every side, so that what stands just outside
+    // the view but reaches into it is still drawn.
+    x0 = std::clamp(static_cast<int>(left) - 1, 0, width);
+    x1 = std::clamp(static_cast<int>(right) + 1, 0, width);
+    y0 = std::clamp(static_cast<int>(top) - 1, 0, height);
+    y1 = std::clamp(static_cast<int>(bottom) + 1, 0, height);
+}
+
+void WorldRenderer::GetViewBounds(int& x0, int& x1, int& y0, int& y1) const
+{
+    x0 = x1 = y0 = y1 = 0;
+    if (!g_app || !g_app->m_world)
+        return;
+    float left, right, top, bottom;
+    g_app->m_interface.GetViewBounds(left, right, top, bottom);
+    ClampViewBounds(left, right, top, bottom, g_app->m_world->m_numCellsX, g_app->m_world->m_numCellsY, x0, x1, y0,
+                    y1);
+}
+
+RenderPassSet WorldRenderer::ChoosePasses(const RenderFrameState& state) const
+{
+    bool deployment = state.m_mode == Interface::ModeDeployment;
+    bool utilities = state.m_mode == Interface::ModeUtilities;
+    bool ordinary = !deployment && !utilities;
+    bool overlays = state.m_mode == Interface::ModeOverlays;
+
+    RenderPassSet passes;
+    passes[PassCellTypes] = true;
+    passes[PassCellTypesDebug] = true;
+    passes[PassWalls3d] = m_pseudo3d;
+    passes[PassCellEdges] = m_softEdges;
+    passes[PassSecondLayer] = m_terrainSecondLayer;
+    passes[PassUtilityCellTypes] = utilities;
+    passes[PassDeploymentBase] = deployment;
+    passes[PassRoomColours] = ordinary;
+    passes[PassCellDetails] = ordinary && m_terrainDetail;
+    passes[PassGroundEffects] = ordinary;
+    passes[PassSunShadows] = ordinary && m_sunShadows;
+    passes[PassDangerMap] = ordinary && m_danger;
+    passes[PassSectors] = ordinary && m_sectors;
+    passes[PassSectorControl] = ordinary;
+    passes[PassInfluence] = ordinary && m_influence && state.m_enabledMisconduct;
+    passes[PassWorkQueue] = true;
+    passes[PassElectricity] = m_electricityOverlay;
+    passes[PassWaterPipes] = m_waterOverlay && !deployment;
+    passes[PassWallShadows] = m_depthShadows && !deployment;
+    passes[PassBlueprintsFirst] = true;
+    passes[PassObjectives] = true;
+    passes[PassWaterLeaks] = !deployment;
+    passes[PassEscapeTunnels] = state.m_enabledEscapeTunnels;
+    passes[PassFowBlueprint] = state.m_enabledVisibility && ordinary && !m_roofs;
+    passes[PassVisibleObjects] = true;
+    passes[PassNameplates] = true;
+    passes[PassObjectsPreDebug] = true;
+    passes[PassObjects] = true;
+    passes[PassObjectsDebug] = true;
+    passes[PassComplaints] = ordinary && !state.m_campaignRunning;
+    passes[PassSpritePositions] = m_debug;
+    passes[PassPowerDemand] = true;
+    passes[PassWaterDemand] = state.m_enabledWater;
+    passes[PassAirEffects] = !utilities;
+    passes[PassEntityStats] = true;
+    passes[PassSearchJobs] = ordinary;
+    passes[PassMisconduct] = m_stats;
+    passes[PassNeedProviders] = m_needProviders && state.m_enabledNeeds;
+    passes[PassBlueprintsSecond] = true;
+    passes[PassRoomRequirements] = ordinary;
+    passes[PassDigMap] = m_digMap;
+    passes[PassEscapeMap] = m_escapeMap;
+    passes[PassOverlays] = overlays;
+    passes[PassContraband] = state.m_mode == Interface::ModeContraband;
+    passes[PassAllContraband] = m_allContraband;
+    passes[PassThreats] = overlays && state.m_overlay == Interface::OverlaySecurity;
+    passes[PassRoofs] = state.m_enabledVisibility && ordinary && m_roofs;
+    return passes;
+}
+
+void WorldRenderer::Render()
+{
+    ProfileObject profile("WorldRenderer");
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world)
+        return;
+    RenderFrameState state;
+    state.m_mode = g_app->m_interface.m_mode;
+    state.m_overlay = g_app->m_interface.m_overlay;
+    state.m_enabledMisconduct = world->m_enabledMisconduct;
+    state.m_enabledEscapeTunnels = world->m_enabledEscapeTunnels;
+    state.m_enabledVisibility = world->m_enabledVisibility;
+    state.m_enabledWater = world->m_enabledWater;
+    state.m_enabledNeeds = world->m_enabledNeeds;
+    state.m_campaignRunning = g_app->m_campaign != nullptr;
+
+    RenderPassSet passes = ChoosePasses(state);
+    for (int pass = 0; pass < NumRenderPasses; ++pass)
+    {
+        // The roofs rebuild their geometry while both flags are up, which
+        // keeps them current every frame they are drawn.
+        if (pass == PassRoofs)
+        {
+            world->m_cellsChanged = true;
+            world->m_wallsChanged = true;
+        }
+        if (!passes[pass])
+            continue;
+        // The passes draw inside scopes of their names as they are built.
+        ProfileObject passProfile(s_renderPassNames[pass]);
+    }
 }

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "filesys/text_reader.h"
 #include "math/vector2.h"
 #include "render/sprite_bank.h"
 #include "test_data_folder.h"
+#include "tosser/directory.h"
 
 namespace
 {
@@ -228,15 +230,182 @@ TEST_F(SpriteBankTest, MarkerOffsetsAreFractionsOfTheFrame)
     EXPECT_EQ(fy, 8.0f);
 }
 
-TEST_F(SpriteBankTest, MarkerOnAFlatSpriteIsNoDivisionByZero)
+TEST_F(SpriteBankTest, MarkerOnAFlatSpriteIsRefused)
+{
+    // A marker on the edge of a sprite of no width or height has no fraction
+    // of it: the answer is no marker, never a division by zero.
+    m_bank.Load("holes");
+    for (const Sprite& flat : {MakeSprite(10, 21, 0, 2, 0), MakeSprite(10, 21, 2, 0, 0)})
+    {
+        float fx = 7.0f;
+        float fy = 8.0f;
+        EXPECT_FALSE(m_bank.GetMarkerOffset(flat, 1, fx, fy));
+        EXPECT_EQ(fx, 7.0f);
+        EXPECT_EQ(fy, 8.0f);
+    }
+}
+
+TEST_F(SpriteBankTest, EightWaySectorsIgnoreLengthAndSurviveZero)
+{
+    // Unnormalised diagonals and axes give the sector of their angle; the
+    // zero vector keeps the stored frame instead of turning into NaN.
+    const struct
+    {
+        Vector2 direction;
+        int x;
+    } cases[] = {
+        {Vector2(-3.0f, -3.0f), 100}, {Vector2(0.0f, -7.0f), 96}, {Vector2(4.0f, -4.0f), 92},
+        {Vector2(0.5f, 0.0f), 88},    {Vector2(9.0f, 9.0f), 84},  {Vector2(0.0f, 0.0f), 100},
+    };
+    for (const auto& c : cases)
+    {
+        for (int rotateType : {5, 6})
+        {
+            Sprite sprite = MakeSprite(100, 0, 4, 4, rotateType);
+            int w = 1;
+            int h = 1;
+            m_bank.ApplyRotation(sprite, c.direction, w, h);
+            EXPECT_EQ(sprite.m_x, c.x) << c.direction.x << ", " << c.direction.y;
+
+            Vector2 pos(0.0f, 0.0f), right, up;
+            m_bank.GetSpritePosition(sprite, c.direction, 1, 1, pos, right, up);
+            EXPECT_TRUE(std::isfinite(right.x) && std::isfinite(right.y) && std::isfinite(up.x) && std::isfinite(up.y));
+        }
+    }
+}
+
+TEST_F(SpriteBankTest, TextureRectanglesCountFromTheAtlasTop)
+{
+    m_bank.LoadImage(nullptr, 128, 128);
+    EXPECT_FALSE(m_bank.Loaded());  // a grid without a picture
+    EXPECT_EQ(m_bank.GetTextureId(), -1);
+
+    float u, v, uw, vh;
+    m_bank.GetTexCoords(4, 8, 2, 3, u, v, uw, vh);
+    EXPECT_FLOAT_EQ(u, 0.03125f);
+    EXPECT_FLOAT_EQ(v, 0.9375f);
+    EXPECT_FLOAT_EQ(uw, 0.015625f);
+    EXPECT_FLOAT_EQ(vh, -0.0234375f);
+
+    // A side view facing right is the left one mirrored; other types never.
+    Sprite side = MakeSprite(4, 8, 2, 3, 1);
+    side.m_facing = Sprite::FacingRight;
+    m_bank.GetTexCoords(side, u, v, uw, vh);
+    EXPECT_FLOAT_EQ(u, 0.046875f);
+    EXPECT_FLOAT_EQ(uw, -0.015625f);
+    side.m_rotateType = 0;
+    m_bank.GetTexCoords(side, u, v, uw, vh);
+    EXPECT_FLOAT_EQ(u, 0.03125f);
+}
+
+TEST_F(SpriteBankTest, SpritePositionStretchesToThePictureKeepingAnEdge)
+{
+    struct Case
+    {
+        const char* name;
+        int rotateType, spriteW, spriteH, footW, footH;
+        bool topAligned;
+        Vector2 front;
+        Vector2 pos, right, up;
+    };
+    const Case cases[] = {
+        // Turned sprites take the footprint, lying sideways when facing sideways.
+        {"Bed", 0, 2, 4, 1, 2, false, Vector2(0, 1), Vector2(0, 0), Vector2(1, 0), Vector2(0, 2)},
+        {"Bed", 0, 2, 4, 1, 2, false, Vector2(-1, 0), Vector2(0, 0), Vector2(0, 2), Vector2(-1, 0)},
+        // A picture taller than its footprint grows upwards from its bottom
+        // edge, or downwards from its top edge when top-aligned.
+        {"Tall", 3, 2, 4, 1, 1, false, Vector2(0, 1), Vector2(0, -0.5f), Vector2(1, 0), Vector2(0, 2)},
+        {"Tall", 3, 2, 4, 1, 1, true, Vector2(0, 1), Vector2(0, 0.5f), Vector2(1, 0), Vector2(0, 2)},
+        // A wider one hangs out behind an object facing sideways.
+        {"Wide", 3, 4, 2, 1, 1, false, Vector2(-1, 0), Vector2(0.5f, 0), Vector2(2, 0), Vector2(0, 1)},
+        {"Wide", 3, 4, 2, 1, 1, false, Vector2(1, 0), Vector2(-0.5f, 0), Vector2(2, 0), Vector2(0, 1)},
+        // "Nothing" is never stretched.
+        {"Nothing", 3, 4, 2, 1, 1, false, Vector2(1, 0), Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Sprite sprite = MakeSprite(0, 0, c.spriteW, c.spriteH, c.rotateType);
+        sprite.m_name = c.name;
+        sprite.m_topAligned = c.topAligned;
+        Vector2 pos(0, 0), right, up;
+        m_bank.GetSpritePosition(sprite, c.front, c.footW, c.footH, pos, right, up);
+        EXPECT_NEAR(pos.x, c.pos.x, 1e-5f);
+        EXPECT_NEAR(pos.y, c.pos.y, 1e-5f);
+        EXPECT_NEAR(right.x, c.right.x, 1e-5f);
+        EXPECT_NEAR(right.y, c.right.y, 1e-5f);
+        EXPECT_NEAR(up.x, c.up.x, 1e-5f);
+        EXPECT_NEAR(up.y, c.up.y, 1e-5f);
+    }
+}
+
+TEST_F(SpriteBankTest, SortedBankWritesItsIdsInNameOrder)
+{
+    m_bank.SetSprite("BedsideCab1", 0, 0, 1, 1);
+    m_bank.SetSprite("Zebra", 1, 0, 1, 1);
+    m_bank.SetSprite("BedToolbar", 2, 0, 1, 1);
+    m_bank.SetSprite("AVeryLongSpriteNameOfThirtyChr", 3, 0, 1, 1);
+    m_bank.SetSprite("Zebra", 5, 6, 7, 8);  // an existing name is moved, not added
+    m_bank.SetSprite("Gone", 4, 0, 1, 1);
+    m_bank.DeleteSprite(m_bank.LookupSpriteId("Gone"));
+    m_bank.DeleteSprite(99);
+    m_bank.Sort();
+
+    const char* const order[] = {"AVeryLongSpriteNameOfThirtyChr", "BedToolbar", "BedsideCab1", "Zebra"};
+    ASSERT_EQ(m_bank.NumSpriteSlots(), 4);
+    for (int id = 0; id < 4; ++id)
+        EXPECT_EQ(m_bank.GetSprite(id).m_name, order[id]);
+    EXPECT_EQ(m_bank.GetSprite(3).m_x, 5);
+    EXPECT_EQ(m_bank.GetSprite(3).m_h, 8);
+
+    std::string header = m_bank.WriteHeader("Objects");
+    EXPECT_EQ(header.rfind("#ifndef _included_spritebank_Objects_h\n#define _included_spritebank_Objects_h\n\n\n", 0), 0u);
+    // A name of thirty characters still stands apart from its id.
+    EXPECT_NE(header.find("#define      Sprite_AVeryLongSpriteNameOfThirtyChr 0\n"), std::string::npos);
+    EXPECT_NE(header.find("#define      Sprite_BedToolbar                    1\n"), std::string::npos);
+    EXPECT_NE(header.find("#define      ObjectsNumSprites          4\n\n\n"), std::string::npos);
+    EXPECT_NE(header.find("s_spritenames_Objects[] = { \n\t\t\t\"AVeryLongSpriteNameOfThirtyChr\",\n"),
+              std::string::npos);
+    EXPECT_NE(header.find("\t\t\t\"Zebra\",\n};\n\n#endif\n\n"), std::string::npos);
+}
+
+TEST_F(SpriteBankTest, SpriteFileKeepsItsHoles)
 {
     m_bank.Load("holes");
-    Sprite flat = MakeSprite(10, 21, 0, 2, 0);
-    float fx = -1.0f;
-    float fy = -1.0f;
-    ASSERT_TRUE(m_bank.GetMarkerOffset(flat, 1, fx, fy));
-    EXPECT_EQ(fx, 0.0f);
-    EXPECT_FLOAT_EQ(fy, 1.0f);
+    std::string text = m_bank.WriteSpriteFile();
+    TextDataReader reader(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()),
+                          "written");
+    Directory root;
+    ASSERT_TRUE(root.ReadPlaintext(&reader));
+
+    Directory* sprites = root.GetDirectory("Sprites");
+    ASSERT_NE(sprites, nullptr);
+    EXPECT_EQ(sprites->GetDataInt("Size"), 5);
+    EXPECT_EQ(sprites->NumDirectorySlots(), 2);
+    ASSERT_NE(sprites->GetDirectory("[i 3]"), nullptr);
+    EXPECT_EQ(sprites->GetDirectory("[i 3]")->GetDataString("Name"), "Chair");
+    EXPECT_TRUE(sprites->GetDirectory("[i 3]")->GetDataBool("TopAligned"));
+    // Every key is written, defaults too, each record on one line.
+    EXPECT_NE(text.find("Name Bed"), std::string::npos);
+    EXPECT_NE(text.find("RotateType 0"), std::string::npos);
+    EXPECT_EQ(root.GetDirectory("Markers")->GetDataInt("Size"), 4);
+}
+
+TEST_F(SpriteBankTest, NamesAreComparedWithTheTable)
+{
+    m_bank.Load("holes");
+    const char* const matching[] = {"Bed", "(none)", "(none)", "Chair", "(none)"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_bank.CheckNames(matching, 5, "holes"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // A file shifted against the table is reported slot by slot.
+    const char* const shifted[] = {"Chair", "Bed"};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(m_bank.CheckNames(shifted, 2, "holes"), 3);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("'holes' holds 'Bed' as sprite 0, where the game expects 'Chair'"), std::string::npos);
+    EXPECT_NE(log.find("'holes' holds 'Chair' as sprite 3, where the game expects '(none)'"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+// The in-game interface: the camera, the current mode and, in the mode
+// "Overlays", the overlay shown. The world renderer reads what is in view
+// and which passes the mode calls for.
+class Interface
+{
+public:
+    enum Mode
+    {
+        ModeTopLevel,
+        ModeFoundations,
+        ModeConstruction,
+        ModePlanning,
+        ModeDesignation,
+        ModeObjects,
+        ModeOverlays,
+        ModeUtilities,
+        ModeStaff,
+        ModeDeployment,
+        ModeContraband,
+        ModeResearch,
+        ModeEmergencies,
+        ModeSpawn,
+        ModeClone,
+        ModeProperties,
+        NumModes
+    };
+
+    enum Overlay
+    {
+        OverlayNone,
+        OverlaySecurity,
+        OverlayDecay,
+        OverlayTerritory,
+        OverlayContraband,
+        NumOverlays
+    };
+
+    static const char* const s_modeNames[NumModes];
+    static const char* const s_overlayNames[NumOverlays];
+
+    // Every change of mode hides the utility overlays and gang territory;
+    // the "Utilities" mode shows the networks the world has.
+    void SelectMode(int mode);
+
+    // The world rectangle in view: the camera centre give or take half the
+    // screen times the zoom.
+    void GetViewBounds(float& left, float& right, float& top, float& bottom) const;
+
+    float m_cameraX = 0.0f;
+    float m_cameraY = 0.0f;
+    // World units per pixel.
+    float m_zoom = 0.05f;
+    // The screen the view is measured on, in pixels.
+    int m_screenW = 1280;
+    int m_screenH = 720;
+    int m_mode = ModeTopLevel;
+    int m_overlay = OverlayNone;
+};

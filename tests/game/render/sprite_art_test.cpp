@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filesys/binary_reader.h"
+#include "filesys/file_system.h"
+#include "math/vector2.h"
+#include "render/object_atlas.h"
+#include "render/sprite_bank.h"
+#include "render/sprite_names.h"
+#include "resource/bitmap.h"
+#include "world/material_library.h"
+
+// The shipped pictures against the sprite files that cut them up: every frame
+// a sprite's rotate type implies is drawn inside its rectangle, leaving a
+// clear edge so that filtering never bleeds one frame into the next, and
+// every marker lies strictly inside a frame.
+namespace
+{
+
+constexpr int kCellPixels = 32;
+const Vector2 kFacings[] = {Vector2(0.0f, 1.0f), Vector2(0.0f, -1.0f), Vector2(-1.0f, 0.0f), Vector2(1.0f, 0.0f)};
+
+std::unique_ptr<Bitmap> ReadPicture(const std::string& file)
+{
+    std::unique_ptr<BinaryReader> reader(g_fileSystem->GetBinaryReader(file));
+    if (!reader)
+        return std::make_unique<Bitmap>();
+    std::string extension = file.substr(file.rfind('.') + 1);
+    return std::make_unique<Bitmap>(reader.get(), extension);
+}
+
+struct Frame
+{
+    std::string name;
+    int x, y, w, h;
+};
+
+// The frames of each sprite for the four facings, without repeats.
+std::vector<Frame> ImpliedFrames(const SpriteBank& bank)
+{
+    std::vector<Frame> frames;
+    for (int id = 0; id < bank.NumSpriteSlots(); ++id)
+    {
+        std::vector<Frame> own;
+        for (const Vector2& facing : kFacings)
+        {
+            Sprite sprite = bank.GetSprite(id);
+            int w = 1;
+            int h = 1;
+            bank.ApplyRotation(sprite, facing, w, h);
+            Frame frame{sprite.m_name, sprite.m_x, sprite.m_y, sprite.m_w, sprite.m_h};
+            bool seen = false;
+            for (const Frame& o : own)
+                seen = seen || (o.x == frame.x && o.y == frame.y && o.w == frame.w && o.h == frame.h);
+            if (!seen)
+                own.push_back(frame);
+        }
+        frames.insert(frames.end(), own.begin(), own.end());
+    }
+    return frames;
+}
+
+// A frame's pixels in a picture whose top-left cell is (originX, originY):
+// its edge pixels clear, something opaque inside.
+void ExpectDrawnWithGutter(const Bitmap& picture, const Frame& frame, int originX, int originY)
+{
+    SCOPED_TRACE(frame.name);
+    int left = (frame.x - originX) * kCellPixels;
+    int top = (frame.y - originY) * kCellPixels;
+    int width = frame.w * kCellPixels;
+    int height = frame.h * kCellPixels;
+    ASSERT_TRUE(left >= 0 && top >= 0 && left + width <= picture.m_width && top + height <= picture.m_height);
+    auto alpha = [&](int x, int y) { return picture.GetPixel(left + x, picture.m_height - 1 - (top + y)).m_a; };
+
+    int edgeInk = 0;
+    for (int x = 0; x < width; ++x)
+        edgeInk += alpha(x, 0) + alpha(x, height - 1);
+    for (int y = 0; y < height; ++y)
+        edgeInk += alpha(0, y) + alpha(width - 1, y);
+    EXPECT_EQ(edgeInk, 0) << "drawn up to the edge of its rectangle";
+
+    bool inked = false;
+    for (int y = 1; y < height - 1 && !inked; ++y)
+    {
+        for (int x = 1; x < width - 1 && !inked; ++x)
+            inked = alpha(x, y) != 0;
+    }
+    EXPECT_TRUE(inked || frame.name == "Nothing") << "an empty frame";
+}
+
+TEST(SpriteArtTest, ObjectFramesAreDrawnInsideTheirRectangles)
+{
+    SpriteBank bank;
+    bank.Load("objects");
+    ASSERT_EQ(bank.CheckNames(MaterialLibrary::s_spriteNames, MaterialLibrary::NumSpriteNames, "objects"), 0);
+
+    // The atlas quarters: objects top left, special characters top right,
+    // people bottom left.
+    struct Quarter
+    {
+        int originX, originY;
+        std::unique_ptr<Bitmap> picture;
+    } quarters[ObjectAtlas::NumSources] = {
+        {0, 0, ReadPicture(ObjectAtlas::s_sourceFiles[ObjectAtlas::SourceObjects])},
+        {64, 0, ReadPicture(ObjectAtlas::s_sourceFiles[ObjectAtlas::SourceSpecialEntities])},
+        {0, 64, ReadPicture(ObjectAtlas::s_sourceFiles[ObjectAtlas::SourcePeople])},
+    };
+    for (const Quarter& quarter : quarters)
+    {
+        ASSERT_EQ(quarter.picture->m_width, ObjectAtlas::kSourceSide);
+        ASSERT_EQ(quarter.picture->m_height, ObjectAtlas::kSourceSide);
+    }
+
+    std::vector<Frame> frames = ImpliedFrames(bank);
+    for (const Frame& frame : frames)
+    {
+        int source = frame.y >= 64 ? ObjectAtlas::SourcePeople
+                     : frame.x >= 64 ? ObjectAtlas::SourceSpecialEntities
+                                     : ObjectAtlas::SourceObjects;
+        ExpectDrawnWithGutter(*quarters[source].picture, frame, quarters[source].originX, quarters[source].originY);
+    }
+
+    // Markers sit strictly inside a frame, never on an edge another frame
+    // could share.
+    for (int slot = 0; slot < bank.NumMarkerSlots(); ++slot)
+    {
+        const SpriteMarker* marker = bank.GetMarker(slot);
+        ASSERT_NE(marker, nullptr);
+        bool inside = false;
+        for (const Frame& f : frames)
+        {
+            inside = inside || (marker->m_x > static_cast<float>(f.x) && marker->m_x < static_cast<float>(f.x + f.w) &&
+                                marker->m_y > static_cast<float>(f.y) && marker->m_y < static_cast<float>(f.y + f.h));
+        }
+        EXPECT_TRUE(inside) << "marker " << slot << " at " << marker->m_x << ", " << marker->m_y;
+    }
+}
+
+TEST(SpriteArtTest, InterfaceIconsFollowTheirTable)
+{
+    SpriteBank bank;
+    bank.Load("interface");
+    ASSERT_EQ(bank.NumSpriteSlots(), NumInterfaceSprites);
+    EXPECT_EQ(bank.CheckNames(s_interfaceSpriteNames, NumInterfaceSprites, "interface"), 0);
+
+    std::unique_ptr<Bitmap> picture = ReadPicture("data/ui.png");
+    ASSERT_EQ(picture->m_width, 32 * kCellPixels);
+    ASSERT_EQ(picture->m_height, 32 * kCellPixels);
+    std::vector<Frame> frames = ImpliedFrames(bank);
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        ExpectDrawnWithGutter(*picture, frames[i], 0, 0);
+        for (size_t j = i + 1; j < frames.size(); ++j)
+        {
+            const Frame& a = frames[i];
+            const Frame& b = frames[j];
+            EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+                << a.name << " and " << b.name;
+        }
+    }
+}
+
+TEST(SpriteArtTest, GridSheetsHaveTheirSizes)
+{
+    // Ground tiles and effects are cut by grid alone: 32 x 32 tiles, 15
+    // complaint bubbles in a row, a 16 x 16 effects sheet.
+    const struct
+    {
+        const char* file;
+        int cellsX, cellsY;
+    } sheets[] = {
+        {"data/tileset.png", 32, 32},
+        {"data/complaints.png", 15, 1},
+        {"data/effects.bmp", 16, 16},
+    };
+    for (const auto& sheet : sheets)
+    {
+        std::unique_ptr<Bitmap> picture = ReadPicture(sheet.file);
+        EXPECT_EQ(picture->m_width, sheet.cellsX * kCellPixels) << sheet.file;
+        EXPECT_EQ(picture->m_height, sheet.cellsY * kCellPixels) << sheet.file;
+    }
+}
+
+}  // namespace

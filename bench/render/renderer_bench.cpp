@@ -93,7 +93,7 @@ void BM_SpriteBlits(benchmark::State& state)
     }
     EndFrame(state, kSprites);
 }
-BENCHMARK(BM_SpriteBlits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteBlits)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Each line is laid out into the font's vertex array and drawn at once.
 void BM_TextLines(benchmark::State& state)
@@ -116,6 +116,6 @@ void BM_TextLines(benchmark::State& state)
     }
     EndFrame(state, kTextLines);
 }
-BENCHMARK(BM_TextLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <stdlib.h>
 
 #include <string>
 
@@ -23,6 +24,10 @@ protected:
 
     void SetUp() override
     {
+        // Without this a moment's refusal by the X server makes SDL fall back
+        // to a text-mode driver without OpenGL instead of failing, and the
+        // window manager's retry never comes into play.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
         g_windowManager = WindowManager::Create();
         testing::internal::CaptureStderr();
         bool opened = g_windowManager->CreateWin(m_width, m_height, true, 32, 60, 24, "Halvorn");

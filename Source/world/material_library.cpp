@@ -10,6 +10,7 @@
 #include "filesys/file_system.h"
 #include "filesys/text_reader.h"
 #include "text/language_table.h"
+#include "world/work/research_system.h"
 #include "text/string_utils.h"
 #include "tosser/directory.h"
 #include "world/container.h"
@@ -62,13 +63,6 @@ const char* const MaterialLibrary::s_madeOfNames[] = {
     "None", "Wood", "SolidMetal", "HollowMetal", "Composite",
 };
 static_assert(std::size(MaterialLibrary::s_madeOfNames) == MaterialLibrary::NumMadeOf);
-
-const char* const MaterialLibrary::s_researchNames[] = {
-    "None", "Warden", "Maintainance", "Security", "Legal", "MentalHealth", "Finance", "Cctv", "Health",
-    "Cleaning", "GroundsKeeping", "Clone", "Deployment", "Patrols", "PrisonLabour", "LandExpansion",
-    "Contraband", "Policy",
-};
-static_assert(std::size(MaterialLibrary::s_researchNames) == MaterialLibrary::NumResearchNames);
 
 const char* const MaterialLibrary::s_spriteNames[] = {
     "Accountant", "Actor", "Alert", "AlertElectrical", "Ambulance", "DremmonClothes", "DremmonIRL",
@@ -288,7 +282,7 @@ void ObjectTemplate::RegisterData(DataRegistry& registry)
     registry.ProvideBitmask("Group", MaterialLibrary::NumObjectGroups, MaterialLibrary::s_objectGroupNames);
     registry.ProvideBitmask("BlockedBy", MaterialLibrary::NumObjectGroups, MaterialLibrary::s_objectGroupNames);
     registry.ProvideBitmask("Properties", MaterialLibrary::NumObjectProperties, MaterialLibrary::s_objectPropertyNames);
-    registry.ProvideEnum("RequiredResearch", MaterialLibrary::NumResearchNames, MaterialLibrary::s_researchNames);
+    registry.ProvideEnum("RequiredResearch", ResearchSystem::NumItems, ResearchSystem::s_researchNames);
     registry.ProvideEnum("Sprite", MaterialLibrary::NumSpriteNames, MaterialLibrary::s_spriteNames);
     registry.ProvideEnum("ToolbarSprite", MaterialLibrary::NumSpriteNames, MaterialLibrary::s_spriteNames);
     registry.ProvideEnum("MadeOf", MaterialLibrary::NumMadeOf, MaterialLibrary::s_madeOfNames);
@@ -321,7 +315,7 @@ void ZoneTemplate::RegisterData(DataRegistry& registry)
     registry.RegisterData("Sprite.y", &m_spriteY);
     registry.RegisterData("Capturable", &m_capturable);
 
-    registry.ProvideEnum("Research", MaterialLibrary::NumResearchNames, MaterialLibrary::s_researchNames);
+    registry.ProvideEnum("Research", ResearchSystem::NumItems, ResearchSystem::s_researchNames);
 }
 
 void EquipmentTemplate::RegisterData(DataRegistry& registry)

@@ -351,7 +351,6 @@ public:
     };
 
     static constexpr int NumObjectTypes = 106;
-    static constexpr int NumResearchNames = 18;
     static constexpr int NumSpriteNames = 364;  // the "Objects" sprite bank
     static constexpr int SpriteNothing = 233;
 
@@ -417,7 +416,6 @@ public:
     static const char* const s_objectGroupNames[];
     static const char* const s_equipmentProperties[];
     static const char* const s_madeOfNames[];
-    static const char* const s_researchNames[];
     static const char* const s_spriteNames[];
 
 private:

@@ -368,6 +368,7 @@ TEST_F(MaterialOperationsTest, DroppedEquipmentKeepsItsMotion)
 TEST_F(MaterialOperationsTest, ACalloutNeedsMoneyAndSeatsForItsCrew)
 {
     // No money: nothing comes and nothing is paid.
+    m_world->m_financeSystem->m_balance = 0;
     EXPECT_FALSE(Library::ApplyVehicleCallout(Library::CalloutFireEngine).IsValid());
     EXPECT_EQ(CountObjects(WorldObject::TypeFireEngine), 0);
     EXPECT_EQ(m_world->m_financeSystem->m_balance, 0);

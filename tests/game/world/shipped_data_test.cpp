@@ -16,6 +16,7 @@
 #include "world/people/entity.h"
 #include "world/material_library.h"
 #include "world/room.h"
+#include "world/work/research_system.h"
 #include "template_text.h"
 #include "world_fixture.h"
 
@@ -523,8 +524,8 @@ TEST_F(ShippedDataTest, EveryNameHasAnEnglishPhrase)
         keys.push_back(std::string("equipment_") + Library::s_equipmentNames[i]);
     for (int i = 0; i < ZoneRequirement::NumTypes; ++i)
         keys.push_back(std::string("roomrequirement_") + ZoneRequirement::s_requirementTypeNames[i]);
-    for (int i = 0; i < Library::NumResearchNames; ++i)
-        keys.push_back(std::string("research_") + Library::s_researchNames[i]);
+    for (int i = 0; i < ResearchSystem::NumItems; ++i)
+        keys.push_back(std::string("research_") + ResearchSystem::s_researchNames[i]);
     for (const std::string& key : keys)
         EXPECT_TRUE(table.DoesPhraseExist(key)) << key;
     EXPECT_EQ(table.LookupPhrase("roomrequirement_minimumsize"), U"Minimum size *W x *H");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "math/vector3.h"
 
 // The mixer the sound system drives: channels with a volume, frequency,
@@ -65,8 +67,8 @@ protected:
     int m_numChannels = 0;
     int m_numMusicChannels = 0;
     int m_sampleRate = -1;
-    // 0 is full volume.
-    int m_masterAttenuation = 0;
+    // 0 is full volume. The options screen sets it while the mix reads it.
+    std::atomic<int> m_masterAttenuation{0};
     Vector3 m_listenerPosition;
     MainCallback m_mainCallback = nullptr;
     // The distance law: exponential roll-off, else minimum distance / distance.

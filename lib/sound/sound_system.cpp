@@ -1,6 +1,9 @@
 #include "sound/sound_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <map>
 #include <utility>
 
 #include "debug/debug_utils.h"
@@ -25,6 +28,10 @@ thread_local SoundSystem* t_lockHolder = nullptr;
 
 // Single precision on purpose: the step has always been the float 0.05.
 constexpr float kAdvancePeriod = 0.05f;
+constexpr float kRepeatedEventFactor = 0.75f;
+// Above any priority a sound can have.
+constexpr float kNoPriority = 999999.9f;
+constexpr int kMixFrequencies[] = {11025, 22050, 44100};
 
 void CreateGameLibraries(int mixFrequency)
 {
@@ -88,7 +95,8 @@ void SoundSystem::SetSettings(const SoundSettings& settings)
                     SoundLibrary3d::kMaxMasterVolume);
         m_settings.m_volume = std::clamp(settings.m_volume, 0, SoundLibrary3d::kMaxMasterVolume);
     }
-    if (settings.m_mixFrequency <= 0)
+    if (std::find(std::begin(kMixFrequencies), std::end(kMixFrequencies), settings.m_mixFrequency) ==
+        std::end(kMixFrequencies))
     {
         AppDebugOut("SoundSystem WARNING : SoundMixFrequency %d replaced by %d\n", settings.m_mixFrequency,
                     SoundSettings::kDefaultMixFrequency);
@@ -320,6 +328,14 @@ void SoundSystem::StartDeferredSounds()
     }
 }
 
+void SoundSystem::PropagateBlueprints(bool restart)
+{
+    Lock lock(this);
+    for (int i = 0; i < m_instances.Size(); ++i)
+        if (m_instances.ValidIndex(i))
+            m_instances[i]->PropagateBlueprints(restart);
+}
+
 void SoundSystem::Advance()
 {
     if (m_channels.empty())
@@ -331,13 +347,207 @@ void SoundSystem::Advance()
     Lock lock(this);
     ProfileObject profile("SoundSystem");
     StartDeferredSounds();
+    if (m_propagateBlueprints)
+    {
+        ProfileObject propagateProfile("Propagate Blueprints");
+        PropagateBlueprints(false);
+    }
+    RankInstances();
+    for (SoundInstance* instance : ChooseStarts())
+    {
+        const int channel = FindBestAvailableChannel(instance->m_positionType == SoundInstance::TypeMusic);
+        if (channel != -1)
+            StartInstanceOnChannel(instance, channel);
+    }
+    AdvanceChannels();
+    UpdateListener();
+    ProfileObject libraryProfile("SoundLibrary3d Advance");
+    if (g_soundLibrary3d)
+        g_soundLibrary3d->Advance();
 }
 
-bool SoundSystem::SoundLibraryMainCallback(unsigned int /*channel*/, short* buffer, unsigned int numSamples,
-                                           int* /*silenceCountdown*/)
+bool SoundSystem::Outlived(SoundInstance* instance)
 {
-    SoundLibrary3d::WriteSilence(buffer, numSamples);
-    return false;
+    if (instance->IsPlaying())
+        return instance->m_startCountdown < 0;
+    // A one-shot that found no channel in its first few steps is too late to
+    // be worth hearing; a loop waits as long as it takes.
+    if (instance->m_loopType == SoundInstance::PlayOnce)
+        return --instance->m_startCountdown < 0;
+    return instance->m_startCountdown < 0;
+}
+
+void SoundSystem::RankInstances()
+{
+    m_sorted.clear();
+    {
+        ProfileObject volumeProfile("Perceived Volumes");
+        for (int i = 0; i < m_instances.Size(); ++i)
+        {
+            if (!m_instances.ValidIndex(i))
+                continue;
+            SoundInstance* instance = m_instances[i];
+            if (Outlived(instance) || (instance->m_positionType == SoundInstance::Type3DAttachedToObject &&
+                                       !instance->GetAttachedObject().IsValid()))
+            {
+                ShutdownSound(instance);
+                continue;
+            }
+            instance->CalculatePerceivedVolume();
+            m_sorted.push_back(instance);
+        }
+    }
+    ProfileObject sortProfile("Sort Samples");
+    // A volume that is not a number ranks as silence, so the order stays strict.
+    const auto loudness = [](const SoundInstance* instance) {
+        const float volume = instance->m_perceivedVolume;
+        return std::isnan(volume) ? 0.0f : volume;
+    };
+    std::sort(m_sorted.begin(), m_sorted.end(),
+              [&](const SoundInstance* a, const SoundInstance* b) { return loudness(a) > loudness(b); });
+}
+
+std::vector<SoundInstance*> SoundSystem::ChooseStarts()
+{
+    ProfileObject profile("Recalculate Priorities");
+    // Each further sound of one event counts for less, so one busy event
+    // cannot take every channel.
+    std::map<std::string, float> factors;
+    std::vector<SoundInstance*> starts;
+    SoundInstance* best = nullptr;
+    for (SoundInstance* instance : m_sorted)
+    {
+        float priority = std::isnan(instance->m_perceivedVolume) ? 0.0f : instance->m_perceivedVolume;
+        auto found = factors.find(instance->GetEventName());
+        if (found != factors.end())
+        {
+            priority *= found->second;
+            found->second *= kRepeatedEventFactor;
+        }
+        else
+        {
+            factors.emplace(instance->GetEventName(), kRepeatedEventFactor);
+        }
+        instance->m_priority = priority;
+        if (instance->IsPlaying())
+            continue;
+        if (instance->m_positionType == SoundInstance::TypeMusic)
+            starts.push_back(instance);
+        else if (priority > 0.0f && (!best || priority > best->m_priority))
+            best = instance;
+    }
+    // One new effect a step bounds the sample opening done on the main thread.
+    if (best)
+        starts.push_back(best);
+    return starts;
+}
+
+int SoundSystem::FindBestAvailableChannel(bool music)
+{
+    const int first = music ? m_numChannels - m_numMusicChannels : 0;
+    const int end = music ? m_numChannels : m_numChannels - m_numMusicChannels;
+    int best = -1;
+    float lowest = kNoPriority;
+    for (int c = std::max(first, 0); c < std::min(end, GetNumChannels()); ++c)
+    {
+        const SoundInstance* holder = GetSoundInstance(m_channels[c]);
+        if (!holder)
+            return c;
+        if (holder->m_priority < lowest)
+        {
+            lowest = holder->m_priority;
+            best = c;
+        }
+    }
+    return best;
+}
+
+void SoundSystem::AdvanceChannels()
+{
+    ProfileObject profile("Advance All Channels");
+    for (int c = 0; c < GetNumChannels(); ++c)
+    {
+        SoundInstance* instance = GetSoundInstance(m_channels[c]);
+        if (instance && instance->Advance())
+        {
+            ProfileObject shutdownProfile("Shutdown Sound");
+            ShutdownSound(instance);
+        }
+    }
+}
+
+void SoundSystem::UpdateListener()
+{
+    ProfileObject profile("UpdateListener");
+    Vector3 pos;
+    Vector3 front;
+    Vector3 up;
+    Vector3 vel;
+    if (!m_interface->GetCameraPosition(pos, front, up, vel) || !g_soundLibrary3d)
+        return;
+    // The mixer's right is up x front; the camera's up points the other way
+    // unless the player asked for the sides swapped.
+    if (!m_settings.m_swapStereo)
+        up = -up;
+    g_soundLibrary3d->SetListenerPosition(pos, front, up, vel);
+}
+
+bool SoundSystem::SoundLibraryMainCallback(unsigned int channel, short* buffer, unsigned int numSamples,
+                                           int* silenceCountdown)
+{
+    SoundSystem* system = g_soundSystem;
+    if (!system)
+    {
+        SoundLibrary3d::WriteSilence(buffer, numSamples);
+        return false;
+    }
+    Lock lock(system);
+    SoundInstance* instance = static_cast<int>(channel) < system->GetNumChannels()
+                                  ? system->GetSoundInstance(system->m_channels[channel])
+                                  : nullptr;
+    if (!instance || !instance->m_soundSampleHandle)
+    {
+        SoundLibrary3d::WriteSilence(buffer, numSamples);
+        return false;
+    }
+    const bool stereo = system->IsMusicChannel(static_cast<int>(channel));
+    const float relFreq = g_soundLibrary3d ? g_soundLibrary3d->GetChannelRelFreq(static_cast<int>(channel)) : 1.0f;
+    unsigned int read = instance->m_soundSampleHandle->Read(buffer, numSamples, stereo, relFreq);
+    if (read == numSamples)
+        return true;
+
+    if (instance->m_loopType != SoundInstance::PlayOnce)
+    {
+        while (read < numSamples)
+        {
+            // A loop delay, a lost sample or a sample that yields nothing
+            // leaves the rest of the buffer silent.
+            if (!instance->AdvanceLoop() || !instance->m_soundSampleHandle)
+                break;
+            const unsigned int more =
+                instance->m_soundSampleHandle->Read(buffer + read, numSamples - read, stereo, relFreq);
+            if (more == 0)
+                break;
+            read += more;
+        }
+        SoundLibrary3d::WriteSilence(buffer + read, numSamples - read);
+        return true;
+    }
+
+    const int silent = static_cast<int>(numSamples - read);
+    SoundLibrary3d::WriteSilence(buffer + read, numSamples - read);
+    if (read > 0)
+    {
+        *silenceCountdown = (g_soundLibrary3d ? g_soundLibrary3d->GetChannelBufSize(static_cast<int>(channel)) : 0) -
+                            silent;
+    }
+    else
+    {
+        *silenceCountdown -= silent;
+        if (*silenceCountdown <= 0)
+            instance->BeginRelease(false);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- queries and stops

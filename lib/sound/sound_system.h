@@ -18,6 +18,7 @@ struct SoundSettings
 {
     static constexpr int kDefaultMixFrequency = 22050;
 
+    // 11025, 22050 or 44100.
     int m_mixFrequency = kDefaultMixFrequency;
     // 0 to 255.
     int m_volume = 255;
@@ -106,8 +107,15 @@ public:
     // Live instances other than `except` that hold the sample open.
     int NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except);
 
-    // Once per frame on the main thread; works at most every 0.05 s.
+    // Once per frame on the main thread; works at most every 0.05 s: ranks
+    // the sounds, gives channels to the loudest waiting ones, advances the
+    // playing ones and places the listener.
     void Advance();
+    // A free channel of the range, else the one whose sound matters least; -1
+    // for an empty range.
+    int FindBestAvailableChannel(bool music);
+    // Hands the sound editor's changes to the sounds already live.
+    void PropagateBlueprints(bool restart);
     // For the mixing thread, which must not trigger: started by the next Advance.
     void QueueChainedEvent(const SoundObjectId& objectId, const std::string& objectType,
                            const std::string& eventName, const Vector3& pos);
@@ -142,6 +150,15 @@ private:
     };
 
     void StopLibraries();
+    // Whether a sound waited or played too long to stay; counts a waiting
+    // one-shot down.
+    bool Outlived(SoundInstance* instance);
+    // Drops what is over and sorts the rest, loudest first, into m_sorted.
+    void RankInstances();
+    // Every waiting music sound and the most important other waiting sound.
+    std::vector<SoundInstance*> ChooseStarts();
+    void AdvanceChannels();
+    void UpdateListener();
     void StartDeferredSounds();
     int StartEvent(SoundEventBlueprint* blueprint, const char* eventName, const SoundObjectId* objectId,
                    const Vector3& pos, const Vector3& vel);
@@ -164,6 +181,8 @@ private:
     int m_numMusicChannels = 0;
     int m_nextGroupId = 1;
     std::vector<DeferredSound> m_deferred;
+    // Reused by every step so ranking allocates nothing once grown.
+    std::vector<SoundInstance*> m_sorted;
     Mutex m_mutex;
 };
 

@@ -135,7 +135,7 @@ TEST_F(SoundInstanceTest, LoopAdsrReleaseStartsACopyThatTakesTheGroup)
     EXPECT_NE(copy, first);
     EXPECT_EQ(first->m_groupId, -1);
 
-    g_soundSystem->StopAllSounds(group, false);
+    g_soundSystem->StopAllSounds(group, true);
     EXPECT_EQ(g_soundSystem->NumSoundInstances(), 1);
     EXPECT_EQ(g_soundSystem->GetSoundInstance(first->m_id), first);
 }

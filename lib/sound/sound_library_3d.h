@@ -62,6 +62,8 @@ public:
     void SetMasterVolume(int volume);
     int GetMasterVolume() const;
     static void WriteSilence(short* buffer, unsigned int numSamples);
+    // Exponential roll-off beyond the minimum distance, else minimum distance / distance.
+    void SetExponentialRolloff(bool exponential) { m_exponentialRolloff = exponential; }
 
 protected:
     int m_numChannels = 0;

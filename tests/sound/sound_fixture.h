@@ -210,7 +210,8 @@ protected:
     // Runs the main thread's sound step, whatever the time.
     void Step()
     {
-        TestClock::s_now += 0.05;
+        // A little over the step, which is the float 0.05 and so a hair above 0.05.
+        TestClock::s_now += 0.051;
         g_soundSystem->Advance();
     }
 

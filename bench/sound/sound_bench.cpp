@@ -1,13 +1,39 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "filesys/text_reader.h"
 #include "sound/sound_instance.h"
+#include "sound/sound_library_2d.h"
+#include "sound/sound_library_3d_software.h"
 #include "sound/sound_system.h"
 
 namespace
 {
+
+constexpr int kMixRate = 44100;
+constexpr unsigned int kMixFrames = 512;
+
+// Stands for the device: the benchmark calls the mixer itself.
+class SilentOutput : public SoundLibrary2d
+{
+public:
+    void SetCallback(Callback callback) override { m_callback = callback; }
+    void TopupBuffer() override {}
+    unsigned int GetSamplesPerBuffer() override { return kMixFrames; }
+    unsigned int GetFreq() override { return kMixRate; }
+    void Stop() override {}
+
+    Callback m_callback = nullptr;
+};
+
+// The output and mixer the sound system starts, with no device or thread.
+void SilentLibraries(int /*mixFrequency*/)
+{
+    g_soundLibrary2d = new SilentOutput();
+    g_soundLibrary3d = new SoundLibrary3dSoftware();
+}
 
 // Forty object types of five events each, two sounds an event, the last
 // event of each type looping.
@@ -34,6 +60,7 @@ class SoundBench
 public:
     SoundBench()
     {
+        SoundSystem::SetLibraryFactory(&SilentLibraries);
         g_soundSystem = new SoundSystem();
         g_soundSystem->Initialise(nullptr);
         const std::string design = Design();
@@ -91,3 +118,55 @@ void BM_AdvanceLiveInstances(benchmark::State& state)
 BENCHMARK(BM_AdvanceLiveInstances)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace
+{
+
+// Every channel plays a sawtooth.
+bool SawtoothChannel(unsigned int channel, short* buffer, unsigned int n, int*)
+{
+    for (unsigned int i = 0; i < n; ++i)
+        buffer[i] = static_cast<short>((i * 97 + channel * 13) % 20000 - 10000);
+    return true;
+}
+
+// One 512-frame mix of 64 busy channels, placed around the listener at
+// different rates with changing volumes and a third of them filtered. The
+// "play_time_share" counter is the mix's time as a share of the time the
+// buffer plays for: well below 1 keeps the device fed.
+void BM_MixSixtyFourChannels(benchmark::State& state)
+{
+    SilentOutput output;
+    g_soundLibrary2d = &output;
+    auto* mixer = new SoundLibrary3dSoftware();
+    mixer->Initialise(kMixRate, SoundSystem::kNumChannels, SoundSystem::kNumMusicChannels, false);
+    mixer->SetMainCallback(&SawtoothChannel);
+    mixer->SetListenerPosition(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, -1, 0), Vector3());
+    const int lowPass[] = {9};
+    for (int c = 0; c < SoundSystem::kNumChannels; ++c)
+    {
+        mixer->SetChannelFrequency(c, c % 2 ? 22050 : 44100);
+        mixer->SetChannelPosition(c, Vector3(static_cast<float>(c - 32), 0.0f, -5.0f), Vector3());
+        mixer->SetChannelMinDistance(c, 10.0f);
+        if (c % 3 == 0)
+            mixer->EnableDspFX(c, 1, lowPass);
+    }
+    std::vector<StereoSample> out(kMixFrames);
+    float volume = 5.0f;
+    for (auto _ : state)
+    {
+        volume = volume > 9.0f ? 5.0f : volume + 0.5f;
+        for (int c = 0; c < SoundSystem::kNumChannels; ++c)
+            mixer->SetChannelVolume(c, volume);
+        output.m_callback(out.data(), kMixFrames);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["play_time_share"] =
+        benchmark::Counter(static_cast<double>(kMixFrames) / kMixRate,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    delete mixer;
+    g_soundLibrary2d = nullptr;
+}
+BENCHMARK(BM_MixSixtyFourChannels)->Unit(benchmark::kMicrosecond);
+
+}

@@ -25,6 +25,8 @@ SoundLibrary2dSDL::SoundLibrary2dSDL(int frequency) : m_frequency(static_cast<un
     desired.callback = &AudioCallbackWrapper;
     desired.userdata = this;
 
+    // Ready before the device opens: SDL's thread may ask for it at once.
+    m_ready.assign(m_samplesPerBuffer, StereoSample{0, 0});
     AppDebugOut("Initialising SDL Audio:\n");
     // Without an obtained spec SDL converts whatever the device wants to
     // this format, so the mix never has to.
@@ -37,7 +39,6 @@ SoundLibrary2dSDL::SoundLibrary2dSDL(int frequency) : m_frequency(static_cast<un
                 desired.channels, desired.samples);
     AppDebugOut("\tSize of Stereo Sample: %d\n", static_cast<int>(sizeof(StereoSample)));
     m_deviceOpen = true;
-    m_ready.assign(m_samplesPerBuffer, StereoSample{0, 0});
     m_thread = std::thread(&SoundLibrary2dSDL::TopupThread, this);
     SDL_PauseAudio(0);
 }

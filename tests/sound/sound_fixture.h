@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,12 +16,12 @@
 #include "sound/sound_system.h"
 #include "sound/sound_system_interface.h"
 
-// A clock the test moves by hand.
+// A clock the test moves by hand; mixing threads of a test read it too.
 class TestClock
 {
 public:
     static double Now() { return s_now; }
-    static inline double s_now = 100.0;
+    static inline std::atomic<double> s_now{100.0};
 };
 
 // What the mixer was told, channel by channel.

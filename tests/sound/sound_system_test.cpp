@@ -53,6 +53,15 @@ TEST_F(SoundSystemTriggerTest, StartsTheLibraryWithItsChannelsAndClampedVolume)
         EXPECT_EQ(g_soundSystem->GetSettings().m_volume, kept);
         EXPECT_EQ(g_soundLibrary3d->GetMasterVolume(), kept);
     }
+    // Only the three mix rates the options offer are taken.
+    for (const auto& [asked, kept] : {std::pair{44100, 44100}, std::pair{11025, 11025}, std::pair{48000, 22050},
+                                      std::pair{0, 22050}})
+    {
+        settings.m_mixFrequency = asked;
+        g_soundSystem->SetSettings(settings);
+        g_soundSystem->RestartSoundLibrary();
+        EXPECT_EQ(g_soundLibrary3d->GetSampleRate(), kept);
+    }
 }
 
 TEST_F(SoundSystemTriggerTest, EventWithoutEntriesStartsNothing)

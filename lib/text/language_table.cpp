@@ -9,6 +9,13 @@
 
 LanguageTable* g_languageTable = nullptr;
 
+LString LookupGlobalPhrase(const std::string& key)
+{
+    if (!g_languageTable)
+        return MakeLString("??? LANGUAGE ???");
+    return g_languageTable->LookupPhrase(key);
+}
+
 namespace
 {
 

@@ -28,3 +28,7 @@ private:
 };
 
 extern LanguageTable* g_languageTable;
+
+// The phrase from the global table, or "??? LANGUAGE ???" before any table
+// exists, so early texts say so rather than showing keys.
+LString LookupGlobalPhrase(const std::string& key);

@@ -55,11 +55,13 @@ void Prisoner::Write(Directory* directory)
 {
     Entity::Write(directory);
     m_bio.Write(directory->AddDirectory("Bio"));
+    m_statusEffects.Write(directory->AddDirectory("StatusEffects"));
 }
 
 void Prisoner::Read(Directory* directory)
 {
     Entity::Read(directory);
+    m_statusEffects.Read(directory->GetDirectory("StatusEffects"));
     // Older saves hold biographies of another form: he gets a new one when
     // he is initialised.
     World* world = TheWorld();

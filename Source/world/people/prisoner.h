@@ -2,6 +2,7 @@
 
 #include "world/people/biography.h"
 #include "world/people/entity.h"
+#include "world/people/status_effect.h"
 #include "world/security/gang_influencer.h"
 
 // An inmate with a security category, a cell, and a misconduct state.
@@ -61,4 +62,6 @@ public:
     // Saved in his "Bio" directory.
     Biography m_bio;
     GangInfluencer m_gang;  // of the prisoners' gang
+    // Saved in his "StatusEffects" directory, whatever the save's version.
+    StatusEffectManager m_statusEffects;
 };

@@ -7,3 +7,8 @@ void LightMap::Initialise()
 void LightMap::Update()
 {
 }
+
+float LightMap::GetCellBrightness(int /*x*/, int /*y*/) const
+{
+    return 1.0f;
+}

@@ -11,4 +11,8 @@ public:
 
     void Initialise();
     void Update();
+
+    // 0 (dark) to 1 (full light). Every cell reads fully lit until lights
+    // and the time of day are shaded in.
+    float GetCellBrightness(int x, int y) const;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "world/world_object.h"
 
 // The base of every person and animal: movement along routes, carrying, a
@@ -26,12 +28,19 @@ public:
     void Destroy() override;
     void NotifyLoadedInto(const ObjectId& container) override;
     void NotifyCarried(const ObjectId& carrier) override;
+    // Torch, route debug and hostage mark; drawn by the renderer
+    // (render/entity_overlays.cpp), as is RenderStatBar.
+    void RenderEffects() override;
 
     // Virtual operations Entity adds, in slot order.
     virtual void PlayerSetsTarget(float x, float y, const ObjectId& target);
     virtual void NotifyLockdown();
     virtual void AttackedBy(Entity* attacker);
     virtual void IntimidatedBy(Entity* intimidator);
+
+    // One labelled bar of the needs overlay, value 0 to 1, in world units;
+    // with a width of 0 or less it grows leftwards from x.
+    void RenderStatBar(float x, float y, float w, float h, const std::string& label, float value, bool steady);
 
     // Freezes the entity for a few updates, facing the taker.
     void NotifyHostage(Entity* taker);

@@ -5,4 +5,8 @@
 // Puts out fires.
 class Fireman : public Entity
 {
+public:
+    Fireman();
+
+    ObjectId m_fireEngine;  // the engine that brought him
 };

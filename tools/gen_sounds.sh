@@ -46,5 +46,9 @@ mono cooker_sizzle synth 1.0 whitenoise vol 0.3 highpass 3000 tremolo 13 40 fade
 mono fire_burn synth 1.0 brownnoise lowpass 500 tremolo 2 70 fade 0.05 1.0 0.05 vol 0.6
 mono hiss synth 0.6 whitenoise vol 0.4 highpass 4000 fade 0 0.6 0.5
 
+# Road vehicles: a throbbing engine loop while driving, a slower one at rest.
+mono engine_moving synth 1.0 sawtooth 55 synth 1.0 brownnoise mix lowpass 600 tremolo 18 40 vol 0.4
+mono engine_idle synth 1.0 sawtooth 38 synth 1.0 brownnoise mix lowpass 400 tremolo 9 50 vol 0.3
+
 # The music sting on the music channels, which play stereo.
 sox -R -n -r 22050 -c 2 -b 16 "$out/music_logo.wav" synth 1.0 sine 262 sine 392 fade 0.02 1.0 0.4 vol 0.4

@@ -333,6 +333,19 @@ TEST_F(VehicleTest, AFireEngineWaitsForItsLivingFiremen)
     EXPECT_EQ(engine->m_state, Vehicle::StateLeaving);
 }
 
+TEST_F(VehicleTest, AFireEngineReadFromASaveSwitchesOnTheWaterOfTheWorldBeingRead)
+{
+    Spawn<FireEngine>(WorldObject::TypeFireEngine, 17.0f);
+    m_world->m_enabledWater = false;
+    World* shown = m_world;
+    testing::internal::CaptureStderr();
+    Reload();
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(m_world, shown);
+    EXPECT_TRUE(m_world->m_enabledWater);
+    EXPECT_NE(log.find("Enabling it now."), std::string::npos);
+}
+
 TEST_F(VehicleTest, AFireEngineWithoutFiremenLeavesAtItsFirstCheck)
 {
     FireEngine* engine = Spawn<FireEngine>(WorldObject::TypeFireEngine, 17.0f);

@@ -63,3 +63,8 @@ void CreateBloodPool(EffectsSystem& /*effects*/, const Vector2& /*pos*/, float /
 {
     // The effects system keeps no visual effects yet: the pool is not drawn.
 }
+
+void CreateBloodSplat(EffectsSystem& /*effects*/, const Vector2& /*pos*/, const Vector2& /*direction*/, float /*size*/)
+{
+    // As with pools: nothing to draw the splash with yet.
+}

@@ -26,3 +26,5 @@ EffectsSystem* NewEffectsSystem();
 void UpdateEffectsSystem(EffectsSystem& effects, float elapsed);
 // A pool of blood of the given size where someone bleeds.
 void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size);
+// A splash of blood thrown along direction (zero: all around) by a blow.
+void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float size);

@@ -2,7 +2,35 @@
 
 #include "world/people/entity.h"
 
+class Room;
+
 // Office staff: warden, chief, foreman, psychologist, accountant, lawyer.
+// Each claims a free office and idles about in it.
 class Administrator : public Entity
 {
+public:
+    // Seconds between searches for an office while he has none.
+    static constexpr float OfficeSearchInterval = 3.0f;
+
+    Administrator();
+    // Frees his office.
+    ~Administrator() override;
+
+    void Update(float dt) override;
+    void Destroy() override;
+
+    // Claims the first office nobody holds; false when there is none.
+    bool SearchForEmptyOffice();
+    // Moves him about his office; true when he may work this tick.
+    bool HangOutInOffice(float dt);
+    bool HasOffice() const { return m_office.IsValid(); }
+
+    ObjectId m_office;
+    float m_timer = 0.0f;
+
+private:
+    // The office, while it is still one with cells.
+    Room* Office() const;
+    // Gives his office back, once.
+    void ReleaseOffice();
 };

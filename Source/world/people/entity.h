@@ -4,6 +4,8 @@
 
 #include "world/world_object.h"
 
+class WorkQueueItem;
+
 // The base of every person and animal: movement along routes, carrying, a
 // job, fighting and damage. Other objects are held only by id and looked up
 // each time; a stale id counts as absent.
@@ -31,6 +33,11 @@ public:
     // Torch, route debug and hostage mark; drawn by the renderer
     // (render/entity_overlays.cpp), as is RenderStatBar.
     void RenderEffects() override;
+    // Raises "Damage" by amount / toughness (entity_fighting.cpp); dead stays dead.
+    void Damage(float amount, Entity* attacker) override;
+    // What a blow is divided by: the template's toughness, or one (with a
+    // log line) where the data gives none that is positive.
+    static float EffectiveToughness(int type, float toughness);
 
     // Virtual operations Entity adds, in slot order.
     virtual void PlayerSetsTarget(float x, float y, const ObjectId& target);
@@ -76,6 +83,10 @@ public:
     // speed places the entity there at once.
     void AiSetsTarget(float x, float y, float faceX, float faceY, float speed);
 
+    // --- positioning behaviours (entity_positioning.cpp) --------------------------------------
+    // Picks somewhere near to idle, on this side of closed doors; always true.
+    bool SearchForIdleWander();
+
     // --- jobs and carrying (entity_jobs.cpp) ----------------------------------------
     // Asks the work queue for a job; true when one was given.
     bool SearchForJob();
@@ -83,6 +94,8 @@ public:
     void FailJob(int reason, bool retry);
     // Gives the job back to the queue without recording a failure.
     void YieldJob();
+    // One update of work on the held job: fetch its object, walk there, work.
+    void PerformJob(float dt);
     void Pickup(const ObjectId& id);
     // With settle the dropped thing is pushed out of walls and offered to
     // the work queue.
@@ -115,6 +128,10 @@ public:
     ObjectId m_station;
 
 private:
+    // The fetch phase of PerformJob; true when this update's work ends there.
+    bool FetchJobObject(WorkQueueItem& job, float dt);
+    // Takes one item off the carried pile to carry, leaving the rest.
+    void CarryOneFromStack(WorkQueueItem& job);
     // The Update steps after the floor wear; false when the update ends early.
     bool UpdateHeld();
     void UpdateScriptedMove(float dt);

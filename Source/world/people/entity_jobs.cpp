@@ -2,11 +2,15 @@
 
 #include "math/random.h"
 #include "profiler/profiler.h"
+#include "tosser/llist.h"
+#include "world/container.h"
 #include "world/equipment.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/security/sector_system.h"
+#include "world/stack.h"
 #include "world/work/work_queue.h"
+#include "world/work/work_queue_item.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -141,4 +145,183 @@ ObjectId Entity::DropEquipment(bool discard, bool autoRemove)
     }
     m_equipment = 0;
     return dropped;
+}
+
+namespace
+{
+// Beyond this a job's object must be fetched; within it the work is done in place.
+constexpr float FetchDistance = 1.0f;
+constexpr float JobWalkSpeed = 1.2f;
+// A pile further than this from the job is carried whole and split near it.
+constexpr float WholeStackDistance = 15.0f;
+constexpr float SplitStackDistance = 3.0f;
+constexpr float GarbageSearchRadius = 5.0f;
+
+bool MovesWholeObjects(int jobType)
+{
+    return jobType == WorkQueueItem::TypeMoveObject || jobType == WorkQueueItem::TypeStoreObject ||
+           jobType == WorkQueueItem::TypeDumpObject;
+}
+
+// The template that says whether an object may come to its worker at once:
+// a box's or pile's contents, else its own.
+int TeleportTemplate(const WorldObject& object)
+{
+    if (auto* stack = dynamic_cast<const Stack*>(&object))
+        return stack->m_contents;
+    if (auto* box = dynamic_cast<const Container*>(&object))
+        return box->m_contents;
+    return object.m_type;
+}
+}  // namespace
+
+void Entity::CarryOneFromStack(WorkQueueItem& job)
+{
+    auto* stack = dynamic_cast<Stack*>(TheWorld()->GetObject(m_carrying));
+    if (!stack)
+        return;
+    ObjectId item = stack->TakeObject();
+    Drop(true);
+    if (item.IsValid())
+    {
+        job.m_objAssigned = item;
+        Pickup(item);
+    }
+}
+
+bool Entity::FetchJobObject(WorkQueueItem& job, float dt)
+{
+    World* world = TheWorld();
+    WorldObject* object = world->GetObject(job.m_objAssigned);
+    if (!object || job.m_objAssigned == m_carrying)
+        return false;
+    if (object->m_carrierId.IsValid() && object->m_carrierId != m_id && object->m_carried > 0)
+    {
+        job.m_objAssigned.SetInvalid();
+        YieldJob();
+        return true;
+    }
+    Vector2 cellCentre(job.m_cellX + 0.5f, job.m_cellY + 0.5f);
+    float objectToJob = (object->m_pos - cellCentre).Mag();
+    if (objectToJob <= FetchDistance)
+        return false;
+
+    m_dest = object->m_pos;
+    bool immediate = world->m_immediateMaterials &&
+                     objectToJob > (m_pos - Vector2(job.m_cellX, job.m_cellY)).Mag() &&
+                     job.m_type != WorkQueueItem::TypeMoveObject && job.m_type != WorkQueueItem::TypeLoadObjectInto &&
+                     job.m_type != WorkQueueItem::TypeStoreObject && job.m_type != WorkQueueItem::TypeDumpObject &&
+                     job.m_type != WorkQueueItem::TypeDismantleObject &&
+                     MaterialLibrary::GetObject(TeleportTemplate(*object)).m_teleportable;
+    if (!immediate)
+    {
+        if (!PlotRouteToDestination())
+        {
+            FailJob(NoRoute, true);
+            return true;
+        }
+        if (!WalkTowardsDestination(dt, JobWalkSpeed, Vector2()))
+            return true;
+    }
+
+    if (auto* stack = dynamic_cast<Stack*>(object))
+    {
+        bool whole = job.m_type == WorkQueueItem::TypeStoreObject || job.m_type == WorkQueueItem::TypeMoveObject ||
+                     (stack->m_pos - Vector2(job.m_cellX, job.m_cellY)).Mag() > WholeStackDistance ||
+                     stack->m_garbage;
+        ObjectId taken = whole ? stack->m_id : stack->TakeObject();
+        Pickup(taken);
+        job.m_objAssigned = m_carrying;
+        if (!m_carrying.IsValid())
+        {
+            job.m_objAssigned.SetInvalid();
+            world->m_workQueue->AssignJobResources(&job);
+        }
+        return true;
+    }
+    Pickup(object->m_id);
+    if (auto* box = dynamic_cast<Container*>(object); box && job.m_type == WorkQueueItem::TypeMoveObject)
+        box->m_opened = false;
+    return true;
+}
+
+void Entity::PerformJob(float dt)
+{
+    ProfileObject profile("PerformJob");
+    World* world = TheWorld();
+    WorkQueueItem* job = world->m_workQueue->LookupJob(m_jobId);
+    if (!job)
+    {
+        m_jobId = -1;
+        return;
+    }
+    if (m_blocked >= MaxBlocked)
+    {
+        FailJob(NoRoute, true);
+        return;
+    }
+    // Never build from nothing: a job whose materials are gone finds others
+    // or fails for want of them.
+    if (WorkQueue::DetermineResourceRequired(job) != 0 && !world->GetObject(job->m_objAssigned))
+    {
+        job->m_objAssigned.SetInvalid();
+        if (!world->m_workQueue->AssignJobResources(job) || !world->GetObject(job->m_objAssigned))
+        {
+            FailJob(NoMaterials, true);
+            return;
+        }
+    }
+    if (FetchJobObject(*job, dt))
+        return;
+
+    if (job->m_type == WorkQueueItem::TypeDumpObject && !job->m_targetObj.IsValid())
+    {
+        job->m_targetObj = m_id;
+        LList<ObjectId> nearby;
+        world->GetNearbyObjects(m_pos.x, m_pos.y, GarbageSearchRadius, nearby, TypeGarbage);
+        if (nearby.Size() > 0)
+        {
+            WorldObject* garbage = world->GetObject(nearby[0]);
+            job->m_targetObj = garbage->m_id;
+            job->m_cellX = static_cast<int>(garbage->m_pos.x);
+            job->m_cellY = static_cast<int>(garbage->m_pos.y);
+        }
+    }
+    m_dest.Set(job->m_cellX + 0.5f, job->m_cellY + 0.5f);
+    if (!PlotRouteToDestination())
+    {
+        FailJob(NoRoute, true);
+        return;
+    }
+    bool arrived = WalkTowardsDestination(dt, JobWalkSpeed, Vector2());
+    WorldObject* carried = world->GetObject(m_carrying);
+    bool carryingStack = carried && carried->m_type == TypeStack;
+    if ((job->m_type == WorkQueueItem::TypeConstruct || job->m_type == WorkQueueItem::TypeLoadObjectInto) &&
+        carryingStack && (m_pos - m_dest).Mag() <= SplitStackDistance)
+    {
+        CarryOneFromStack(*job);
+        m_vel.Zero();
+        carried = world->GetObject(m_carrying);
+        carryingStack = false;
+    }
+    if (!arrived)
+        return;
+
+    if (carryingStack && !MovesWholeObjects(job->m_type))
+        CarryOneFromStack(*job);
+    if (world->GetObject(m_carrying))
+    {
+        auto* box = dynamic_cast<Container*>(world->GetObject(m_carrying));
+        Drop(false);
+        if (box && job->m_type == WorkQueueItem::TypeMoveObject)
+            box->m_opened = false;
+    }
+    if (m_type != TypeEntityGardener && m_type != TypeEntityJanitor && job->m_type != WorkQueueItem::TypeOperateEquipment)
+        m_or.Set(0.0f, -1.0f);
+    if (job->ProgressJob(this, dt))
+    {
+        int finished = m_jobId;
+        m_jobId = -1;
+        world->m_workQueue->NotifyFinished(finished);
+    }
 }

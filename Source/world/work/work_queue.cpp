@@ -318,9 +318,10 @@ void WorkQueue::NotifyFinished(int id)
     int index = IndexOf(id);
     if (index == -1)
         return;
-    // Out of the queue first: finishing may queue new jobs. What finishing
-    // does to the world is not built yet: the job simply ends.
-    delete Remove(index);
+    // Out of the queue first: finishing may queue new jobs.
+    WorkQueueItem* job = Remove(index);
+    job->FinaliseJob();
+    delete job;
 }
 
 // --- saving ------------------------------------------------------------------------------

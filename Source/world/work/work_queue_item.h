@@ -5,6 +5,8 @@
 #include "world/object_id.h"
 
 class Directory;
+class Entity;
+class World;
 
 // Why a worker failed a job.
 enum JobFailureReason
@@ -62,6 +64,12 @@ public:
     bool HasMaterialsAssigned() const;
     void StopWorkSound();
 
+    // --- progress and completion (work_queue_progress.cpp) ----------------------------------
+    // Adds the worker's work time; true once the job is done.
+    bool ProgressJob(Entity* worker, float dt);
+    // What the finished job does to the world; once, after it left the queue.
+    void FinaliseJob();
+
     void Read(Directory* directory);
     void Write(Directory* directory) const;
 
@@ -88,4 +96,8 @@ public:
     int m_numFails = 0;
     ObjectId m_targetObj;
     int m_workSound = -1;  // not saved
+
+private:
+    // The cell made spotless and its neighbours a little cleaner.
+    void Clean(World* world);
 };

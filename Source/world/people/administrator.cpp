@@ -1,0 +1,125 @@
+#include "world/people/administrator.h"
+
+#include <cstdlib>
+
+#include "world/grid_navigation_system.h"
+#include "world/material_library.h"
+#include "world/room.h"
+#include "world/world.h"
+#include "world/world_access.h"
+
+namespace
+{
+constexpr float StrollSpeed = 0.3f;
+}  // namespace
+
+Administrator::Administrator()
+{
+    m_registry.RegisterCategory("Administrator");
+    m_office.RegisterData(m_registry, "Office");
+    m_registry.RegisterData("Timer", &m_timer);
+    m_equipment = MaterialLibrary::EquipmentClipboard;
+}
+
+Administrator::~Administrator()
+{
+    ReleaseOffice();
+}
+
+void Administrator::Destroy()
+{
+    Entity::Destroy();
+    ReleaseOffice();
+}
+
+void Administrator::ReleaseOffice()
+{
+    World* world = TheWorld();
+    if (!world || !m_office.IsValid())
+        return;
+    if (Room* room = world->GetRoom(m_office); room && room->m_entity == m_id)
+    {
+        room->m_entity.SetInvalid();
+        world->NotifyRoomScratched();
+    }
+    m_office.SetInvalid();
+}
+
+Room* Administrator::Office() const
+{
+    Room* room = TheWorld()->GetRoom(m_office);
+    if (!room || room->m_roomType != MaterialLibrary::ZoneOffice || room->m_cells.Size() == 0)
+        return nullptr;
+    return room;
+}
+
+void Administrator::Update(float dt)
+{
+    Entity::Update(dt);
+    // Nobody works at a desk dead, knocked out, carried off or moved by a script.
+    if (IsDead() || IsIncapacitated() || IsLoaded() || m_aiSetTarget ||
+        (m_carrierId.IsValid() && m_carried > 0))
+        return;
+    if (HasOffice())
+    {
+        HangOutInOffice(dt);
+        return;
+    }
+    m_timer -= dt;
+    if (m_timer <= 0.0f)
+    {
+        m_timer = OfficeSearchInterval;
+        if (!SearchForEmptyOffice())
+            SearchForIdleWander();
+    }
+    WalkTowardsDestination(dt, StrollSpeed, Vector2());
+}
+
+bool Administrator::SearchForEmptyOffice()
+{
+    World* world = TheWorld();
+    for (int i = 0; i < world->m_rooms.Size(); ++i)
+    {
+        if (!world->m_rooms.ValidIndex(i))
+            continue;
+        Room* room = world->m_rooms[i];
+        if (room->m_roomType != MaterialLibrary::ZoneOffice || room->m_entity.IsValid())
+            continue;
+        m_office = room->m_id;
+        room->m_entity = m_id;
+        world->NotifyRoomScratched();
+        return true;
+    }
+    return false;
+}
+
+bool Administrator::HangOutInOffice(float dt)
+{
+    if (!m_office.IsValid())
+        return false;
+    World* world = TheWorld();
+    Room* office = Office();
+    if (!office)
+    {
+        m_office.SetInvalid();
+        return false;
+    }
+    if (!HasRoute())
+    {
+        const WorldPosition& cell = office->m_cells[std::rand() % office->m_cells.Size()];
+        WorldCell* worldCell = world->GetCell(cell.x, cell.y);
+        bool slow = false;
+        if (!worldCell->GetMaterial()->m_blockMovement &&
+            !world->m_navigationSystem->ObstructionsImpassable(*worldCell, slow, this))
+        {
+            m_dest.Set(cell.x + 0.5f, cell.y + 0.5f);
+            PlotRouteToDestination();
+        }
+    }
+    WorldCell* here = world->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y));
+    const bool inOffice = here->m_room == m_office;
+    const bool arrived = WalkTowardsDestination(dt, inOffice ? StrollSpeed : 1.0f, Vector2());
+    if (arrived)
+        ClearRouting();
+    return (inOffice && !office->m_requirementsFailed) || arrived;
+}

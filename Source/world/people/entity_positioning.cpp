@@ -1,0 +1,86 @@
+#include <algorithm>
+
+#include "math/random.h"
+#include "world/grid_navigation_system.h"
+#include "world/material_library.h"
+#include "world/people/entity.h"
+#include "world/people/worker.h"
+#include "world/room.h"
+#include "world/security/escape_map.h"
+#include "world/world.h"
+#include "world/world_access.h"
+
+namespace
+{
+constexpr int WanderTries = 5;
+constexpr float WanderReach = 5.0f;
+
+bool IsCellRoom(int roomType)
+{
+    return roomType == MaterialLibrary::ZoneCell || roomType == MaterialLibrary::ZoneHoldingCell ||
+           roomType == MaterialLibrary::ZoneSolitary;
+}
+}  // namespace
+
+bool Entity::SearchForIdleWander()
+{
+    ClearRouting();
+    World* world = TheWorld();
+    EscapeMap& escape = *world->m_escapeMap;
+    const int cellX = static_cast<int>(m_pos.x);
+    const int cellY = static_cast<int>(m_pos.y);
+    WorldCell* here = world->GetCell(cellX, cellY);
+
+    Room* standingIn = world->GetRoom(here->m_room);
+    if (m_type != TypeEntityPrisoner && standingIn && IsCellRoom(standingIn->m_roomType))
+    {
+        int dx = 0;
+        int dy = 0;
+        if (escape.GetEscapeDirection(cellX, cellY, dx, dy))
+        {
+            m_dest = m_pos + Vector2(static_cast<float>(dx), static_cast<float>(dy));
+            return true;
+        }
+    }
+
+    Room* designated = nullptr;
+    if (m_type == TypeEntityWorkman)
+        if (auto* worker = dynamic_cast<Worker*>(this))
+            designated = world->GetRoom(worker->m_room);
+    if (designated && designated->m_cells.Size() == 0)
+        designated = nullptr;
+
+    const int ownDoors = escape.GetValue(cellX, cellY)->m_doors;
+    for (int attempt = 0; attempt < WanderTries; ++attempt)
+    {
+        Vector2 dest;
+        if (designated)
+        {
+            const WorldPosition& cell = designated->m_cells[static_cast<int>(g_random.rand() % designated->m_cells.Size())];
+            dest.Set(cell.x + 0.5f, cell.y + 0.5f);
+        }
+        else
+        {
+            float dx = g_random.sfrand(WanderReach);
+            float dy = g_random.sfrand(WanderReach);
+            dest.Set(std::clamp(m_pos.x + dx, 0.0f, world->m_numCellsX - 1.0f),
+                     std::clamp(m_pos.y + dy, 0.0f, world->m_numCellsY - 1.0f));
+        }
+        const int destX = static_cast<int>(dest.x);
+        const int destY = static_cast<int>(dest.y);
+        WorldCell* cell = world->GetCell(destX, destY);
+        const int destDoors = escape.GetValue(destX, destY)->m_doors;
+        // Stay on one's own side of doors, and out of walls.
+        if (destDoors != ownDoors || MaterialLibrary::GetMaterial(cell->m_material).m_blockMovement)
+            continue;
+        if (m_type == TypeEntityWorkman && destDoors > 1)
+            continue;
+        m_dest = dest;
+        if (!world->m_navigationSystem->IsDirectWalkable(m_pos, m_dest, this))
+            PlotRouteToDestination();
+        return true;
+    }
+    // Every try was refused: better to stand still than walk to a refused point.
+    m_dest = m_pos;
+    return true;
+}

@@ -1,0 +1,119 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "people_fixture.h"
+#include "world/equipment.h"
+
+namespace
+{
+
+// An entity that counts what damage makes it do.
+class CountingEntity : public Entity
+{
+public:
+    void Destroy() override
+    {
+        ++m_destroyed;
+        Entity::Destroy();
+    }
+    void AttackedBy(Entity* attacker) override
+    {
+        m_lastAttacker = attacker;
+        Entity::AttackedBy(attacker);
+    }
+    int m_destroyed = 0;
+    Entity* m_lastAttacker = nullptr;
+};
+
+class EntityFightingTest : public PeopleFixture
+{
+protected:
+    CountingEntity* Victim(int type)
+    {
+        auto* victim = new CountingEntity;
+        victim->m_type = type;
+        victim->m_pos.Set(5.5f, 5.5f);
+        m_world->AddObject(victim);
+        return victim;
+    }
+
+    int CountLooseEquipment()
+    {
+        int count = 0;
+        for (int i = 0; i < m_world->m_objects.Size(); ++i)
+            if (m_world->m_objects.ValidIndex(i) && m_world->m_objects[i]->m_type == WorldObject::TypeEquipment)
+                ++count;
+        return count;
+    }
+
+    static float ToughnessOf(int type) { return MaterialLibrary::GetObject(type).m_toughness; }
+};
+
+TEST_F(EntityFightingTest, DamageIsScaledByToughnessAndClamped)
+{
+    const int type = WorldObject::TypeEntityGuard;
+    const float t = ToughnessOf(type);
+    const struct
+    {
+        float before;
+        float amount;  // in units of toughness
+        float after;
+    } cases[] = {
+        {0.41f, 0.04f, 0.45f},  // within one fifth
+        {0.35f, 0.06f, 0.41f},  // crosses 0.4
+        {0.0f, -0.5f, 0.0f},    // healing never goes below unhurt
+        {0.9f, 0.5f, 1.0f},     // never past dead
+        {0.6f, 0.15f, 0.75f},   // knocked out
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        CountingEntity* victim = Victim(type);
+        victim->m_damage = c.before;
+        victim->Damage(c.amount * t, nullptr);
+        EXPECT_NEAR(victim->m_damage, c.after, 1e-5f);
+        EXPECT_EQ(victim->m_destroyed, c.after >= 1.0f ? 1 : 0);
+    }
+}
+
+TEST_F(EntityFightingTest, DeathHappensOnce)
+{
+    Entity* attacker = Person(WorldObject::TypeEntityPrisoner, 6.5f, 5.5f);
+    CountingEntity* victim = Victim(WorldObject::TypeEntityGuard);
+    const float t = ToughnessOf(WorldObject::TypeEntityGuard);
+    for (int blow = 0; blow < 8; ++blow)
+        victim->Damage(0.3f * t, attacker);
+    EXPECT_TRUE(victim->IsDead());
+    EXPECT_EQ(victim->m_destroyed, 1);
+    EXPECT_EQ(victim->m_lastAttacker, attacker);
+    // A dead body hears no more blows.
+    victim->m_lastAttacker = nullptr;
+    victim->Damage(0.3f * t, attacker);
+    EXPECT_EQ(victim->m_lastAttacker, nullptr);
+}
+
+TEST_F(EntityFightingTest, KnockedOutPrisonerDropsHisWeapon)
+{
+    Entity* guard = Person(WorldObject::TypeEntityGuard, 6.5f, 5.5f);
+    CountingEntity* prisoner = Victim(WorldObject::TypeEntityPrisoner);
+    prisoner->m_equipment = MaterialLibrary::LookupEquipmentId("Knife");
+    ASSERT_GT(prisoner->m_equipment, 0);
+    const float t = ToughnessOf(WorldObject::TypeEntityPrisoner);
+    prisoner->Damage(0.5f * t, guard);
+    EXPECT_TRUE(prisoner->IsEquipped());
+    EXPECT_EQ(CountLooseEquipment(), 0);
+    prisoner->Damage(0.3f * t, guard);
+    EXPECT_FALSE(prisoner->IsEquipped());
+    EXPECT_EQ(CountLooseEquipment(), 1);
+}
+
+TEST(EntityToughnessTest, NonPositiveToughnessCountsAsOne)
+{
+    EXPECT_FLOAT_EQ(Entity::EffectiveToughness(0, 5.0f), 5.0f);
+    EXPECT_FLOAT_EQ(Entity::EffectiveToughness(0, 0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Entity::EffectiveToughness(0, -2.0f), 1.0f);
+    EXPECT_FALSE(std::isnan(Entity::EffectiveToughness(0, 0.0f)));
+}
+
+}  // namespace

@@ -246,6 +246,12 @@ TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
             ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
             EXPECT_EQ(directory.GetDataString("Equipment"), "DogLeash");
         }
+        else if (W::IsAdministrator(type))
+        {
+            // Office staff carry their clipboard.
+            ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
+            EXPECT_EQ(directory.GetDataString("Equipment"), "Clipboard");
+        }
         else
         {
             ASSERT_EQ(keys, std::vector<std::string>{"Type"});

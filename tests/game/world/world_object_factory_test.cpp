@@ -246,7 +246,7 @@ TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
             ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
             EXPECT_EQ(directory.GetDataString("Equipment"), "DogLeash");
         }
-        else if (W::IsAdministrator(type))
+        else if (type >= W::TypeEntityWarden && type <= W::TypeEntityLawyer)
         {
             // Office staff carry their clipboard.
             ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));

@@ -245,6 +245,23 @@ TEST_F(GrowthSystemTest, AWalledRoomBehindADoorGetsTenJobsPerJanitorAndNoneOutsi
         EXPECT_TRUE(job->m_cellX > 5 && job->m_cellX < 16 && job->m_cellY > 5 && job->m_cellY < 16)
             << job->m_cellX << "," << job->m_cellY;
     }
+
+    // A janitor in the room takes one of the jobs and mops the floor clean.
+    auto* janitor = dynamic_cast<Entity*>(Place(WorldObject::TypeEntityJanitor, 10.5f, 10.5f));
+    ASSERT_NE(janitor, nullptr);
+    ASSERT_TRUE(janitor->SearchForJob());
+    const WorkQueueItem* job = Queue().LookupJob(janitor->m_jobId);
+    ASSERT_NE(job, nullptr);
+    WorldCell* mopped = Cell(job->m_cellX, job->m_cellY);
+    ASSERT_LT(mopped->m_condition, 50.0f);
+    for (int frame = 0; frame < 3000 && janitor->m_jobId != -1; ++frame)
+    {
+        janitor->PerformJob(0.1f);
+        RunRoutes();
+    }
+    EXPECT_EQ(janitor->m_jobId, -1);
+    EXPECT_EQ(countIndoor(), 29);
+    EXPECT_GT(mopped->m_condition, 90.0f);
 }
 
 TEST_F(GrowthSystemTest, ThrownContrabandFliesTowardItsTarget)

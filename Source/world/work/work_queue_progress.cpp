@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "debug/debug_utils.h"
 #include "math/random.h"
 #include "sound/sound_system.h"
 #include "world/facilities/door.h"
+#include "world/facilities/growth_system.h"
 #include "world/facilities/power_system.h"
 #include "world/facilities/water_system.h"
 #include "world/garbage.h"
@@ -22,6 +24,7 @@ namespace
 constexpr float WorkStartEpsilon = 0.000001f;
 constexpr float CleanCondition = 100.0f;
 constexpr float NeighbourCleaning = 25.0f;
+constexpr int NeighbourJobs = 4;
 constexpr float UniformTurn = 0.7853982f;  // pi / 4
 constexpr float DismantledTurn = 0.31415927f;
 
@@ -193,6 +196,7 @@ void WorkQueueItem::Clean(World* world)
         return;
     world->GetCell(m_cellX, m_cellY)->m_condition = CleanCondition;
     world->NotifyScratched(m_cellX, m_cellY, false, false, true);
+    std::vector<WorldPosition> neighbours;
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
         {
@@ -202,5 +206,18 @@ void WorkQueueItem::Clean(World* world)
             WorldCell* neighbour = world->GetCell(m_cellX + dx, m_cellY + dy);
             neighbour->m_condition = std::clamp(neighbour->m_condition + NeighbourCleaning, 0.0f, CleanCondition);
             world->NotifyScratched(m_cellX + dx, m_cellY + dy, false, false, true);
+            neighbours.emplace_back(m_cellX + dx, m_cellY + dy);
         }
+
+    // The cleaner carries on nearby: the next few neighbours still short of
+    // clean get jobs, in no fixed order.
+    int requested = 0;
+    while (!neighbours.empty() && requested < NeighbourJobs)
+    {
+        auto drawn = neighbours.begin() + static_cast<long>(g_random.rand() % neighbours.size());
+        WorldPosition cell = *drawn;
+        neighbours.erase(drawn);
+        if (world->m_growthSystem->ConsiderImprovingCell(cell.x, cell.y, GrowthSystem::NeighbourThreshold))
+            ++requested;
+    }
 }

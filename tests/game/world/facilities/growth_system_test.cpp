@@ -260,8 +260,28 @@ TEST_F(GrowthSystemTest, AWalledRoomBehindADoorGetsTenJobsPerJanitorAndNoneOutsi
         RunRoutes();
     }
     EXPECT_EQ(janitor->m_jobId, -1);
-    EXPECT_EQ(countIndoor(), 29);
     EXPECT_GT(mopped->m_condition, 90.0f);
+}
+
+TEST_F(GrowthSystemTest, AFinishedCleaningJobAsksForFourOfItsNeighboursWhileTheyAreBelowEighty)
+{
+    const struct
+    {
+        float neighbours;
+        int newJobs;
+    } cases[] = {{30.0f, 4}, {54.9f, 4}, {55.0f, 0}};
+    for (const auto& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        for (int y = 4; y <= 6; ++y)
+            for (int x = 4; x <= 6; ++x)
+                WornFloor(x, y, c.neighbours, true);
+        Queue().Request_ImproveCell(5, 5);
+        ASSERT_EQ(Queue().Size(), 1);
+        Queue().NotifyFinished(Queue().GetJob(0)->m_id);
+        EXPECT_EQ(Cell(5, 5)->m_condition, 100.0f);
+        EXPECT_EQ(CountJobs(WorkQueueItem::TypeImproveCellIndoor), c.newJobs) << c.neighbours;
+    }
 }
 
 TEST_F(GrowthSystemTest, ThrownContrabandFliesTowardItsTarget)

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
-
 #include <memory>
 
-#include "filesys/file_system.h"
 #include "render/gl_test_window.h"
-#include "render/renderer.h"
-#include "resource/resource.h"
+#include "renderer_gl_fixture.h"
 #include "world/people/entity.h"
 #include "world/world_object.h"
 
@@ -15,35 +11,21 @@
 namespace
 {
 
-class EntityOverlaysGlTest : public ::testing::Test
+class EntityOverlaysGlTest : public RendererGlFixture
 {
 protected:
     void SetUp() override
     {
-        GlTestWindow::StartPixelFrame();
-        g_fileSystem = &m_fileSystem;
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
-        glEnable(GL_BLEND);
-        g_renderer->SetBlendMode(BlendModeNormal);
+        RendererGlFixture::SetUp();
         m_person.reset(dynamic_cast<Entity*>(WorldObject::Create(WorldObject::TypeEntityPrisoner)));
         ASSERT_NE(m_person, nullptr);
     }
     void TearDown() override
     {
         m_person.reset();
-        m_renderer.reset();
-        g_renderer = nullptr;
-        m_resource.reset();
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
+        RendererGlFixture::TearDown();
     }
 
-    FileSystem m_fileSystem;
-    std::unique_ptr<Resource> m_resource;
-    std::unique_ptr<Renderer> m_renderer;
     std::unique_ptr<Entity> m_person;
 };
 

@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "app.h"
-#include "filesys/file_system.h"
 #include "render/gl_test_window.h"
-#include "render/renderer.h"
-#include "resource/resource.h"
+#include "renderer_gl_fixture.h"
 #include "world/facilities/growth_system.h"
 #include "world/material_library.h"
 #include "world/world.h"
@@ -21,22 +18,15 @@ namespace
 
 constexpr int kPixelsPerCell = 8;
 
-class GrowthOverlayGlTest : public ::testing::Test
+class GrowthOverlayGlTest : public RendererGlFixture
 {
 protected:
     void SetUp() override
     {
+        // The world reads the material file from the source tree.
         ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        GlTestWindow::StartPixelFrame();
+        RendererGlFixture::SetUp();
         glScalef(kPixelsPerCell, kPixelsPerCell, 1.0f);
-        g_fileSystem = &m_fileSystem;
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
-        glEnable(GL_BLEND);
-        g_renderer->SetBlendMode(BlendModeNormal);
-
         g_app = &m_app;
         m_app.m_world = new World;
         m_app.m_world->Initialise(20, 16);
@@ -48,11 +38,7 @@ protected:
         delete m_app.m_world;
         m_app.m_world = nullptr;
         g_app = nullptr;
-        m_renderer.reset();
-        g_renderer = nullptr;
-        m_resource.reset();
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
+        RendererGlFixture::TearDown();
     }
 
     static Colour CellPixel(int x, int y)
@@ -60,9 +46,6 @@ protected:
         return GlTestWindow::ReadPixel(x * kPixelsPerCell + kPixelsPerCell / 2, y * kPixelsPerCell + kPixelsPerCell / 2);
     }
 
-    FileSystem m_fileSystem;
-    std::unique_ptr<Resource> m_resource;
-    std::unique_ptr<Renderer> m_renderer;
     App m_app;
 };
 

@@ -185,8 +185,11 @@ class SpriteLayout:
         if self.left == 2:
             out += [("emptier%d" % k, x - k * w, y, w, h) for k in (1, 2)]
         elif self.left == 4:
-            out += [("clothes%d" % k, x - (4 - k) * w, y, w, h) for k in range(3)]
-            out.append(("hand", x - w, y + h // 2, w // 2, h // 2))
+            # Where the game looks for them: clothes set k ends k - 2 face
+            # widths left of the face, the hand half a face in size three and
+            # a half face widths left and half a face lower.
+            out += [("clothes%d" % k, x - (3 - k) * w, y, w, h) for k in range(3)]
+            out.append(("hand", x - (7 * w) // 2, y + h // 2, w // 2, h // 2))
         out += [("below%d" % k, x, y + k * h, w, h) for k in range(1, self.down + 1)]
         return out
 
@@ -216,7 +219,7 @@ def make_layouts():
             layout = SpriteLayout(name, "special", 2, 2, 3, lying=True)
         elif name in FIGS:
             # A named character's face with his three civilian clothes frames and
-            # his hand (lower half of the fourth cell) to its left.
+            # his hand (in the fourth cell from the face) to its left.
             layout = SpriteLayout(name, "special", 2, 2, 3, lying=True, left=4)
         else:
             source = TWINS.get(name, name)

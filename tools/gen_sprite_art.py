@@ -136,6 +136,16 @@ def draw_hand(draw, box, colour):
     draw.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=colour, outline=OUTLINE)
 
 
+def character_skin(name):
+    rnd = random.Random(name + "skin")
+    return (rnd.randint(90, 235), rnd.randint(60, 190), rnd.randint(40, 150), 255)
+
+
+def character_hair(name):
+    rnd = random.Random(name + "hair")
+    return (rnd.randint(20, 120), rnd.randint(15, 80), rnd.randint(10, 50), 255)
+
+
 def draw_people_frame(draw, name, kind, box):
     tinted = name in TINTED
     if name in bank.HEADS:
@@ -149,10 +159,12 @@ def draw_people_frame(draw, name, kind, box):
         rnd = random.Random(name + kind)
         draw_person(draw, box, "front", (rnd.randint(40, 200), rnd.randint(40, 200), rnd.randint(40, 200), 255), False)
     elif kind == "hand":
-        draw_hand(draw, box, SKIN + (255,))
+        # The game samples a named character's skin from his hand's centre.
+        draw_hand(draw, box, character_skin(name))
     elif name in bank.FIGS:
         # A named character's own face, untinted.
-        draw_head(draw, box, kind if kind in ("front", "back", "side") else "front", SKIN + (255,), HAIR + (255,))
+        face = kind if kind in ("front", "back", "side") else "front"
+        draw_head(draw, box, face, character_skin(name), character_hair(name))
     else:
         clothes = NEAR_WHITE if tinted else PEOPLE_COLOURS.get(name, colour_of(name)[:3]) + (255,)
         staff_head = not tinted and name not in bank.SPECIAL_BODIES

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "app.h"
+#include "math/colour.h"
 #include "math/vector2.h"
+#include "resource/bitmap.h"
+#include "resource/image.h"
 #include "render/effects_system.h"
 #include "render/world_renderer.h"
 #include "world/world_object.h"
@@ -44,6 +47,33 @@ bool NavigationOverlayShown()
     return renderer && renderer->m_navigation;
 }
 
+int ObjectSpriteId(const char* name)
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    return renderer ? renderer->GetObjectSprites().LookupSpriteId(name) : -1;
+}
+
+bool ObjectSpriteTexCoords(int sprite, float& u, float& v, float& w, float& h)
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    if (!renderer || renderer->GetObjectSprites().NumSpriteSlots() == 0)
+        return false;
+    const SpriteBank& bank = renderer->GetObjectSprites();
+    return bank.GetTexCoords(bank.GetSprite(sprite), u, v, w, h);
+}
+
+bool ObjectAtlasPixel(float u, float v, Colour& colour)
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    Image* atlas = renderer ? renderer->GetObjectSprites().GetImage() : nullptr;
+    if (!atlas || !atlas->m_bitmap)
+        return false;
+    // Bitmap rows count from the bottom, as texture v does.
+    colour = atlas->GetColour(static_cast<int>(u * static_cast<float>(atlas->Width())),
+                              static_cast<int>(v * static_cast<float>(atlas->Height())));
+    return true;
+}
+
 void EffectsSystemDeleter::operator()(EffectsSystem* effects) const
 {
     delete effects;
@@ -67,4 +97,9 @@ void CreateBloodPool(EffectsSystem& /*effects*/, const Vector2& /*pos*/, float /
 void CreateBloodSplat(EffectsSystem& /*effects*/, const Vector2& /*pos*/, const Vector2& /*direction*/, float /*size*/)
 {
     // As with pools: nothing to draw the splash with yet.
+}
+
+void CreateSleepingEffect(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
+{
+    // The effects system keeps no visual effects yet: the mark is not drawn.
 }

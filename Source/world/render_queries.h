@@ -1,5 +1,6 @@
 #pragma once
 
+class Colour;
 class Vector2;
 class WorldObject;
 
@@ -14,6 +15,15 @@ int ObjectSpriteRotateType(int sprite);
 bool RenderedSlotPosition(WorldObject& object, int slot, Vector2& pos);
 // Whether the "Navigation" render option shows routes and searches.
 bool NavigationOverlayShown();
+// The id of the object sprite of that name; -1 when the loaded sprite file
+// has none, or no sprite file is loaded.
+int ObjectSpriteId(const char* name);
+// The texture rectangle of an object sprite (v its top edge, h negative);
+// false while no sprite file is loaded.
+bool ObjectSpriteTexCoords(int sprite, float& u, float& v, float& w, float& h);
+// The object atlas's pixel at the texture point, clipped to the picture;
+// false while no atlas picture is held (a game without graphics).
+bool ObjectAtlasPixel(float u, float v, Colour& colour);
 
 // The world owns its visual effects; the renderer makes, advances and frees
 // them, since only it knows what they are.
@@ -28,3 +38,5 @@ void UpdateEffectsSystem(EffectsSystem& effects, float elapsed);
 void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size);
 // A splash of blood thrown along direction (zero: all around) by a blow.
 void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float size);
+// A "Z" rising from a sleeper.
+void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);

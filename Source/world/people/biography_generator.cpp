@@ -269,8 +269,73 @@ void BiographyGenerator::ReadTrait(Directory* block)
 
 void BiographyGenerator::ReadNITGs()
 {
-    // The named characters come with their own file; until it is read the
-    // list stays empty and every prisoner gets a made-up name.
+    AppDebugOut("BiographyGenerator reading Names in the Game...\n");
+    std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(kNamesInTheGameFile) : nullptr);
+    Directory root;
+    if (!reader || !reader->IsOpen())
+        AppDebugOut("BiographyGenerator ERROR : cannot read '%s': no named characters\n", kNamesInTheGameFile);
+    else if (!root.ReadPlaintext(reader.get()))
+        AppDebugOut("BiographyGenerator ERROR : '%s' is damaged; using what could be read\n", kNamesInTheGameFile);
+
+    FastList<NameInTheGame> withBody;
+    FastList<NameInTheGame> withoutBody;
+    for (int slot = 0; slot < root.NumDirectorySlots(); ++slot)
+    {
+        Directory* block = root.GetDirectoryAt(slot);
+        if (!block || block->GetName() != "prisoner")
+            continue;
+        NameInTheGame character;
+        DataRegistry registry;
+        character.RegisterData(registry);
+        registry.Read(block);
+        // The file counts bodies from 1. A body the game has no sprites for
+        // would draw nothing: such a character gets a generated body instead.
+        bool given = block->HasData("BodyType");
+        int fileBody = character.m_bodyType;
+        character.m_bodyType = NameInTheGame::NoBody;
+        if (given && fileBody >= 1 && fileBody <= NameInTheGame::NumBodyTypes)
+            character.m_bodyType = fileBody - 1;
+        else if (given)
+            AppDebugOut("BiographyGenerator WARNING : named character %d has BodyType %d, outside 1 to %d; "
+                        "he gets a generated body\n",
+                        character.m_id, fileBody, NameInTheGame::NumBodyTypes);
+        character.FindSprite();
+        character.CreateCombinedName();
+        InsertNITG(character, character.HasBody() ? &withBody : &withoutBody);
+    }
+    for (int i = 0; i < withBody.Size(); ++i)
+        m_namesInTheGame.PutData(withBody[i]);
+    for (int i = 0; i < withoutBody.Size(); ++i)
+        m_namesInTheGame.PutData(withoutBody[i]);
+    m_numFaces = withBody.Size();
+    AppDebugOut("BiographyGenerator read %d Names in the Game (including %d Faces in the game)\n",
+                m_namesInTheGame.Size(), m_numFaces);
+}
+
+void BiographyGenerator::InsertNITG(const NameInTheGame& character, FastList<NameInTheGame>* list)
+{
+    int at = 0;
+    while (at < list->Size())
+    {
+        const NameInTheGame& other = (*list)[at];
+        int first = other.m_firstName.compare(character.m_firstName);
+        if (first > 0 || (first == 0 && other.m_lastName.compare(character.m_lastName) > 0))
+            break;
+        ++at;
+    }
+    list->PutDataAtIndex(character, at);
+}
+
+NameInTheGame* BiographyGenerator::FindNITG(int id)
+{
+    if (id < 1)
+        return nullptr;
+    for (int i = 0; i < m_namesInTheGame.Size(); ++i)
+    {
+        if (m_namesInTheGame[i].m_id == id)
+            return &m_namesInTheGame[i];
+    }
+    return nullptr;
 }
 
 // ---- Generating ----------------------------------------------------------------

@@ -35,6 +35,7 @@ public:
     static constexpr const char* kBiographiesFile = "data/biographies.txt";
     static constexpr const char* kSkinPicture = "data/skin.png";
     static constexpr const char* kClothesPicture = "data/clothes.png";
+    static constexpr const char* kNamesInTheGameFile = "data/names_in_the_game.txt";
 
     BiographyGenerator() = default;
     ~BiographyGenerator() = default;
@@ -45,7 +46,14 @@ public:
     void ReadBios();
     void ReadNames(Directory* block);
     void ReadTrait(Directory* block);
+    // The named characters: those with a body of their own first, each run
+    // in name order.
     void ReadNITGs();
+    // Before the first with a greater first name, or an equal first name and
+    // a greater last name.
+    static void InsertNITG(const NameInTheGame& character, FastList<NameInTheGame>* list);
+    // The first character with the id; null for ids below 1 or none.
+    NameInTheGame* FindNITG(int id);
 
     // The category is the prisoner category number; 0 stands for none.
     void Generate(Biography& bio, int category);

@@ -84,6 +84,11 @@ public:
     void AiSetsTarget(float x, float y, float faceX, float faceY, float speed);
 
     // --- positioning behaviours (entity_positioning.cpp) --------------------------------------
+    // Goes to a room of the type and strolls about in it; false when none
+    // can be reached.
+    bool HangOutInRoom(int zoneType, float dt, float speed);
+    // Walks off the map by the road; true once there.
+    bool UpdateLeaving(float dt);
     // Picks somewhere near to idle, on this side of closed doors; always true.
     bool SearchForIdleWander();
 

@@ -14,6 +14,9 @@ namespace
 {
 constexpr int WanderTries = 5;
 constexpr float WanderReach = 5.0f;
+// Inside the room a new spot is tried with chance dt / this.
+constexpr float HangOutRetargetTime = 2.0f;
+constexpr float StrollSpeed = 0.3f;
 
 bool IsCellRoom(int roomType)
 {
@@ -83,4 +86,53 @@ bool Entity::SearchForIdleWander()
     // Every try was refused: better to stand still than walk to a refused point.
     m_dest = m_pos;
     return true;
+}
+
+bool Entity::HangOutInRoom(int zoneType, float dt, float speed)
+{
+    World* world = TheWorld();
+    GridNavigationSystem& nav = *world->m_navigationSystem;
+    int x = GridNavigationSystem::CellCoordinate(m_pos.x);
+    int y = GridNavigationSystem::CellCoordinate(m_pos.y);
+    Room* room = world->ValidCell(x, y) ? world->GetRoom(world->GetCell(x, y)->m_room) : nullptr;
+    bool inside = room && room->m_roomType == zoneType && room->m_cells.Size() > 0;
+    if (inside)
+    {
+        if (!HasRoute() && dt > g_random.frand(HangOutRetargetTime))
+        {
+            const WorldPosition& spot = room->m_cells[static_cast<int>(g_random.rand() % room->m_cells.Size())];
+            WorldCell* cell = world->GetCell(spot.x, spot.y);
+            bool slow = false;
+            if (!MaterialLibrary::GetMaterial(cell->m_material).m_blockMovement &&
+                !nav.ObstructionsImpassable(*cell, slow, this))
+            {
+                m_dest.Set(spot.x + 0.5f, spot.y + 0.5f);
+                if (nav.IsDirectWalkable(m_pos, m_dest, this))
+                    ClearRouting();
+                else
+                    PlotRouteToDestination();
+            }
+        }
+        speed *= StrollSpeed;
+    }
+    else if (!PlotRouteToRoomType(zoneType))
+    {
+        return false;
+    }
+    if (WalkTowardsDestination(dt, speed, Vector2()))
+        ClearRouting();
+    return true;
+}
+
+bool Entity::UpdateLeaving(float dt)
+{
+    if (m_loaded)
+        NotifyUnloaded();
+    World* world = TheWorld();
+    int roadX = 0;
+    int roadY = 0;
+    world->GetRoadPosition(roadX, roadY);
+    m_dest.Set(static_cast<float>(roadX) - 0.5f, static_cast<float>(world->m_numCellsY) - 0.5f);
+    PlotRouteToDestination();
+    return WalkTowardsDestination(dt, 1.0f, Vector2());
 }

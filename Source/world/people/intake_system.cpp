@@ -1,12 +1,58 @@
 #include "world/people/intake_system.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "data_registry.h"
+#include "debug/debug_utils.h"
+#include "math/random.h"
+#include "profiler/profiler.h"
+#include "world/people/biography_generator.h"
+#include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
+#include "world/work/supply_chain.h"
 #include "world/world.h"
 #include "world/world_access.h"
+
+namespace
+{
+constexpr double kMinutesPerDay = 1440.0;
+// Automatic intake shifts from light to heavy prisoners over these days.
+constexpr float kBlendDays = 5.0f;
+constexpr float kStartWeights[Prisoner::NumCategories] = {0.0f, 60.0f, 40.0f, 0.0f};
+constexpr float kEndWeights[Prisoner::NumCategories] = {0.0f, 20.0f, 40.0f, 40.0f};
+constexpr int kRequestedWeight = 100;
+constexpr float kMaxWeight = 1.0e8f;
+
+// Larger prisons take larger intakes: the cap on a random intake by the
+// map's width in cells.
+struct IntakeCap
+{
+    int maxWidth;
+    int cap;
+};
+constexpr IntakeCap kIntakeCaps[] = {{100, 16}, {150, 24}};
+constexpr int kWidestIntakeCap = 32;
+
+// A transferred character is a grown man of 20 to 49.
+constexpr int kTransferAgeFirst = 20;
+constexpr int kTransferAgeSpan = 30;
+
+int IntakeCapForWidth(int width)
+{
+    for (const IntakeCap& entry : kIntakeCaps)
+    {
+        if (width <= entry.maxWidth)
+            return entry.cap;
+    }
+    return kWidestIntakeCap;
+}
+
+int GameDay(double timeIndex)
+{
+    return static_cast<int>(timeIndex / kMinutesPerDay);
+}
+}  // namespace
 
 void IntakeSystem::RegisterData(DataRegistry& registry)
 {
@@ -17,16 +63,58 @@ void IntakeSystem::RegisterData(DataRegistry& registry)
     registry.RegisterData("Intake.reqMax", &m_requestMaxSec);
 }
 
-namespace
+void IntakeSystem::Initialise()
 {
-constexpr float kMinutesPerDay = 1440.0f;
-// Automatic intake shifts from light to heavy prisoners over these days.
-constexpr float kBlendDays = 5.0f;
-constexpr float kStartWeights[Prisoner::NumCategories] = {0.0f, 60.0f, 40.0f, 0.0f};
-constexpr float kEndWeights[Prisoner::NumCategories] = {0.0f, 20.0f, 40.0f, 40.0f};
-constexpr int kRequestedWeight = 100;
-constexpr float kMaxWeight = 1.0e8f;
-}  // namespace
+}
+
+void IntakeSystem::Update(float /*elapsed*/)
+{
+    if (IsCampaignRunning())
+        return;
+    ProfileObject profile("IntakeSystem");
+    World* world = TheWorld();
+    if (m_nextIntake < 0.0f)
+    {
+        CalculateNextIntake();
+    }
+    else if (m_nextIntake <= world->m_timeIndex)
+    {
+        if (PrisonersRequested())
+            DeliverIntake();
+        CalculateNextIntake();
+    }
+    ListReleasedSoon();
+    if (world->m_enabledIntake)
+        m_requestMinSec = m_requestNormal = m_requestMaxSec = true;
+}
+
+void IntakeSystem::CalculateNextIntake()
+{
+    World* world = TheWorld();
+    double now = world->m_timeIndex;
+    double next = now - std::fmod(now, kMinutesPerDay) + IntakeMinuteOfDay;
+    if (now >= next)
+        next += kMinutesPerDay;
+    m_nextIntake = static_cast<float>(next);
+
+    m_numPrisoners = BaseIntakeSize;
+    if (GameDay(now) >= FirstRandomIntakeDay)
+    {
+        int cap = IntakeCapForWidth(world->m_numCellsX);
+        m_numPrisoners = std::max(static_cast<int>(g_random.rand() % static_cast<uint64_t>(cap)), BaseIntakeSize);
+    }
+}
+
+void IntakeSystem::DeliverIntake()
+{
+    if (m_numPrisoners > 0)
+        TheWorld()->m_supplyChain->OrderObject(WorldObject::TypeEntityPrisoner, m_numPrisoners);
+}
+
+bool IntakeSystem::PrisonersRequested() const
+{
+    return m_requestMinSec || m_requestNormal || m_requestMaxSec || TheWorld()->m_enabledIntake;
+}
 
 void IntakeSystem::GeneratePrisonerCategory(Prisoner* prisoner)
 {
@@ -37,16 +125,11 @@ void IntakeSystem::GeneratePrisonerCategory(Prisoner* prisoner)
     if (world->m_enabledIntake)
     {
         // Not clamped: past the last day the blend overshoots on purpose.
-        float day = std::trunc(static_cast<float>(world->m_timeIndex / kMinutesPerDay));
-        float f = day / kBlendDays;
+        float f = static_cast<float>(GameDay(world->m_timeIndex)) / kBlendDays;
         for (int i = 0; i < Prisoner::NumCategories; ++i)
         {
             // A clock read from a damaged file may be years ahead.
-            float weight = kStartWeights[i] * (1.0f - f) + kEndWeights[i] * f;
-            if (!(weight > -kMaxWeight))
-                weight = -kMaxWeight;
-            else if (weight > kMaxWeight)
-                weight = kMaxWeight;
+            float weight = std::clamp(kStartWeights[i] * (1.0f - f) + kEndWeights[i] * f, -kMaxWeight, kMaxWeight);
             weights[i] = static_cast<int>(weight);
         }
     }
@@ -63,7 +146,7 @@ void IntakeSystem::GeneratePrisonerCategory(Prisoner* prisoner)
     int category = Prisoner::CategoryNormal;
     if (sum != 0)
     {
-        long long x = static_cast<unsigned int>(rand()) % sum;
+        long long x = static_cast<long long>(g_random.rand() % sum);
         long long running = 0;
         for (int i = 0; i < Prisoner::NumCategories; ++i)
         {
@@ -76,17 +159,71 @@ void IntakeSystem::GeneratePrisonerCategory(Prisoner* prisoner)
         }
     }
     prisoner->m_category = category;
+
+    if (m_transfers.Size() > 0)
+    {
+        NameInTheGame* character = m_transfers[0];
+        m_transfers.RemoveData(0);
+        ApplyTransfer(prisoner, *character);
+    }
 }
 
-bool IntakeSystem::PrisonersRequested() const
+void IntakeSystem::ApplyTransfer(Prisoner* prisoner, const NameInTheGame& character)
 {
-    return m_requestMinSec || m_requestNormal || m_requestMaxSec || TheWorld()->m_enabledIntake;
+    BiographyGenerator& generator = *TheWorld()->m_biographyGenerator;
+    Biography& bio = prisoner->m_bio;
+    bio.m_bodyType = character.m_bodyType;
+    bio.m_bodyScale = character.m_bodyScale;
+    bio.m_headType = character.m_headSprite;
+    bio.m_forename = character.m_firstName;
+    bio.m_surname = character.m_lastName;
+    bio.m_skinColour = character.m_skinColour;
+    bio.m_nitg = character.m_id;
+    bio.m_age = static_cast<float>(kTransferAgeFirst + static_cast<int>(g_random.rand() % kTransferAgeSpan));
+    // A character without a body of his own would arrive with none to draw:
+    // he gets a generated one, as one without a mugshot does.
+    if (character.m_bodyType != NameInTheGame::NoBody && !character.HasBody())
+        AppDebugOut("IntakeSystem WARNING : named character %d has body %d, outside 0 to %d; he gets a generated "
+                    "body\n",
+                    character.m_id, character.m_bodyType, NameInTheGame::NumBodyTypes - 1);
+    if (!character.m_mugshotPath.empty() && character.HasBody())
+        bio.m_civilianClothes = true;
+    else
+        generator.GenerateBody(bio, prisoner->m_category);
+    generator.GenerateConvictions(bio, prisoner->m_category);
+    generator.GenerateFamily(bio, prisoner->m_category);
+    prisoner->m_subType = bio.m_bodyType;
 }
 
-void IntakeSystem::Initialise()
+void IntakeSystem::RequestNITGPrisonerTransfer(NameInTheGame* character)
 {
+    if (character && !IsNITGTransferring(character))
+        m_transfers.PutData(character);
 }
 
-void IntakeSystem::Update(float /*elapsed*/)
+bool IntakeSystem::IsNITGTransferring(const NameInTheGame* character) const
 {
+    for (int i = 0; i < m_transfers.Size(); ++i)
+    {
+        if (m_transfers[i] == character)
+            return true;
+    }
+    return false;
+}
+
+void IntakeSystem::ListReleasedSoon()
+{
+    m_releasedSoon.Empty();
+    World* world = TheWorld();
+    for (int i = 0; i < world->m_objects.Size(); ++i)
+    {
+        WorldObject* object = world->m_objects.ValidIndex(i) ? world->m_objects[i] : nullptr;
+        auto* prisoner =
+            object && object->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(object) : nullptr;
+        if (!prisoner)
+            continue;
+        const Biography& bio = prisoner->m_bio;
+        if ((static_cast<float>(bio.m_sentence) - bio.m_served) * Prisoner::SentenceYearMinutes <= ReleasedSoonMinutes)
+            m_releasedSoon.PutData(prisoner->m_id);
+    }
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <string>
+
+#include "math/random.h"
+#include "math/vector2.h"
 #include "world/people/biography.h"
 #include "world/people/entity.h"
 #include "world/people/status_effect.h"
 #include "world/security/gang_influencer.h"
 
-// An inmate with a security category, a cell, and a misconduct state.
+class Room;
+
+// An inmate with a security category, a cell, a sentence, and a misconduct
+// state.
 class Prisoner : public Entity
 {
 public:
@@ -32,36 +39,109 @@ public:
     };
 
     static constexpr float DefaultBoilingPoint = 999.0f;
+    // One year of a sentence passes in this many units of elapsed time.
+    static constexpr float SentenceYearMinutes = 2160.0f;
+    // Idle wandering without a cell plans afresh this often.
+    static constexpr float WanderReplanTime = 10.0f;
 
     static const char* const s_prisonerCategoryNames[NumCategories];
     static const char* const s_misconductNames[NumMisbehaviors];
 
     Prisoner();
+    ~Prisoner() override;
 
     void Initialise() override;
+    void Update(float dt) override;
+    void Destroy() override;
     void Read(Directory* directory) override;
     void Write(Directory* directory) override;
+    void PlayerSetsTarget(float x, float y, const ObjectId& target) override;
     // Fills his biography for his category; his body follows it.
     void GenerateBio();
 
-    bool IsMisbehaving() const;
-    // A lockdown began: he should make for his cell. Nothing takes him
-    // there yet, so he carries on.
-    void NotifyBeginBangup() {}
+    // --- queries ----------------------------------------------------------------
+    bool IsReleased() const;
     bool IsSleeping() const;
     bool IsLockedDown() const;
+    bool IsMisbehaving() const;
+    bool IsFighting() const;
+    bool IsArmed() const;
+    // Shackled, carried, incapacitated, on a scripted move or locked in place:
+    // others decide where he goes.
+    bool IsBusy() const;
+    // He is about to boil over: the complaining sound plays.
+    bool MisconductImminent() const;
+    static Colour GetUniformColour(int category);
+    // The index of an exact name, or -1.
+    static int GetMisconductType(const std::string& name);
+    // Empty for a value that is no state.
+    static std::string GetMisconductName(int state);
+    // The value of the need he complains about; -1 for none.
+    float ComplaintValue() const;
+    // How his needs stand: false, leaving the counts, while he has none.
+    bool CountNeedStates(int& failed, int& severe, int& pressing) const;
+
+    // --- misconduct ---------------------------------------------------------------
+    // 0 lets his traits choose; 1 to 7 that state.
+    void StartMisbehaving(int kind);
+    void Update_Misbehaving(float dt);
+
+    // --- routine (prisoner_routine.cpp) -----------------------------------------------
+    // Idling by the regime, in his cell or wandering; true when it gave him
+    // something to do.
+    bool Update_DoNothing(float dt);
+    // True once he stands in his own cell; else takes him there.
+    bool EnsureInCell(float dt);
     // Offers a loose item; true when he takes up the offer.
     bool NotifyContraband(const ObjectId& item);
+    bool GrabContraband(float dt);
+    // A lockdown began.
+    void NotifyBeginBangup();
+    void Unshackle();
+    // Where he sits to eat facing a table beside the cell; zero for none.
+    Vector2 DetermineTableDirection(const WorldPosition& cell) const;
+    // The stagger of a drunk or withdrawing prisoner.
+    Vector2 DetermineJitter();
+    bool UseRoom(int roomType, float dt);
 
+    // --- fields, in registration order where saved ----------------------------------
     ObjectId m_cell;  // his own cell room
     ObjectId m_targetObject;
+    // Between sleep marks, and between re-plans of idle wandering.
+    float m_timer = 0.0f;
     int m_misbehavior = MisbehaviorNone;
+    bool m_watchingFight = false;
+    int m_requiredCellType;
     int m_category = CategoryNone;
     bool m_naked = false;
     float m_boilingPoint = DefaultBoilingPoint;
+    float m_misconductTimer = 0.0f;  // not saved
+    int m_heckleSound = -1;          // not saved
+    int m_complainSound = -1;        // not saved
+    // The stagger is redrawn once its period has passed; not saved.
+    float m_jitterAge = -1.0f;
+    Vector2 m_jitter;
     // Saved in his "Bio" directory.
     Biography m_bio;
     GangInfluencer m_gang;  // of the prisoners' gang
     // Saved in his "StatusEffects" directory, whatever the save's version.
     StatusEffectManager m_statusEffects;
+
+private:
+    // Steps of Update; each false when the update ends there.
+    bool UpdateRelease(float dt);
+    void UpdateSleeping(float dt);
+    bool UpdateTarget(float dt, bool busy);
+    bool UpdateSpontaneousMisconduct(float dt, bool busy);
+    void UpdateComplaining();
+    void UpdateSuppression(float dt);
+    // The needs' turn at driving him; false when they did nothing.
+    bool UpdateNeeds(float dt, bool busy);
+    // The room of the cell he stands in, or null.
+    Room* RoomHere() const;
+    void StopComplaining();
+
+    // Draws his stagger, apart from the shared generator so that seeded
+    // games play out alike.
+    FastRandom m_jitterRandom;
 };

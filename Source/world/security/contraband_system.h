@@ -22,4 +22,7 @@ public:
     void HandlePrisonerTransfer(Prisoner* prisoner);
     // Whether objects of the type can hide contraband.
     static bool IsValidHidingPlace(int objectType);
+    // The prisoner hides an item of the equipment type on himself; items
+    // are not tracked yet, so it is gone.
+    void GivePrisonerContraband(Prisoner* /*prisoner*/, int /*equipment*/) {}
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "world/object_id.h"
+
 class Directory;
 
 struct EscapeTunnelCell
@@ -29,4 +31,6 @@ public:
     const EscapeTunnelCell* GetCell(int x, int y) const;
     // Fills in the escape tunnel at the cell.
     void RemoveTunnels(int x, int y);
+    // Nobody digs while there are no tunnels.
+    bool IsDiggingTunnel(const ObjectId& /*prisoner*/) const { return false; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 class Directory;
+class Prisoner;
 
 // Misconduct and punishment.
 class MisconductSystem
@@ -15,4 +16,8 @@ public:
     void Write(Directory* directory);
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
+
+    // Non-zero while the prisoner serves a lockdown or solitary; nobody is
+    // punished yet.
+    int IsBeingPunished(const Prisoner* /*prisoner*/) const { return 0; }
 };

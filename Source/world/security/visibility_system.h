@@ -1,6 +1,7 @@
 #pragma once
 
 class Directory;
+class Vector2;
 
 // Fog of war and view cones.
 class VisibilitySystem
@@ -14,4 +15,7 @@ public:
     void Initialise();
     void Update(float elapsed);
     void Write(Directory* directory);
+
+    // Whether the point is in someone's sight; without fog of war all is seen.
+    bool IsVisible(const Vector2& /*pos*/, bool /*includeCctv*/) const { return true; }
 };

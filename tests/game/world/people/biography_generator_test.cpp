@@ -219,6 +219,7 @@ TEST_F(BiographyGeneratorTest, SentenceAndParoleOfOneConviction)
 TEST_F(BiographyGeneratorTest, NamedCharactersNeverTwiceAndNeverLoopingWhenAllAreTaken)
 {
     BiographyGenerator& generator = Generator();
+    generator.m_namesInTheGame.Empty();
     generator.m_namesInTheGame.PutData(Character(3, true));
     generator.m_namesInTheGame.PutData(Character(4, true));
     generator.m_namesInTheGame.PutData(Character(5, false));

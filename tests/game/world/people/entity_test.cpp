@@ -84,7 +84,8 @@ TEST_F(EntityTest, HostageStandsStillForFiveUpdates)
 
 TEST_F(EntityTest, LoadedEntityKeepsNoVelocityOrDestination)
 {
-    Entity* prisoner = Person(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f);
+    // A doctor has no behaviour of his own to move him on.
+    Entity* prisoner = Person(WorldObject::TypeEntityDoctor, 5.5f, 5.5f);
     WorldObject* van = Place(WorldObject::TypeBox, 8.5f, 8.5f);
     ASSERT_TRUE(prisoner && van);
     prisoner->m_dest.Set(2.5f, 2.5f);
@@ -102,7 +103,7 @@ TEST_F(EntityTest, WalkingWearsTheFloorOnlyWithDecayAndOnlyWhileWalking)
     {
         MakeWorld(kWidth, kHeight);
         m_world->m_enabledDecay = decay;
-        Entity* walker = Person(WorldObject::TypeEntityPrisoner, 2.5f, 5.5f);
+        Entity* walker = Person(WorldObject::TypeEntityDoctor, 2.5f, 5.5f);
         ASSERT_NE(walker, nullptr);
         walker->m_or.Set(1.0f, 0.0f);
         walker->m_dest.Set(12.5f, 5.5f);

@@ -1,8 +1,12 @@
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "math/random.h"
+#include "world/people/biography_generator.h"
 #include "world/people/intake_system.h"
+#include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
 #include "world_fixture.h"
 
@@ -15,7 +19,7 @@ protected:
     // The categories of many draws, counted.
     void Draw(int counts[Prisoner::NumCategories])
     {
-        srand(7);
+        g_random.Seed(7);
         Prisoner prisoner;
         for (int i = 0; i < 400; ++i)
         {
@@ -85,6 +89,160 @@ TEST_F(IntakeCategoryTest, AutomaticIntakeHardensDayByDay)
     int counts[Prisoner::NumCategories] = {};
     Draw(counts);
     EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3], 400);
+}
+
+using IntakeTest = WorldFixture;
+
+TEST_F(IntakeTest, NextIntakeIsTheComing0759)
+{
+    IntakeSystem& intake = *m_world->m_intakeSystem;
+    const struct
+    {
+        double now;
+        float next;
+    } cases[] = {{480.0, 1919.0f}, {400.0, 479.0f}, {479.0, 1919.0f}, {1919.0, 3359.0f}, {2000.0, 3359.0f}};
+    for (const auto& c : cases)
+    {
+        m_world->m_timeIndex = c.now;
+        intake.CalculateNextIntake();
+        EXPECT_EQ(intake.m_nextIntake, c.next) << c.now;
+        EXPECT_EQ(intake.m_numPrisoners, IntakeSystem::BaseIntakeSize) << "days 0 to 2 bring 8";
+    }
+}
+
+TEST_F(IntakeTest, FirstTickPlansTheIntakeAndItsTimeOrdersAgain)
+{
+    IntakeSystem& intake = *m_world->m_intakeSystem;
+    m_world->Update(0.1f);
+    EXPECT_EQ(intake.m_nextIntake, 1919.0f) << "07:59 of day 1";
+    EXPECT_EQ(intake.m_numPrisoners, 8);
+    // At its time it is delivered and the next one planned a day on.
+    m_world->m_timeIndex = 1919.5;
+    intake.Update(0.1f);
+    EXPECT_EQ(intake.m_nextIntake, 3359.0f);
+}
+
+TEST_F(IntakeTest, RandomSizesFromDayThreeFollowTheMapWidth)
+{
+    const struct
+    {
+        int width;
+        int largest;
+    } cases[] = {{100, 15}, {101, 23}, {151, 31}};
+    for (const auto& c : cases)
+    {
+        MakeWorld(c.width, 10);
+        IntakeSystem& intake = *m_world->m_intakeSystem;
+        m_world->m_timeIndex = 3 * 1440.0 + 600.0;
+        std::set<int> sizes;
+        for (int seed = 1; seed <= 200; ++seed)
+        {
+            g_random.Seed(static_cast<uint64_t>(seed));
+            intake.CalculateNextIntake();
+            sizes.insert(intake.m_numPrisoners);
+        }
+        EXPECT_EQ(*sizes.begin(), 8) << c.width;
+        EXPECT_EQ(*sizes.rbegin(), c.largest) << c.width;
+    }
+}
+
+TEST_F(IntakeTest, ReleasedSoonListsThoseWithinSixHours)
+{
+    const struct
+    {
+        float served;
+        bool soon;
+    } cases[] = {{9.9f, true}, {9.8f, false}, {10.0f, true}};
+    for (const auto& c : cases)
+    {
+        auto* prisoner = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f));
+        prisoner->m_bio.m_sentence = 10;
+        prisoner->m_bio.m_served = c.served;
+        IntakeSystem& intake = *m_world->m_intakeSystem;
+        intake.ListReleasedSoon();
+        EXPECT_EQ(intake.m_releasedSoon.FindData(prisoner->m_id) != -1, c.soon) << c.served;
+        m_world->RemoveObject(prisoner->m_id);
+    }
+}
+
+class IntakeTransferTest : public WorldFixture
+{
+protected:
+    NameInTheGame& Character(int id, int body, bool mugshot)
+    {
+        NameInTheGame character;
+        character.m_id = id;
+        character.m_firstName = "First" + std::to_string(id);
+        character.m_lastName = "Last" + std::to_string(id);
+        character.m_bodyType = body;
+        character.m_bodyScale = 1.3f;
+        character.m_headSprite = 500 + id;
+        if (mugshot)
+            character.m_mugshotPath = "data/mugshots/" + std::to_string(id) + ".png";
+        BiographyGenerator& generator = *m_world->m_biographyGenerator;
+        generator.m_namesInTheGame.PutData(character);
+        return generator.m_namesInTheGame[generator.m_namesInTheGame.Size() - 1];
+    }
+
+    Prisoner* Arrival()
+    {
+        auto* prisoner = static_cast<Prisoner*>(WorldObject::Create(WorldObject::TypeEntityPrisoner));
+        m_world->m_intakeSystem->GeneratePrisonerCategory(prisoner);
+        prisoner->m_pos.Set(5.5f, 5.5f);
+        m_world->AddObject(prisoner);
+        return prisoner;
+    }
+};
+
+TEST_F(IntakeTransferTest, CharactersArriveOncePerPrisonerInRequestOrder)
+{
+    m_world->m_biographyGenerator->m_namesInTheGame.Empty();
+    NameInTheGame* first = &Character(3, 2, true);
+    IntakeSystem& intake = *m_world->m_intakeSystem;
+    intake.RequestNITGPrisonerTransfer(first);
+    intake.RequestNITGPrisonerTransfer(first);
+    EXPECT_EQ(intake.m_transfers.Size(), 1) << "queued once";
+    EXPECT_TRUE(intake.IsNITGTransferring(first));
+
+    Prisoner* a = Arrival();
+    EXPECT_EQ(a->m_bio.m_nitg, 3);
+    EXPECT_EQ(a->m_bio.m_forename, "First3");
+    EXPECT_EQ(a->m_bio.m_headType, 503) << "his own face, as he has a mugshot and a body";
+    EXPECT_EQ(a->m_subType, 2);
+    EXPECT_TRUE(a->m_bio.m_civilianClothes);
+    EXPECT_GE(a->m_bio.m_age, 20.0f);
+    EXPECT_LT(a->m_bio.m_age, 50.0f);
+    EXPECT_GT(a->m_bio.m_sentence, 0) << "convicted for his category";
+    EXPECT_FALSE(intake.IsNITGTransferring(first));
+    EXPECT_EQ(Arrival()->m_bio.m_nitg, -1) << "the queue is empty again";
+}
+
+TEST_F(IntakeTransferTest, CharacterWithoutMugshotOrBodyGetsAGeneratedBody)
+{
+    m_world->m_biographyGenerator->m_namesInTheGame.Empty();
+    IntakeSystem& intake = *m_world->m_intakeSystem;
+    const struct
+    {
+        int body;
+        bool mugshot;
+    } cases[] = {{2, false}, {NameInTheGame::NoBody, true}, {-2, true}, {7, true}};
+    for (const auto& c : cases)
+    {
+        m_world->m_biographyGenerator->m_namesInTheGame.Empty();
+        NameInTheGame& character = Character(4, c.body, c.mugshot);
+        intake.RequestNITGPrisonerTransfer(&character);
+        testing::internal::CaptureStderr();
+        Prisoner* prisoner = Arrival();
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prisoner->m_bio.m_nitg, 4);
+        EXPECT_EQ(prisoner->m_bio.m_surname, "Last4") << "he keeps his names";
+        EXPECT_NE(prisoner->m_bio.m_headType, 504) << "a generated head";
+        EXPECT_FALSE(prisoner->m_bio.m_civilianClothes);
+        EXPECT_GE(prisoner->m_subType, 0) << c.body;
+        EXPECT_LT(prisoner->m_subType, NameInTheGame::NumBodyTypes) << c.body;
+        EXPECT_EQ(log.find("outside 0 to 3") != std::string::npos, c.body == 7 || c.body == -2) << log;
+        m_world->RemoveObject(prisoner->m_id);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "math/random.h"
+#include "prisoner_fixture.h"
+#include "world/equipment.h"
+#include "world/work/work_queue.h"
+
+namespace
+{
+
+using PrisonerRoutineTest = PrisonerFixture;
+
+TEST_F(PrisonerRoutineTest, AtShowerTimeOnlyTheNakedGoToTheShowers)
+{
+    Zone(12, 2, 4, 4, MaterialLibrary::ZoneShower);
+    Prisoner* dressed = Inmate(3.5f, 3.5f);
+    CellFor(*dressed, 2, 2, 3, 3);
+    Prisoner* naked = Inmate(3.5f, 10.5f);
+    CellFor(*naked, 2, 9, 3, 3);
+    naked->m_naked = true;
+    SetActivity(Regime::ActivityShower);
+    for (int frame = 0; frame < 600; ++frame)
+    {
+        Step(*dressed, 1);
+        Step(*naked, 1);
+    }
+    EXPECT_EQ(RoomAt(naked->m_pos)->m_roomType, MaterialLibrary::ZoneShower);
+    EXPECT_EQ(RoomAt(dressed->m_pos)->m_id, dressed->m_cell) << "the dressed man idles in his cell";
+}
+
+TEST_F(PrisonerRoutineTest, GoesToHisCellAndDropsARouteEndingElsewhere)
+{
+    Prisoner* prisoner = Inmate(12.5f, 10.5f);
+    Room* cell = CellFor(*prisoner, 2, 2, 3, 3);
+    // A route to somewhere else, as a need might have left him.
+    prisoner->m_dest.Set(15.5f, 14.5f);
+    prisoner->PlotRouteToDestination();
+    RunRoutes();
+    ASSERT_TRUE(prisoner->HasRoute());
+    EXPECT_FALSE(prisoner->EnsureInCell(kFrame));
+    EXPECT_FALSE(prisoner->HasRoute()) << "dropped at once";
+    Step(*prisoner, 400);
+    EXPECT_EQ(RoomAt(prisoner->m_pos), cell);
+    EXPECT_TRUE(prisoner->EnsureInCell(kFrame));
+}
+
+TEST_F(PrisonerRoutineTest, WithoutACellHeWandersAndPlansAgain)
+{
+    Prisoner* prisoner = Inmate(10.5f, 8.5f);
+    Step(*prisoner, 1);
+    EXPECT_FLOAT_EQ(prisoner->m_timer, Prisoner::WanderReplanTime);
+    Vector2 first = prisoner->m_dest;
+    EXPECT_NE(first, Vector2());
+    for (int frame = 0; frame < 120 && prisoner->m_timer > 0.5f; ++frame)
+        Step(*prisoner, 1);
+    Step(*prisoner, 10);
+    EXPECT_GT(prisoner->m_timer, Prisoner::WanderReplanTime - 1.0f) << "planned afresh after 10 units";
+}
+
+TEST_F(PrisonerRoutineTest, GrabbedItemsLeaveTheFloor)
+{
+    const struct
+    {
+        int equipment;
+        int misbehavior;
+        bool misconduct;
+        int heldAfter;
+        int stateAfter;
+    } cases[] = {
+        // A calm man hides what he picks up: it leaves the world.
+        {MaterialLibrary::EquipmentSaw, Prisoner::MisbehaviorNone, false, 0, Prisoner::MisbehaviorNone},
+        // Jail keys make anyone but a rioter run for it.
+        {MaterialLibrary::EquipmentJailKeys, Prisoner::MisbehaviorNone, true, MaterialLibrary::EquipmentJailKeys,
+         Prisoner::MisbehaviorEscaping},
+        {MaterialLibrary::EquipmentJailKeys, Prisoner::MisbehaviorRioting, true, MaterialLibrary::EquipmentJailKeys,
+         Prisoner::MisbehaviorRioting},
+    };
+    for (const auto& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        m_world->m_enabledMisconduct = c.misconduct;
+        Prisoner* prisoner = Inmate(5.5f, 5.5f);
+        prisoner->m_misbehavior = c.misbehavior;
+        Equipment* item = MaterialLibrary::SpawnEquipment(c.equipment, Vector2(8.5f, 5.5f), Vector2(0.0f, 1.0f),
+                                                          Vector2(), false);
+        ASSERT_NE(item, nullptr);
+        ObjectId itemId = item->m_id;
+        EXPECT_TRUE(prisoner->NotifyContraband(itemId));
+        Step(*prisoner, 200);
+        EXPECT_EQ(m_world->GetObject(itemId), nullptr) << c.equipment;
+        EXPECT_EQ(prisoner->m_equipment, c.heldAfter) << c.equipment;
+        EXPECT_EQ(prisoner->m_misbehavior, c.stateAfter) << c.equipment;
+        EXPECT_FALSE(prisoner->m_targetObject.IsValid());
+    }
+}
+
+TEST_F(PrisonerRoutineTest, FullHandsTakeOnlyKeysAndOnlyOnTheRun)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    prisoner->m_equipment = MaterialLibrary::EquipmentSaw;
+    Equipment* keys = MaterialLibrary::SpawnEquipment(MaterialLibrary::EquipmentJailKeys, Vector2(6.5f, 5.5f),
+                                                      Vector2(0.0f, 1.0f), Vector2(), false);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_FALSE(prisoner->NotifyContraband(keys->m_id));
+    prisoner->m_misbehavior = Prisoner::MisbehaviorEscaping;
+    EXPECT_TRUE(prisoner->NotifyContraband(keys->m_id));
+}
+
+TEST_F(PrisonerRoutineTest, PlayerSendsHimOnlyToCells)
+{
+    Prisoner* prisoner = Inmate(12.5f, 10.5f);
+    Room* canteen = Zone(2, 9, 3, 3, MaterialLibrary::ZoneCanteen);
+    Room* cell = Zone(2, 2, 3, 3, MaterialLibrary::ZoneCell);
+    prisoner->PlayerSetsTarget(3.5f, 10.5f, ObjectId());
+    EXPECT_FALSE(prisoner->m_cell.IsValid());
+    EXPECT_EQ(Queue().Size(), 0);
+    prisoner->PlayerSetsTarget(3.5f, 3.5f, ObjectId());
+    EXPECT_EQ(prisoner->m_cell, cell->m_id);
+    EXPECT_EQ(Queue().Size(), 1) << "an escort to his new cell";
+    (void)canteen;
+}
+
+TEST_F(PrisonerRoutineTest, StaggerFollowsHisEffectsAndIsTheSameEveryRun)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    EXPECT_EQ(prisoner->DetermineJitter(), Vector2()) << "sober";
+    prisoner->m_statusEffects.IncStatusEffect(StatusEffectWithdrawl, 50.0f);
+    Vector2 first = prisoner->DetermineJitter();
+    EXPECT_NEAR(first.Mag(), 10.0f, 1e-3f);
+    EXPECT_EQ(prisoner->DetermineJitter(), first) << "held within its period";
+    Step(*prisoner, 1);
+    Vector2 second = prisoner->DetermineJitter();
+    EXPECT_NEAR(second.Mag(), 10.0f, 1e-3f);
+    EXPECT_NE(second, first) << "a new direction after 0.05";
+
+    // His stagger draws on his own generator: the shared one, which seeded
+    // games replay, is left alone.
+    g_random.Seed(99);
+    uint64_t expected = g_random.rand();
+    g_random.Seed(99);
+    prisoner->m_jitterAge = -1.0f;
+    prisoner->DetermineJitter();
+    EXPECT_EQ(g_random.rand(), expected);
+}
+
+TEST_F(PrisonerRoutineTest, TableDirectionLooksLeftUpDownRight)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    EXPECT_EQ(prisoner->DetermineTableDirection(WorldPosition(8, 8)), Vector2());
+    Place(WorldObject::TypeTable, 8.5f, 9.5f);
+    Place(WorldObject::TypeTable, 9.5f, 8.5f);
+    EXPECT_EQ(prisoner->DetermineTableDirection(WorldPosition(8, 8)), Vector2(0.0f, 0.75f)) << "below before right";
+}
+
+}  // namespace

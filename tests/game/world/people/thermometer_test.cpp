@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "prisoner_fixture.h"
+#include "tosser/directory.h"
+#include "world/people/thermometer.h"
+#include "world/work/supply_chain.h"
+
+namespace
+{
+
+class ThermometerTest : public PrisonerFixture
+{
+protected:
+    Thermometer& Temperature() { return *m_world->m_thermometer; }
+
+    // Prisoners that stay put, rioting or not; riots need misconduct, which
+    // only the misconduct switch allows.
+    void Crowd(int count, int misbehavior)
+    {
+        m_world->m_enabledMisconduct = true;
+        for (int i = 0; i < count; ++i)
+        {
+            Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
+            prisoner->m_misbehavior = misbehavior;
+        }
+        m_world->m_supplyChain->Update(0.0f);
+    }
+};
+
+TEST_F(ThermometerTest, CoolsTwiceAsFastAsItHeats)
+{
+    // Sixteen rioters of twenty: 150 * 16 / 20 = 120 desired.
+    Crowd(16, Prisoner::MisbehaviorRioting);
+    Thermometer& thermometer = Temperature();
+    thermometer.m_temperature = 40.0f;
+    thermometer.Update(1.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_desired, 120.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_rateOfChange, 0.8f);
+    EXPECT_FLOAT_EQ(thermometer.m_temperature, 40.8f);
+
+    // Calm again, the same gap closes at twice the rate.
+    m_world->m_enabledMisconduct = false;
+    thermometer.m_temperature = 100.0f;
+    thermometer.Update(1.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_desired, -48.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_rateOfChange, -2.96f);
+}
+
+TEST_F(ThermometerTest, DesiredTemperatureCountsAtLeastTwentyPrisoners)
+{
+    // Five rioters: each is unhappy and rioting, 150 per head, divided by 20.
+    Crowd(5, Prisoner::MisbehaviorRioting);
+    Temperature().Update(0.1f);
+    EXPECT_FLOAT_EQ(Temperature().m_factors[Thermometer::FactorRiotingPrisoners], 5.0f);
+    EXPECT_FLOAT_EQ(Temperature().m_factors[Thermometer::FactorUnhappyPrisoners], 5.0f);
+    EXPECT_FLOAT_EQ(Temperature().m_desired, 150.0f * 5.0f / 20.0f);
+
+    // Thirty calm men (no needs: content) count as themselves.
+    MakeWorld(kWidth, kHeight);
+    Crowd(30, Prisoner::MisbehaviorNone);
+    Temperature().Update(0.1f);
+    EXPECT_FLOAT_EQ(Temperature().m_factors[Thermometer::FactorHappyPrisoners], 30.0f);
+    EXPECT_FLOAT_EQ(Temperature().m_desired, -60.0f);
+    EXPECT_EQ(Temperature().m_temperature, 0.0f) << "never below 0";
+}
+
+TEST_F(ThermometerTest, ThreeRiotersMakeARiot)
+{
+    for (int rioters : {2, 3})
+    {
+        MakeWorld(kWidth, kHeight);
+        Crowd(rioters, Prisoner::MisbehaviorRioting);
+        Temperature().Update(0.1f);
+        EXPECT_EQ(Temperature().IsRiotUnderway(), rioters >= 3) << rioters;
+    }
+}
+
+TEST_F(ThermometerTest, RiotingTakesMisconductAndAFreeMan)
+{
+    Crowd(3, Prisoner::MisbehaviorRioting);
+    m_world->m_enabledMisconduct = false;
+    Temperature().Update(0.1f);
+    EXPECT_FALSE(Temperature().IsRiotUnderway());
+}
+
+TEST_F(ThermometerTest, BoilingPointsAndCooking)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    EXPECT_FALSE(Temperature().IsCooking(prisoner)) << "999 until the first update";
+    Temperature().m_temperature = 100.0f;
+    EXPECT_FALSE(Temperature().IsCooking(prisoner));
+    EXPECT_FALSE(Temperature().IsCooking(nullptr));
+
+    // Withdrawing, violent, lethal, out in the open: the lowest point.
+    prisoner->m_bio.m_age = 18.0f;
+    prisoner->m_bio.m_family.EmptyAndDelete();
+    prisoner->m_bio.m_traits = Biography::TraitViolent | Biography::TraitLethal | Biography::TraitDestructive;
+    prisoner->m_statusEffects.IncStatusEffect(StatusEffectWithdrawl, 100.0f);
+    RebuildSectors();
+    Temperature().Update(0.0f);
+    EXPECT_EQ(prisoner->m_boilingPoint, 5.0f);
+    EXPECT_TRUE(Temperature().IsCooking(prisoner));
+    prisoner->m_shackled = true;
+    EXPECT_FALSE(Temperature().IsCooking(prisoner)) << "a shackled man cannot boil over";
+
+    // Shackles and a long family raise the point, within 100.
+    prisoner->m_statusEffects.IncStatusEffect(StatusEffectWithdrawl, -1000.0f);
+    prisoner->m_statusEffects.IncStatusEffect(StatusEffectSuppressed, 100.0f);
+    prisoner->m_bio.m_traits = 0;
+    prisoner->m_bio.m_age = 80.0f;
+    Temperature().Update(0.0f);
+    EXPECT_EQ(prisoner->m_boilingPoint, 100.0f);
+    Temperature().m_temperature = 95.0f;
+    prisoner->m_shackled = false;
+    EXPECT_FALSE(Temperature().IsCooking(prisoner));
+    EXPECT_TRUE(Temperature().IsCloseToCooking(prisoner));
+}
+
+TEST_F(ThermometerTest, RecentCountersFadeAndOnlyTheyTakeNotices)
+{
+    Thermometer& thermometer = Temperature();
+    for (int factor = 0; factor < Thermometer::NumFactors + 1; ++factor)
+        thermometer.Notify(factor);
+    EXPECT_FLOAT_EQ(thermometer.m_factors[Thermometer::FactorRecentDeaths], 1.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_factors[Thermometer::FactorRecentCounters], 0.0f);
+    thermometer.Update(18.0f);
+    EXPECT_FLOAT_EQ(thermometer.m_factors[Thermometer::FactorRecentSearches], 0.9f);
+
+    Directory saved;
+    thermometer.Write(&saved);
+    EXPECT_FALSE(saved.HasData("RecentCounters"));
+    EXPECT_TRUE(saved.HasData("RecentPunishments"));
+    Thermometer loaded;
+    loaded.Read(&saved);
+    EXPECT_FLOAT_EQ(loaded.m_factors[Thermometer::FactorRecentPunishments], 0.9f);
+    EXPECT_FLOAT_EQ(loaded.m_temperature, thermometer.m_temperature);
+    loaded.Read(nullptr);
+    EXPECT_FLOAT_EQ(loaded.m_factors[Thermometer::FactorRecentPunishments], 0.9f) << "no section: unchanged";
+    EXPECT_EQ(Thermometer::GetFactorName(3), "RiotingPrisoners");
+    EXPECT_EQ(Thermometer::GetFactorName(11), "");
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "world/work/construction_system.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
+#include "world/people/thermometer.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -251,5 +252,8 @@ void App::Render()
 {
     ProfileObject profile("Render");
     if (m_world)
+    {
+        m_world->m_thermometer->RenderInterfaceOverlay();
         m_world->ClearScratched();
+    }
 }

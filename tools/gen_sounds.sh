@@ -50,5 +50,18 @@ mono hiss synth 0.6 whitenoise vol 0.4 highpass 4000 fade 0 0.6 0.5
 mono engine_moving synth 1.0 sawtooth 55 synth 1.0 brownnoise mix lowpass 600 tremolo 18 40 vol 0.4
 mono engine_idle synth 1.0 sawtooth 38 synth 1.0 brownnoise mix lowpass 400 tremolo 9 50 vol 0.3
 
+# A prisoner grumbling before he boils over, and heckling a fight.
+mono prisoner_complain synth 0.8 pinknoise bandpass 300 200h tremolo 5 70 synth 0.8 sine mix 110:95 fade 0.1 0.8 0.1 vol 0.5
+mono prisoner_heckle synth 0.4 pinknoise bandpass 800 400h synth 0.4 sawtooth mix 180:260 fade 0.02 0.4 0.1 vol 0.5
+
+# The riot music: three stereo loops the game mixes by the riot's phase (a
+# drum pulse, the pulse with a rising drone, a slow low drone for the calm
+# after), and the stings between phases.
+stereo() { local name=$1; shift; sox -R -V1 -n -r 22050 -c 2 -b 16 "$out/$name.wav" "$@" || { echo "failed: $name" >&2; exit 1; }; }
+stereo riot_phase1 synth 2.0 sine 55 synth 2.0 square amod 2 lowpass 300 tremolo 4 90 vol 0.5
+stereo riot_phase2 synth 2.0 sawtooth 73 synth 2.0 sine amod 4 lowpass 700 tremolo 4 60 vol 0.4
+stereo riot_phase3 synth 2.0 sine 41 synth 2.0 sine mix 62 tremolo 0.5 40 vol 0.4
+stereo riot_transition synth 1.2 sawtooth 110:55 synth 1.2 brownnoise mix lowpass 900 fade 0.02 1.2 0.6 vol 0.5
+
 # The music sting on the music channels, which play stereo.
 sox -R -n -r 22050 -c 2 -b 16 "$out/music_logo.wav" synth 1.0 sine 262 sine 392 fade 0.02 1.0 0.4 vol 0.4

@@ -9,6 +9,7 @@
 - tileset.png: the 32 x 32 ground tiles, at the places data/materials.txt and
   the ground passes name (decals, tunnels, ripples, blueprints, roofs).
 - complaints.png: the 15 complaint bubbles.
+- glow.bmp: the soft band behind the riot banner.
 - effects.bmp: the 16 x 16 effects sheet on magenta, which the game clears.
 - ui.png with data/interface.spritebank: the interface icons in table order.
 
@@ -463,6 +464,18 @@ def draw_effects():
     return picture
 
 
+def draw_glow():
+    """The riot banner's backdrop: a soft band, brightest across the middle row,
+    fading to black above and below; the banner samples the band's lower half."""
+    width, height = 256, 64
+    picture = Image.new("RGB", (width, height), (0, 0, 0))
+    draw = ImageDraw.Draw(picture)
+    for y in range(height):
+        level = int(255 * max(0.0, 1.0 - abs(y - height / 2 + 0.5) / (height / 2)) ** 0.7)
+        draw.line((0, y, width - 1, y), fill=(level, level, level))
+    return picture
+
+
 # Icons of the interface bank, in table order; the clock and the note are larger.
 INTERFACE_NAMES = """Bangup Blank BlankRed ClockFace ClockHourHand ClockMinuteHand Clone Construction Contraband
 DeployGuards DeployJobs DeployPatrols Deployment Designation Emergencies EmergencyFireEngine EmergencyParamedics
@@ -536,6 +549,8 @@ def main():
     draw_complaints().save(os.path.join(data, "complaints.png"), optimize=True)
     with open(os.path.join(data, "effects.bmp"), "wb") as out:
         out.write(gen_fonts.bmp_bytes(draw_effects()))
+    with open(os.path.join(data, "glow.bmp"), "wb") as out:
+        out.write(gen_fonts.bmp_bytes(draw_glow()))
     ui = interface_layouts()
     draw_interface(ui).save(os.path.join(data, "ui.png"), optimize=True)
     write_interface_bank(ui, os.path.join(data, "interface.spritebank"))

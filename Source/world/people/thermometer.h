@@ -65,6 +65,9 @@ public:
     static bool IsRecentCounter(int factor);
     static bool FactorRevealed(int factor);
     static std::string GetFactorName(int factor);
+    // The riot banner over the game, while a riot runs; drawn beside the
+    // renderer (render/thermometer_overlay.cpp).
+    void RenderInterfaceOverlay();
 
     float m_temperature = 0.0f;
     float m_desired = 0.0f;

@@ -9,6 +9,7 @@
 #include "generated_prison.h"
 #include "math/random.h"
 #include "profiler/profiler.h"
+#include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"

@@ -29,6 +29,11 @@ constexpr int kDays = 4;
 constexpr int kPrisoners = 16;
 constexpr int kWorkmen = 4;
 constexpr int kLooseItems = 3;
+// A new map's Deliveries room: its west column this far from the east edge,
+// eight rows from the row above the middle.
+constexpr int kDeliveriesWest = 17;
+constexpr int kDeliveriesRows = 8;
+constexpr int kWidening = 4;
 
 double FrozenClock()
 {
@@ -50,10 +55,9 @@ public:
                    MaterialLibrary::ZoneHoldingCell);
         MaterialLibrary::ApplyMaterial(36, 30, MaterialLibrary::MaterialConcreteFloor, false);
         MaterialLibrary::ApplyObject(36, 30, Vector2(0.0f, 1.0f), WorldObject::TypeDoor, false);
-        int roadX = 0;
-        int roadY = 0;
-        world.GetRoadPosition(roadX, roadY);
-        MaterialLibrary::SetZone(roadX - 12, 8, 8, 8, MaterialLibrary::ZoneDeliveries);
+        // Four more columns west of the Deliveries room a new map has.
+        MaterialLibrary::SetZone(world.m_numCellsX - kDeliveriesWest - kWidening, world.m_numCellsY / 2 - 1, kWidening,
+                                 kDeliveriesRows, MaterialLibrary::ZoneDeliveries);
 
         ObjectId block = world.GetCell(33, 33)->m_room;
         for (int i = 0; i < kPrisoners; ++i)

@@ -356,13 +356,7 @@ void BiographyGenerator::Generate(Biography& bio, int category)
     if (draw <= kWholeCharacterDraw && !faces.empty())
     {
         const NameInTheGame& character = *faces[Draw(static_cast<int>(faces.size()))];
-        bio.m_bodyType = character.m_bodyType;
-        bio.m_bodyScale = character.m_bodyScale;
-        bio.m_headType = character.m_headSprite;
-        bio.m_forename = character.m_firstName;
-        bio.m_surname = character.m_lastName;
-        bio.m_skinColour = character.m_skinColour;
-        bio.m_nitg = character.m_id;
+        character.CopyIdentityInto(bio);
         named = wholeCharacter = true;
     }
     else if (draw <= kCharacterNameDraw && m_namesInTheGame.Size() > 0)

@@ -172,13 +172,7 @@ void IntakeSystem::ApplyTransfer(Prisoner* prisoner, const NameInTheGame& charac
 {
     BiographyGenerator& generator = *TheWorld()->m_biographyGenerator;
     Biography& bio = prisoner->m_bio;
-    bio.m_bodyType = character.m_bodyType;
-    bio.m_bodyScale = character.m_bodyScale;
-    bio.m_headType = character.m_headSprite;
-    bio.m_forename = character.m_firstName;
-    bio.m_surname = character.m_lastName;
-    bio.m_skinColour = character.m_skinColour;
-    bio.m_nitg = character.m_id;
+    character.CopyIdentityInto(bio);
     bio.m_age = static_cast<float>(kTransferAgeFirst + static_cast<int>(g_random.rand() % kTransferAgeSpan));
     // A character without a body of his own would arrive with none to draw:
     // he gets a generated one, as one without a mugshot does.

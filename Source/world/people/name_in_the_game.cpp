@@ -4,6 +4,7 @@
 
 #include "data_registry.h"
 #include "filesys/file_system.h"
+#include "world/people/biography.h"
 #include "world/render_queries.h"
 
 namespace
@@ -60,6 +61,17 @@ void NameInTheGame::CreateCombinedName()
     if (!m_nickName.empty())
         m_combinedName += " \"" + m_nickName + "\"";
     m_combinedName += " " + m_lastName;
+}
+
+void NameInTheGame::CopyIdentityInto(Biography& bio) const
+{
+    bio.m_bodyType = m_bodyType;
+    bio.m_bodyScale = m_bodyScale;
+    bio.m_headType = m_headSprite;
+    bio.m_forename = m_firstName;
+    bio.m_surname = m_lastName;
+    bio.m_skinColour = m_skinColour;
+    bio.m_nitg = m_id;
 }
 
 bool NameInTheGame::LocateHandSprite(int sprite, float& u, float& v, float& w, float& h)

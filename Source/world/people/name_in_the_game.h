@@ -4,6 +4,7 @@
 
 #include "math/colour.h"
 
+class Biography;
 class DataRegistry;
 
 // A fixed person of the named-characters file whom a prisoner can be; some
@@ -21,6 +22,8 @@ struct NameInTheGame
     // Head sprite, mugshot and skin colour from the id.
     void FindSprite();
     void CreateCombinedName();
+    // Makes the biography his: names, id, face, body, scale and skin.
+    void CopyIdentityInto(Biography& bio) const;
     bool HasBody() const { return m_bodyType >= 0 && m_bodyType < NumBodyTypes; }
 
     // The texture rectangles (v the top edge, h negative, as the sprite bank

@@ -5,6 +5,7 @@
 #include "sound/sound_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/people/thermometer.h"
 #include "world/render_queries.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -58,9 +59,14 @@ void Entity::Damage(float amount, Entity* attacker)
         AttackedBy(attacker);
     if (IsDead())
     {
-        TriggerOn(*this, "Killed");
-        if (g_soundSystem)
-            g_soundSystem->TriggerEvent("_World", "Death");
+        // In a riot deaths go unmarked by the sound of one.
+        if (!world->m_thermometer->IsRiotUnderway())
+        {
+            TriggerOn(*this, "Killed");
+            if (g_soundSystem)
+                g_soundSystem->TriggerEvent("_World", "Death");
+        }
+        world->m_thermometer->Notify(Thermometer::FactorRecentDeaths);
         Destroy();
     }
 }

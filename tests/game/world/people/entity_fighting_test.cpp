@@ -4,6 +4,7 @@
 
 #include "people_fixture.h"
 #include "world/equipment.h"
+#include "world/people/thermometer.h"
 
 namespace
 {
@@ -87,6 +88,8 @@ TEST_F(EntityFightingTest, DeathHappensOnce)
     EXPECT_TRUE(victim->IsDead());
     EXPECT_EQ(victim->m_destroyed, 1);
     EXPECT_EQ(victim->m_lastAttacker, attacker);
+    // The prison remembers the death once.
+    EXPECT_FLOAT_EQ(m_world->m_thermometer->m_factors[Thermometer::FactorRecentDeaths], 1.0f);
     // A dead body hears no more blows.
     victim->m_lastAttacker = nullptr;
     victim->Damage(0.3f * t, attacker);

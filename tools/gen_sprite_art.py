@@ -21,6 +21,7 @@ Needs python3-pil. Usage: tools/gen_sprite_art.py [repository root]
 import math
 import os
 import random
+import re
 import sys
 
 from PIL import Image, ImageDraw
@@ -130,10 +131,16 @@ def draw_head(draw, box, kind, skin, hair):
         draw.pieslice((cx - radius, cy - radius, cx + radius, cy + radius), 180, 360, fill=hair)
 
 
-def draw_hand(draw, box, colour):
+# Hands, items and food are drawn at a scale of a cell or more whatever their
+# frame, so their pictures take only the middle of it.
+HAND_RADIUS = 0.1
+ITEM_EXTENT = 0.22
+
+
+def draw_hand(draw, box, colour, radius_fraction=HAND_RADIUS):
     l, t, r, b = box
     cx, cy = (l + r) / 2, (t + b) / 2
-    radius = min(r - l, b - t) * 0.3
+    radius = max(1.5, min(r - l, b - t) * radius_fraction)
     draw.ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=colour, outline=OUTLINE)
 
 
@@ -176,18 +183,19 @@ def draw_small_person_part(draw, box, name, tinted):
     l, t, r, b = box
     cx, cy = (l + r) / 2, (t + b) / 2
     if name == "RiotShield":
-        draw.rectangle((l + 2, cy - 4, r - 2, cy + 4), fill=(150, 180, 210, 200), outline=OUTLINE)
+        draw.rectangle((l + 5, cy - 3, r - 5, cy + 3), fill=(150, 180, 210, 200), outline=OUTLINE)
         return
     if name == "Shackles":
-        draw.ellipse((l + 2, cy - 5, cx, cy + 5), outline=(160, 160, 170, 255), width=3)
-        draw.ellipse((cx, cy - 5, r - 2, cy + 5), outline=(160, 160, 170, 255), width=3)
+        draw.ellipse((cx - 6, cy - 3, cx, cy + 3), outline=(160, 160, 170, 255), width=2)
+        draw.ellipse((cx, cy - 3, cx + 6, cy + 3), outline=(160, 160, 170, 255), width=2)
         return
     colour = NEAR_WHITE if tinted else (SKIN + (255,) if name != "DogPaw" else (130, 90, 50, 255))
     draw_hand(draw, box, colour)
+    reach = (r - l) * ITEM_EXTENT
     if name == "HandBaton":
-        draw.line((cx, cy, r - 1, t + 1), fill=(20, 20, 20, 255), width=3)
+        draw.line((cx, cy, cx + reach, cy - reach), fill=(20, 20, 20, 255), width=2)
     elif name == "HandKnife":
-        draw.line((cx, cy, r - 1, t + 1), fill=(200, 200, 210, 255), width=2)
+        draw.line((cx, cy, cx + reach, cy - reach), fill=(200, 200, 210, 255), width=1)
 
 
 # ---- objects -------------------------------------------------------------------------------------
@@ -214,11 +222,30 @@ OBJECT_COLOURS = {
 }
 
 
+def equipment_sprites():
+    """The sprites of the equipment table: things held in a hand."""
+    text = open(os.path.join(ROOT, "data", "materials.txt")).read()
+    blocks = re.findall(r"^BEGIN Equipment\n(.*?)^END", text, re.S | re.M)
+    return {m.group(1) for m in (re.search(r"^\s+Sprite\s+(\S+)", b, re.M) for b in blocks) if m}
+
+
+def draw_item(draw, box, colour):
+    """A small held thing across the middle of its frame."""
+    l, t, r, b = box
+    cx, cy = (l + r) / 2, (t + b) / 2
+    reach = min(r - l, b - t) * ITEM_EXTENT
+    draw.line((cx - reach, cy + reach, cx + reach, cy - reach), fill=OUTLINE, width=5)
+    draw.line((cx - reach, cy + reach, cx + reach, cy - reach), fill=colour, width=3)
+
+
 def draw_object_frame(draw, name, kind, box, rnd):
     l, t, r, b = box
     w, h = r - l, b - t
     cx, cy = (l + r) / 2, (t + b) / 2
     base = OBJECT_COLOURS.get(name, colour_of(name)[:3]) + (255,)
+    if name in EQUIPMENT or name.startswith("Food"):
+        draw_item(draw, box, base)
+        return
     if name.startswith("Pipe") or name in ("ElectricalCable", "InstalledCable"):
         width = max(3, min(w, h) // (3 if "Large" in name else 5))
         colour = (60, 120, 200, 255) if name.startswith("Pipe") else (40, 40, 40, 255)
@@ -299,6 +326,9 @@ def draw_icon(draw, name, box):
         draw.rectangle((cx - 2, t + (b - t) * 0.35, cx + 2, b - (b - t) * 0.3), fill=OUTLINE)
 
 
+EQUIPMENT = set()
+
+
 def draw_atlas_sources(layouts):
     """The three pictures of the "Objects" atlas, keyed by region. Each frame
     is drawn on a picture of its own inner size and laid in, so nothing a
@@ -326,44 +356,169 @@ def draw_atlas_sources(layouts):
 
 TILESET_TILES = 32
 
+# Link shapes by their neighbours (up, right, down, left), in the material
+# library's order; entries 10 and 12 of a linked material's list hold the
+# random range of the straight pieces 9 and 11, not tiles.
+LINK_FLAGS = [(0, 0, 0, 0), (1, 0, 0, 0), (0, 1, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1), (1, 1, 0, 0), (0, 1, 1, 0),
+              (0, 0, 1, 1), (1, 0, 0, 1), (1, 0, 1, 0), (1, 0, 1, 0), (0, 1, 0, 1), (0, 1, 0, 1), (1, 1, 1, 0),
+              (0, 1, 1, 1), (1, 0, 1, 1), (1, 1, 0, 1), (1, 1, 1, 1)]
+LINK_RANGES = {9: 10, 11: 12}
+CONNECTED_SIZE = (7, 3)
+BLUEPRINT_COLUMNS = 13
+# Tiles other drawing finds at fixed places: the cell details' decals, the
+# escape tunnels and their entrance, the lake ripples and the interior roof.
+DECAL_TILES = ([(10, 0), (24, 18), (23, 18), (7, 3), (8, 3), (7, 0), (8, 0), (9, 0), (10, 3), (11, 3), (12, 3),
+                (7, 1), (8, 1), (9, 1)] + [(c, r) for c in range(29, 32) for r in (12, 13)]
+               + [(c, r) for c in range(23, 30) for r in (10, 11)] + [(c, 15) for c in range(26, 32)]
+               + [(c, r) for c in range(29, 32) for r in (16, 17)])
+TUNNEL_TILES = [(c, r) for c in range(7) for r in range(20, 23)]
+TUNNEL_ENTRANCE = (9, 3)
+RIPPLE_TILES = [(c, 26) for c in range(6, 13)]
+ROOF_INTERIOR = [(c, r) for c in (20, 21) for r in range(12, 16)]
+ROOF_EDGE_SPAN = (3, 5)  # columns and rows of the roof's edge shapes, from one row above its first sprite
+# Texture coordinate 0 samples the picture's bottom-left corner: cells that
+# show no tile draw these, so they stay clear.
+CLEAR_CORNER = [(c, r) for c in (0, 1) for r in (30, 31)]
+
+
+def material_blocks():
+    """(name, keys, sprite list, sprite type) of every material in data/materials.txt."""
+    out = []
+    text = open(os.path.join(ROOT, "data", "materials.txt")).read()
+    for block in re.findall(r"^BEGIN Material\n(.*?)^END", text, re.S | re.M):
+        keys = dict(re.findall(r"^\s+(\w+)\s+(\S+)\s*$", block, re.M))
+        sprites = [(int(x), int(y)) for x, y in re.findall(r"BEGIN Sprite\d+\s+x (-?\d+)\s+y (-?\d+)\s+END", block)]
+        out.append((keys["Name"], keys, sprites, keys.get("SpriteType", "SingleSprite")))
+    return out
+
 
 def material_tiles():
-    """Material name -> the tileset tiles it shows, from data/materials.txt."""
+    """Material name -> (kind, [(tile, shape)]): every tile a material can show;
+    shape is the link shape of a wall's tile, else None."""
     tiles = {}
-    for name, items in bank.read_directory_blocks(os.path.join(ROOT, "data", "materials.txt")):
-        if name != "Material":
-            continue
-        keys = dict(items)
-        sprites = []
-        xs = [int(v) for k, v in items if k == "x"]
-        ys = [int(v) for k, v in items if k == "y"]
-        sprites = list(zip(xs, ys))
-        kind = keys.get("SpriteType", "SingleSprite")
+    for name, keys, sprites, kind in material_blocks():
+        out = []
         if kind in ("RandomArea", "AlignedArea") and len(sprites) == 2:
             (x0, y0), (aw, ah) = sprites
-            sprites = [(x0 + i, y0 + j) for i in range(aw) for j in range(ah)]
+            out = [((x0 + i, y0 + j), None) for i in range(aw) for j in range(ah)]
         elif kind == "Connected" and sprites:
             x0, y0 = sprites[0]
-            sprites = [(x0 + i, y0 + j) for i in range(7) for j in range(3)]
-        tiles[keys["Name"]] = (sprites, kind)
+            out = [((x0 + i, y0 + j), None) for i in range(CONNECTED_SIZE[0]) for j in range(CONNECTED_SIZE[1])]
+        elif kind == "Linked":
+            for shape, (x, y) in enumerate(sprites):
+                if shape in LINK_RANGES.values():
+                    continue
+                rw, rh = sprites[LINK_RANGES[shape]] if shape in LINK_RANGES else (1, 1)
+                out += [((x + i, y + j), shape) for i in range(max(1, rw)) for j in range(max(1, rh))]
+        else:
+            out = [(tile, None) for tile in sprites]
+        tiles[name] = (kind, out)
     return tiles
+
+
+def roof_tiles():
+    for name, keys, sprites, kind in material_blocks():
+        if name == "Roof" and sprites:
+            x0, y0 = sprites[0]
+            return [(x0 + i, y0 - 1 + j) for i in range(ROOF_EDGE_SPAN[0]) for j in range(ROOF_EDGE_SPAN[1])]
+    return []
+
+
+def claim_tiles(tiles):
+    """Every tile with its one owner; two owners of a tile stop the generator,
+    as one picture cannot serve both."""
+    owners = {}
+
+    def claim(tile, owner):
+        col, row = tile
+        assert 0 <= col < TILESET_TILES and 0 <= row < TILESET_TILES, "%s lies off the tileset at %s" % (owner, tile)
+        previous = owners.setdefault(tile, owner)
+        assert previous == owner, "tile %s is claimed by both %s and %s" % (tile, previous, owner)
+
+    for tile in CLEAR_CORNER:
+        claim(tile, "the clear corner")
+    for tile in DECAL_TILES:
+        claim(tile, "the decals")
+    for tile in TUNNEL_TILES + [TUNNEL_ENTRANCE]:
+        claim(tile, "the tunnels")
+    for tile in RIPPLE_TILES:
+        claim(tile, "the ripples")
+    for tile in ROOF_INTERIOR + roof_tiles():
+        claim(tile, "the roofs")
+    for name, (kind, entries) in tiles.items():
+        if name in ("None", "Roof"):
+            continue
+        for tile, shape in entries:
+            claim(tile, name)
+            if name == "ConcreteWall":
+                claim((tile[0] + BLUEPRINT_COLUMNS, tile[1]), "the blueprint")
+    return owners
 
 
 MATERIAL_COLOURS = {
     "Dirt": (120, 90, 60), "PavingStone": (150, 150, 140), "Grass": (80, 140, 60), "Gravel": (140, 130, 115),
     "Road": (70, 70, 75), "Stone": (125, 120, 110), "Water": (50, 100, 170), "BurntFloor": (45, 40, 35),
+    "ConcreteWall": (175, 175, 170), "BrickWall": (150, 70, 50), "PerimeterWall": (110, 110, 115),
+    "BurntWall": (50, 45, 40), "Fence": (160, 160, 150), "ConcreteFloor": (135, 135, 130),
 }
+# What shows beside a wall's band.
+WALL_FLOOR = (95, 95, 90, 255)
+WALL_BAND = 0.25  # half the band's width, in tiles
+BLUEPRINT = (40, 90, 200, 255)
+
+
+def draw_wall_tile(draw, col, row, colour, shape, outline_only=False):
+    """The band of a linked wall: always through the centre, and out to the
+    sides that join a neighbour; floor beside it."""
+    l, t = col * CELL, row * CELL
+    lo, hi = int(CELL * (0.5 - WALL_BAND)), int(CELL * (0.5 + WALL_BAND)) - 1
+    up, right, down, left = LINK_FLAGS[shape]
+    parts = [(l + lo, t + lo, l + hi, t + hi)]
+    if up:
+        parts.append((l + lo, t, l + hi, t + hi))
+    if down:
+        parts.append((l + lo, t + lo, l + hi, t + CELL - 1))
+    if left:
+        parts.append((l, t + lo, l + hi, t + hi))
+    if right:
+        parts.append((l + lo, t + lo, l + CELL - 1, t + hi))
+    if outline_only:
+        draw.rectangle((l, t, l + CELL - 1, t + CELL - 1), fill=(0, 0, 0, 0))
+        for box in parts:
+            draw.rectangle(box, fill=colour)
+        return
+    draw.rectangle((l, t, l + CELL - 1, t + CELL - 1), fill=WALL_FLOOR)
+    for box in parts:
+        draw.rectangle(box, fill=colour)
+    for k in range(t + 4, t + CELL, 8):
+        for box in parts:
+            if box[1] <= k <= box[3]:
+                draw.line((box[0], k, box[2], k), fill=shade(colour, 0.85))
+
+
+def draw_area(picture, tiles, colour, rnd):
+    """A soft area: blotches larger than a tile run across the whole area, so
+    the magnified second layer shows them as patches."""
+    cols = sorted({c for (c, r), _ in tiles})
+    rows = sorted({r for (c, r), _ in tiles})
+    l, t = cols[0] * CELL, rows[0] * CELL
+    w, h = len(cols) * CELL, len(rows) * CELL
+    area = Image.new("RGBA", (w, h), colour)
+    draw = ImageDraw.Draw(area)
+    for _ in range(len(cols) * len(rows) * 3):
+        x, y = rnd.uniform(0, w), rnd.uniform(0, h)
+        s = rnd.uniform(CELL * 0.3, CELL * 0.9)
+        draw.ellipse((x - s, y - s, x + s, y + s), fill=shade(colour, rnd.uniform(0.85, 1.15)))
+    for _ in range(w * h // 40):
+        x, y = rnd.randrange(w), rnd.randrange(h)
+        draw.point((x, y), fill=shade(colour, rnd.uniform(0.7, 1.3)))
+    picture.paste(area, (l, t))
 
 
 def draw_tile(draw, col, row, colour, rnd, style):
     l, t = col * CELL, row * CELL
     r, b = l + CELL - 1, t + CELL - 1
     draw.rectangle((l, t, r, b), fill=colour)
-    if style == "wall":
-        draw.rectangle((l + 3, t + 3, r - 3, b - 3), fill=shade(colour, 1.2))
-        for k in range(0, CELL, 8):
-            draw.line((l, t + k, r, t + k), fill=shade(colour, 0.8))
-        return
     if style == "tiles":
         draw.rectangle((l, t, r, b), outline=shade(colour, 0.8))
         return
@@ -376,40 +531,45 @@ def draw_tileset():
     rnd = random.Random(SEED)
     picture = Image.new("RGBA", (TILESET_TILES * CELL,) * 2, (0, 0, 0, 0))
     draw = ImageDraw.Draw(picture)
-    for name, (tiles, kind) in material_tiles().items():
+    tiles = material_tiles()
+    claim_tiles(tiles)
+    for name, (kind, entries) in tiles.items():
+        if name in ("None", "Roof"):
+            continue
         colour = MATERIAL_COLOURS.get(name, colour_of(name)[:3]) + (255,)
-        style = "wall" if kind in ("Linked", "Connected") else "tiles" if "Tile" in name or "Floor" in name else "ground"
-        for col, row in tiles:
-            if 0 <= col < TILESET_TILES and 0 <= row < TILESET_TILES:
+        if kind == "RandomArea":
+            draw_area(picture, entries, colour, rnd)
+            continue
+        for (col, row), shape in entries:
+            if shape is not None:
+                draw_wall_tile(draw, col, row, colour, shape)
+                if name == "ConcreteWall":
+                    draw_wall_tile(draw, col + BLUEPRINT_COLUMNS, row, BLUEPRINT, shape, outline_only=True)
+            else:
+                style = "tiles" if "Tile" in name or "Floor" in name else "ground"
                 draw_tile(draw, col, row, colour, rnd, style)
-            if style == "wall" and name == "ConcreteWall" and col + 13 < TILESET_TILES:
-                # The blueprint drawing of a wall, 13 columns to the right.
-                draw_tile(draw, col + 13, row, (40, 90, 200, 255), rnd, "tiles")
+    for col, row in ROOF_INTERIOR + roof_tiles():
+        draw_tile(draw, col, row, (90, 60, 50, 255), rnd, "tiles")
     draw_ground_decals(draw, rnd)
     return picture
 
 
 def draw_ground_decals(draw, rnd):
     """Decals (tufts, cracks, scuffs, grime), tunnel, ripple and entrance tiles."""
-    decals = [(10, 0), (24, 18), (23, 18), (7, 3), (8, 3), (7, 0), (8, 0), (9, 0), (10, 3), (11, 3), (12, 3),
-              (7, 1), (8, 1), (9, 1)] + [(c, r) for c in range(29, 32) for r in (12, 13)]
-    decals += [(c, r) for c in range(23, 30) for r in (10, 11)] + [(c, 15) for c in range(26, 32)]
-    decals += [(c, r) for c in range(29, 32) for r in (16, 17)]
-    for col, row in decals:
+    for col, row in DECAL_TILES:
         l, t = col * CELL, row * CELL
         draw.rectangle((l, t, l + CELL - 1, t + CELL - 1), fill=(0, 0, 0, 0))
         for _ in range(5):
             x, y = l + rnd.randrange(6, CELL - 6), t + rnd.randrange(6, CELL - 6)
             s = rnd.randrange(1, 4)
             draw.ellipse((x - s, y - s, x + s, y + s), fill=(30, 30, 25, rnd.randrange(80, 180)))
-    for col in range(7):
-        for row in range(20, 23):
-            l, t = col * CELL, row * CELL
-            draw.rectangle((l + 6, t + 6, l + CELL - 7, t + CELL - 7), fill=(70, 45, 20, 230))
-    l, t = 9 * CELL, 3 * CELL
+    for col, row in TUNNEL_TILES:
+        l, t = col * CELL, row * CELL
+        draw.rectangle((l + 6, t + 6, l + CELL - 7, t + CELL - 7), fill=(70, 45, 20, 230))
+    l, t = TUNNEL_ENTRANCE[0] * CELL, TUNNEL_ENTRANCE[1] * CELL
     draw.ellipse((l + 4, t + 4, l + CELL - 5, t + CELL - 5), fill=(30, 20, 10, 255))
-    for col in range(6, 13):
-        l, t = col * CELL, 26 * CELL
+    for col, row in RIPPLE_TILES:
+        l, t = col * CELL, row * CELL
         draw.rectangle((l, t, l + CELL - 1, t + CELL - 1), fill=(0, 0, 0, 0))
         draw.arc((l + 4, t + 4, l + CELL - 5, t + CELL - 5), 0, 360, fill=(230, 240, 255, 200), width=2)
 
@@ -541,6 +701,7 @@ def write_interface_bank(layouts, path):
 def main():
     data = os.path.join(ROOT, "data")
     bank.ROOT = ROOT
+    EQUIPMENT.update(equipment_sprites())
     layouts = bank.make_layouts()
     bank.pack(layouts)
     for region, picture in draw_atlas_sources(layouts).items():

@@ -14,10 +14,14 @@
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/object_atlas.h"
+#include "render/vertex_array.h"
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
 #include "world/material_library.h"
+#include "world/people/entity.h"
+#include "world/people/prisoner.h"
+#include "world/stack.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -69,10 +73,50 @@ const char* const WorldRenderer::s_spriteFilterNames[] = {"Smoothed", "Pixelised
 static_assert(sizeof(WorldRenderer::s_spriteFilterNames) / sizeof(WorldRenderer::s_spriteFilterNames[0]) ==
               WorldRenderer::NumSpriteFilters);
 
+WorldRendererObject::WorldRendererObject(bool withArray)
+{
+    if (!withArray)
+        return;
+    m_vertexArray = VertexArray::New(false);
+    if (m_vertexArray)
+        m_vertexArray->SetRenderOptions(VertexArray::kTriangles, false, true, true);
+}
+
+WorldRendererObject::~WorldRendererObject()
+{
+    if (m_vertexArray)
+        m_vertexArray->Destroy();
+    delete m_vertexArray;
+}
+
 float WorldRendererObject::GenerateCrc(WorldObject* object)
 {
-    return object->m_pos.x + object->m_pos.y + object->m_or.x + object->m_or.y + object->m_walls.x +
-           object->m_walls.y + object->m_damage;
+    float crc = object->m_pos.x + object->m_pos.y + object->m_or.x + object->m_or.y + object->m_walls.x +
+                object->m_walls.y + object->m_damage;
+    if (auto* person = dynamic_cast<Entity*>(object))
+        crc += static_cast<float>(person->m_equipment);
+    if (object->m_type == WorldObject::TypeStack)
+        crc += static_cast<float>(static_cast<Stack*>(object)->m_quantity);
+    if (object->m_type == WorldObject::TypeEntityPrisoner && static_cast<Prisoner*>(object)->m_shackled)
+        crc += 1.0f;
+    if (g_app && g_app->m_interface.m_mode == Interface::ModeDeployment)
+        crc += 1.0f;
+    return crc;
+}
+
+bool WorldRendererObject::IsStale(WorldObject* object, float crc) const
+{
+    constexpr float kCrcEpsilon = 1e-6f;
+    return std::fabs(crc - m_crc) >= kCrcEpsilon || object->m_redraw || !(object->m_id == m_objectId) ||
+           object->m_pos != m_drawnPos || object->m_or != m_drawnOr;
+}
+
+void WorldRendererObject::MarkCurrent(WorldObject* object, float crc)
+{
+    m_crc = crc;
+    m_objectId = object->m_id;
+    m_drawnPos = object->m_pos;
+    m_drawnOr = object->m_or;
 }
 
 WorldRenderer::WorldRenderer()
@@ -113,6 +157,18 @@ WorldRenderer::~WorldRenderer()
     Reset();
     ReleaseObjectAtlas();
 }
+
+namespace
+{
+void ReleaseLayer(VertexArray*& layer)
+{
+    if (!layer)
+        return;
+    layer->Destroy();
+    delete layer;
+    layer = nullptr;
+}
+}  // namespace
 
 void WorldRenderer::ReleaseObjectAtlas()
 {
@@ -171,12 +227,37 @@ void WorldRenderer::SetupSpriteBanks()
 
 void WorldRenderer::Reset()
 {
+    ReleaseLayer(m_vexCells);
+    ReleaseLayer(m_vexCellEdges);
+    ReleaseLayer(m_vexCellSecondLayer);
+    ReleaseLayer(m_vexObjects);
     m_blackAndWhite = false;
+    m_objects.EmptyAndDelete();
+    m_sortedObjects.clear();
+    m_cachedWorld = nullptr;
+    m_cachedWidth = m_cachedHeight = 0;
+    m_warnedTooManyObjects = false;
 }
 
-WorldRendererObject* WorldRenderer::GetRenderCache(int /*objectIndex*/)
+void WorldRenderer::BeginFrame()
 {
-    return nullptr;
+    m_frameStats = WorldRendererFrameStats();
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world || (world == m_cachedWorld && world->m_numCellsX == m_cachedWidth && world->m_numCellsY == m_cachedHeight))
+        return;
+    // Layers of another map would index past this one's cells, and its
+    // object caches would draw the old map's objects in reused slots.
+    bool blackAndWhite = m_blackAndWhite;
+    Reset();
+    m_blackAndWhite = blackAndWhite;
+    m_cachedWorld = world;
+    m_cachedWidth = world->m_numCellsX;
+    m_cachedHeight = world->m_numCellsY;
+}
+
+WorldRendererObject* WorldRenderer::GetRenderCache(int objectIndex)
+{
+    return m_objects.ValidIndex(objectIndex) ? m_objects[objectIndex] : nullptr;
 }
 
 void WorldRenderer::ClampViewBounds(float left, float right, float top, float bottom, int width, int height,
@@ -275,6 +356,10 @@ void WorldRenderer::Render()
     state.m_enabledNeeds = world->m_enabledNeeds;
     state.m_campaignRunning = g_app->m_campaign != nullptr;
 
+    BeginFrame();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
     RenderPassSet passes = ChoosePasses(state);
     for (int pass = 0; pass < NumRenderPasses; ++pass)
     {
@@ -287,7 +372,36 @@ void WorldRenderer::Render()
         }
         if (!passes[pass])
             continue;
-        // The passes draw inside scopes of their names as they are built.
         ProfileObject passProfile(s_renderPassNames[pass]);
+        switch (pass)
+        {
+            case PassCellTypes:
+                RenderCellTypes();
+                break;
+            case PassCellTypesDebug:
+                RenderCellTypesDebug();
+                break;
+            case PassCellEdges:
+                RenderCellEdges();
+                break;
+            case PassSecondLayer:
+                RenderCellSecondLayer();
+                break;
+            case PassUtilityCellTypes:
+                RenderUtilityCellTypesDebug();
+                break;
+            case PassVisibleObjects:
+                BuildVisibleObjectList();
+                break;
+            case PassNameplates:
+                RenderNameplatesDebug();
+                break;
+            case PassObjects:
+                RenderObjectsQuicker();
+                break;
+            default:
+                // Drawn once its own pass exists.
+                break;
+        }
     }
 }

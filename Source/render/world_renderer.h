@@ -2,20 +2,43 @@
 
 #include <memory>
 
+#include <vector>
+
 #include "data_registry.h"
+#include "math/colour.h"
+#include "math/random.h"
+#include "math/vector2.h"
 #include "render/render_pass.h"
 #include "render/sprite_bank.h"
+#include "text/lstring.h"
+#include "tosser/darray.h"
+#include "world/object_id.h"
 
+class Entity;
 class Image;
+class Vector3;
+class VertexArray;
+class World;
 class WorldObject;
 
 // The renderer's cached drawing of one object, kept per object slot index.
 class WorldRendererObject
 {
 public:
+    // Copies made only to clip against carry no vertex array.
+    explicit WorldRendererObject(bool withArray);
+    ~WorldRendererObject();
+    WorldRendererObject(const WorldRendererObject&) = delete;
+    WorldRendererObject& operator=(const WorldRendererObject&) = delete;
+
     // The change key of an object's drawable state: the drawing is rebuilt
     // when it moves.
     static float GenerateCrc(WorldObject* object);
+    // Whether the drawing no longer shows the object as it stands: its key
+    // moved, or it stands or faces elsewhere (a diagonal step leaves the key
+    // where it was).
+    bool IsStale(WorldObject* object, float crc) const;
+    void MarkCurrent(WorldObject* object, float crc);
 
     // The drawn rectangle, in cells.
     float m_left = 0.0f;
@@ -23,7 +46,22 @@ public:
     float m_top = 0.0f;
     float m_bottom = 0.0f;
     float m_crc = 0.0f;
+    bool m_visible = false;
     Sprite m_sprite;
+    // The object drawn: a slot reused by another object is a new drawing.
+    ObjectId m_objectId;
+    Vector2 m_drawnPos;
+    Vector2 m_drawnOr;
+    // Null for a clipping copy; owned.
+    VertexArray* m_vertexArray = nullptr;
+};
+
+// What the last frame rebuilt, for the profiler and tests.
+struct WorldRendererFrameStats
+{
+    int m_cellsRetextured = 0;
+    int m_edgeLayerBuilds = 0;
+    int m_objectCachesRebuilt = 0;
 };
 
 // Draws the world once a frame in a fixed order of passes, from three
@@ -43,6 +81,8 @@ public:
 
     static constexpr int kTilesetCells = 32;
     static constexpr int kComplaintCellsX = 15;
+    // The most objects one frame draws.
+    static constexpr int kMaxVisibleObjects = 10240;
 
     // Sets the options to their defaults; touches no graphics, so a world
     // can be stepped without a window. Start-up calls SetupSpriteBanks once
@@ -64,6 +104,9 @@ public:
 
     // One frame, in pass order; needs a world.
     void Render();
+    // Render's first step: a new world, or one of another size, drops every
+    // per-map cache; the frame's counts start at 0.
+    void BeginFrame();
     // The passes a frame with that state and the current options draws.
     RenderPassSet ChoosePasses(const RenderFrameState& state) const;
 
@@ -74,6 +117,49 @@ public:
 
     // The cache of the object in that slot; null when the object has none.
     WorldRendererObject* GetRenderCache(int objectIndex);
+
+    // --- ground passes (world_renderer_ground.cpp) -----------------------------
+    void RenderCellTypes();
+    void RenderCellTypesDebug();
+    void RenderCellEdges();
+    void RenderCellSecondLayer();
+    void RenderUtilityCellTypesDebug();
+    // Brings the cached ground layers up to the world's changed cells
+    // without drawing; the passes do this first.
+    void UpdateCellTypes();
+    void UpdateCellEdges();
+    void UpdateCellSecondLayer();
+    VertexArray* GetCellTypesLayer() const { return m_vexCells; }
+    VertexArray* GetCellEdgesLayer() const { return m_vexCellEdges; }
+    VertexArray* GetSecondLayer() const { return m_vexCellSecondLayer; }
+
+    // --- objects and people (world_renderer_objects.cpp) -------------------------
+    void BuildVisibleObjectList();
+    static int DepthSortWorldObjects(const void* a, const void* b);
+    // Rebuilds the stale caches of the listed objects and gathers them into
+    // the frame's batch; RenderObjectsQuicker then draws it.
+    void UpdateObjectBatch();
+    void RenderObjectsQuicker();
+    int GetNumVisibleObjects() const { return static_cast<int>(m_sortedObjects.size()); }
+    WorldObject* GetVisibleObject(int i) const { return m_sortedObjects[i]; }
+    VertexArray* GetObjectBatch() const { return m_vexObjects; }
+    // The id of a name of the "Objects" table; "Nothing" for none.
+    static int ObjectSpriteId(const char* name);
+    static bool CalculateContainerBounds(WorldObject* container, WorldRendererObject& out);
+    static void ClipSpriteToBox(Vector3& centre, Vector3& right, Vector3& up, float scale, float& u, float& v,
+                                float& uw, float& vh, WorldRendererObject& box);
+
+    // --- hands, tools and name plates (world_renderer_people.cpp) -----------------
+    void RenderEntityHands(VertexArray* array, Entity* person, const Vector2& centre, const Colour& skin,
+                           bool lying);
+    static int DetermineToolType(Entity* person);
+    void RenderNameplate(float x, float y, float w, float h, Entity* person, bool forced);
+    void RenderNameplatesDebug();
+    // What a plate would show, and at what strength (0 draws nothing).
+    float NameplateStrength(Entity* person, bool forced) const;
+    LString NameplateText(Entity* person) const;
+
+    WorldRendererFrameStats m_frameStats;
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }
     const SpriteBank& GetTileset() const { return m_tileset; }
     const SpriteBank& GetComplaints() const { return m_complaints; }
@@ -122,6 +208,34 @@ public:
 
 private:
     void ReleaseObjectAtlas();
+    // A cell layer of the map's size with 6 vertices a cell, or null.
+    VertexArray* BuildCellLayer(const char* name, bool colours);
+    void TextureCell(VertexArray* layer, int x, int y, int tileX, int tileY);
+    void UpdateSecondLayerCell(int x, int y);
+    void AddCellEdges(int x, int y);
+    void DrawRowsInView(VertexArray* layer, bool allRows);
+    // The object's drawing rebuilt into its cache.
+    void RebuildObjectCache(WorldObject* object, WorldRendererObject* cache);
+    // One sprite of the "Objects" bank, turned to face when given, as the
+    // lying frame or mirrored when asked; an id outside the table adds nothing.
+    void AddObjectSprite(VertexArray* array, int spriteId, const Vector2& pos, const Vector2& right,
+                         const Vector2& up, float scale, const Colour& colour, const Vector2* facing, bool lyingFrame,
+                         bool mirrored) const;
+
+    VertexArray* m_vexCells = nullptr;
+    VertexArray* m_vexCellEdges = nullptr;
+    VertexArray* m_vexCellSecondLayer = nullptr;
+    VertexArray* m_vexObjects = nullptr;
+    DArray<WorldRendererObject*> m_objects;
+    std::vector<WorldObject*> m_sortedObjects;
+    // The world the caches were built for, and its size.
+    World* m_cachedWorld = nullptr;
+    int m_cachedWidth = 0;
+    int m_cachedHeight = 0;
+    bool m_warnedTooManyObjects = false;
+    // Tiles vary by this generator, never the simulation's, so that drawing
+    // leaves a game's random sequence alone.
+    FastRandom m_tileRandom;
 
     SpriteBank m_tileset;
     SpriteBank m_objectSprites;

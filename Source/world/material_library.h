@@ -10,6 +10,7 @@ class DataRegistry;
 class Directory;
 class Equipment;
 class ObjectId;
+class Random;
 class Vector2;
 class WorldObject;
 
@@ -406,7 +407,11 @@ public:
                                      const Vector2& velocity, bool autoRemove);
     // The vehicle's id; invalid when nothing was sent.
     static ObjectId ApplyVehicleCallout(int callout);
+    // Stores the cell's tile; random variants draw from the generator, the
+    // shared one by default. The renderer brings its own, so that drawing
+    // never moves the simulation's random sequence.
     static void ChooseMaterialSprite(int x, int y);
+    static void ChooseMaterialSprite(int x, int y, Random& random);
 
     // Name tables, index = id. Their lengths are checked where they are defined.
     static const char* const s_materialNames[];

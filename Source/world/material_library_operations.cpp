@@ -58,9 +58,9 @@ void TriggerSound(const char* objectType, const char* event, float x, float y)
 // A raw random value below range; a range the data left at 0 or below gives
 // 0 rather than a division by zero. The value is drawn either way, so the
 // random sequence does not depend on the data.
-int RandomBelow(int range)
+int RandomBelow(Random& random, int range)
 {
-    uint64_t raw = g_random.Next();
+    uint64_t raw = random.Next();
     return range > 0 ? static_cast<int>(raw % static_cast<uint64_t>(range)) : 0;
 }
 
@@ -101,6 +101,11 @@ void MaterialLibrary::GetObjectSpawnRange(int type, float x, float y, const Vect
 
 void MaterialLibrary::ChooseMaterialSprite(int x, int y)
 {
+    ChooseMaterialSprite(x, y, g_random);
+}
+
+void MaterialLibrary::ChooseMaterialSprite(int x, int y, Random& random)
+{
     World* world = TheWorld();
     if (!world->ValidCell(x, y))
         return;
@@ -125,14 +130,14 @@ void MaterialLibrary::ChooseMaterialSprite(int x, int y)
             break;
 
         case SpriteTemplate::RandomList:
-            chosen = sprites[RandomBelow(numSprites)];
+            chosen = sprites[RandomBelow(random, numSprites)];
             break;
 
         case SpriteTemplate::RandomArea:
             // Entry 0 is the area's corner, entry 1 its size.
             AppAssert(spriteTemplate.m_numSprites == 2);
-            chosen.x += RandomBelow(sprites[1].x);
-            chosen.y += RandomBelow(sprites[1].y);
+            chosen.x += RandomBelow(random, sprites[1].x);
+            chosen.y += RandomBelow(random, sprites[1].y);
             break;
 
         case SpriteTemplate::AlignedArea:
@@ -168,8 +173,8 @@ void MaterialLibrary::ChooseMaterialSprite(int x, int y)
                 if (shape == kLinkedVertical || shape == kLinkedHorizontal)
                 {
                     const SpriteCoord& range = sprites[shape + 1];
-                    chosen.x += RandomBelow(range.x);
-                    chosen.y += RandomBelow(range.y);
+                    chosen.x += RandomBelow(random, range.x);
+                    chosen.y += RandomBelow(random, range.y);
                 }
             }
             break;

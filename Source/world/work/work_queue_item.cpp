@@ -101,3 +101,43 @@ void WorkQueueItem::Write(Directory* directory) const
 {
     m_registry.Write(directory, true);
 }
+
+int WorkQueueItem::DetermineToolType() const
+{
+    switch (m_type)
+    {
+        case TypeConstruct:
+            return m_id % 3 == 1 ? MaterialLibrary::EquipmentHammer : MaterialLibrary::EquipmentScrewdriver;
+        case TypeInstallObject:
+        case TypeDismantleObject:
+        case TypeRepairObject:
+            return MaterialLibrary::EquipmentScrewdriver;
+        case TypeOpenDoor:
+            return MaterialLibrary::EquipmentJailKeys;
+        case TypeImproveCellIndoor:
+            return MaterialLibrary::EquipmentMop;
+        case TypeImproveCellOutdoor:
+            return MaterialLibrary::EquipmentRake;
+        case TypeOperateEquipment:
+            break;
+        default:
+            return MaterialLibrary::EquipmentNone;
+    }
+    World* world = TheWorld();
+    WorldObject* target = world ? world->GetObject(m_targetObj) : nullptr;
+    if (!target)
+        return MaterialLibrary::EquipmentNone;
+    switch (target->m_type)
+    {
+        case WorldObject::TypeSink:
+            return MaterialLibrary::EquipmentCleaningBrush;
+        case WorldObject::TypeCooker:
+            // Cooks at neighbouring cookers hold different spoons.
+            return target->m_id.m_index % 2 == 1 ? MaterialLibrary::EquipmentSpatula
+                                                 : MaterialLibrary::EquipmentWoodenSpoon;
+        case WorldObject::TypeIroningBoard:
+            return MaterialLibrary::EquipmentIron;
+        default:
+            return MaterialLibrary::EquipmentNone;
+    }
+}

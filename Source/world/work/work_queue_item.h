@@ -55,6 +55,8 @@ public:
 
     // The name of types 1 to 15; empty for any other value.
     static const char* GetTypeName(int type);
+    // The equipment type a worker shows in his hands for the job; 0 for none.
+    int DetermineToolType() const;
 
     bool RequiresMaterials() const;
     // True while the job may not be handed out.

@@ -1,0 +1,468 @@
+// The ground passes: the tile of every cell, the soft edges that smear
+// natural ground over its neighbours, and the large second layer over some
+// materials. Each keeps its geometry between frames and changes only the
+// cells the world reports changed.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app.h"
+#include "debug/debug_utils.h"
+#include "debug/hi_res_time.h"
+#include "profiler/profiler.h"
+#include "render/renderer.h"
+#include "render/vertex_array.h"
+#include "render/world_renderer.h"
+#include "world/facilities/light_map.h"
+#include "world/material_library.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+
+namespace
+{
+
+constexpr int kVertexesPerCell = 6;
+// Both soft materials meet: each smears half over the other.
+constexpr unsigned char kSoftOnSoftAlpha = 127;
+constexpr unsigned char kSoftOnHardAlpha = 255;
+constexpr float kSecondLayerAlpha = 0.3f;
+// An edge strip shows at most its own tile, or it would show the next tile
+// of the tileset.
+constexpr float kMaxEdgeReach = 1.0f;
+
+const Colour kUtilityGround(55, 55, 55, 255);
+const Colour kUtilityWater(0, 0, 20, 255);
+const Colour kUtilityPerimeter(40, 40, 40, 255);
+const Colour kUtilityBlocking(80, 80, 80, 255);
+const Colour kUtilityIndoor(40, 40, 40, 255);
+const Colour kUtilityOutline(0, 0, 0, 20);
+const Colour kObstructionOutline(255, 50, 50, 200);
+constexpr float kObstructionSide = 0.9f;
+
+void LogPendingGLError(const char* pass)
+{
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        AppDebugOut("(WorldRenderer::%s GL ERROR 0x%x\n", pass, error);
+}
+
+void BindTileset(const SpriteBank& tileset, GLint minFilter, GLint magFilter)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tileset.GetTextureId()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+}
+
+void SetVertex(VertexArray* layer, int i, float x, float y, float u, float v, const Colour& colour)
+{
+    layer->SetVertex(i, Vector3(x, y, 0.0f), g_upVector, u, v, colour);
+}
+
+// A strip's alpha at the border: half when both sides are soft.
+unsigned char EdgeAlpha(int neighbourSoftEdged)
+{
+    return neighbourSoftEdged >= 1 ? kSoftOnSoftAlpha : kSoftOnHardAlpha;
+}
+
+}  // namespace
+
+VertexArray* WorldRenderer::BuildCellLayer(const char* name, bool colours)
+{
+    World* world = g_app->m_world;
+    double start = GetHighResTime();
+    VertexArray* layer = VertexArray::New(false);
+    if (!layer)
+        return nullptr;
+    layer->SetRenderOptions(VertexArray::kTriangles, true, true, colours);
+    int width = world->m_numCellsX;
+    int height = world->m_numCellsY;
+    int numVex = width * height * kVertexesPerCell;
+    layer->EnsureSpace(numVex);
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            float fx = static_cast<float>(x);
+            float fy = static_cast<float>(y);
+            layer->AddVertex(Vector3(fx, fy, 0.0f), g_upVector, 0.0f, 0.0f, White);
+            layer->AddVertex(Vector3(fx + 1.0f, fy, 0.0f), g_upVector, 0.0f, 0.0f, White);
+            layer->AddVertex(Vector3(fx, fy + 1.0f, 0.0f), g_upVector, 0.0f, 0.0f, White);
+            layer->AddVertex(Vector3(fx + 1.0f, fy, 0.0f), g_upVector, 0.0f, 0.0f, White);
+            layer->AddVertex(Vector3(fx + 1.0f, fy + 1.0f, 0.0f), g_upVector, 0.0f, 0.0f, White);
+            layer->AddVertex(Vector3(fx, fy + 1.0f, 0.0f), g_upVector, 0.0f, 0.0f, White);
+        }
+    }
+    AppReleaseAssert(layer->GetNumVertexes() == numVex, "%s->GetNumVertexes() == numVex", name);
+    layer->Commit();
+    AppDebugOut("WorldRenderer: %s initialised in %dms : %s\n", name,
+                static_cast<int>((GetHighResTime() - start) * 1000.0), layer->GetDetails().c_str());
+    return layer;
+}
+
+void WorldRenderer::TextureCell(VertexArray* layer, int x, int y, int tileX, int tileY)
+{
+    float u, v, uw, vh;
+    m_tileset.GetTexCoords(tileX, tileY, 1, 1, u, v, uw, vh);
+    int first = kVertexesPerCell * (x + y * g_app->m_world->m_numCellsX);
+    layer->SetTexCoords(first + 0, u, v);
+    layer->SetTexCoords(first + 1, u + uw, v);
+    layer->SetTexCoords(first + 2, u, v + vh);
+    layer->SetTexCoords(first + 3, u + uw, v);
+    layer->SetTexCoords(first + 4, u + uw, v + vh);
+    layer->SetTexCoords(first + 5, u, v + vh);
+}
+
+void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows)
+{
+    World* world = g_app->m_world;
+    int x0, x1, y0, y1;
+    GetViewBounds(x0, x1, y0, y1);
+    if (allRows)
+    {
+        y0 = 0;
+        y1 = world->m_numCellsY;
+    }
+    if (x1 <= x0)
+        return;
+    layer->BeginRender();
+    for (int y = y0; y < y1; ++y)
+        layer->RenderRange(kVertexesPerCell * (x0 + y * world->m_numCellsX), kVertexesPerCell * (x1 - x0));
+    layer->EndRender();
+}
+
+// ---- cell types ----------------------------------------------------------------------
+
+void WorldRenderer::UpdateCellTypes()
+{
+    World* world = g_app->m_world;
+    bool built = false;
+    if (!m_vexCells)
+    {
+        m_vexCells = BuildCellLayer("vexCellTypes", false);
+        if (!m_vexCells)
+            return;
+        built = true;
+    }
+    // A new layer holds no tiles yet: every cell gets one now, whether or
+    // not the world still reports it changed.
+    if (!built && !world->m_materialsChanged)
+        return;
+    ProfileObject profile("UpdateScratchedCells");
+    for (int y = 0; y < world->m_numCellsY; ++y)
+    {
+        for (int x = 0; x < world->m_numCellsX; ++x)
+        {
+            if (!built && !world->IsScratched(x, y))
+                continue;
+            MaterialLibrary::ChooseMaterialSprite(x, y, m_tileRandom);
+            WorldCell* cell = world->GetCell(x, y);
+            TextureCell(m_vexCells, x, y, cell->m_spriteVariantX, cell->m_spriteVariantY);
+            ++m_frameStats.m_cellsRetextured;
+        }
+    }
+    m_vexCells->Commit();
+}
+
+void WorldRenderer::RenderCellTypes()
+{
+    ProfileObject profile("RenderCellTypes");
+    UpdateCellTypes();
+    if (!m_vexCells)
+        return;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
+    LogPendingGLError("RenderCellTypes");
+    DrawRowsInView(m_vexCells, m_pseudo3d);
+    glDisable(GL_TEXTURE_2D);
+}
+
+void WorldRenderer::RenderCellTypesDebug()
+{
+    ProfileObject profile("RenderCellTypesDebug");
+    if (!m_obstructionGrid || !g_renderer)
+        return;
+    World* world = g_app->m_world;
+    int x0, x1, y0, y1;
+    GetViewBounds(x0, x1, y0, y1);
+    for (int y = y0; y < y1; ++y)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            const DArray<ObjectId>& objects = world->GetCell(x, y)->m_objects;
+            for (int i = 0; i < objects.Size(); ++i)
+            {
+                if (objects.ValidIndex(i))
+                    g_renderer->Rect(static_cast<float>(x), static_cast<float>(y), kObstructionSide,
+                                     kObstructionSide, kObstructionOutline, 1.0f);
+            }
+        }
+    }
+}
+
+void WorldRenderer::RenderUtilityCellTypesDebug()
+{
+    ProfileObject profile("RenderUtilityCellTypesDebug");
+    if (!g_renderer)
+        return;
+    World* world = g_app->m_world;
+    g_renderer->RectFill(0.0f, 0.0f, static_cast<float>(world->m_numCellsX), static_cast<float>(world->m_numCellsY),
+                         kUtilityGround);
+    int x0, x1, y0, y1;
+    GetViewBounds(x0, x1, y0, y1);
+    for (int y = y0; y < y1; ++y)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            WorldCell* cell = world->GetCell(x, y);
+            const Colour* fill = nullptr;
+            if (cell->m_material == MaterialLibrary::MaterialWater)
+                fill = &kUtilityWater;
+            else if (cell->m_material == MaterialLibrary::MaterialPerimeterWall)
+                fill = &kUtilityPerimeter;
+            else if (cell->GetMaterial()->m_blockMovement)
+                fill = &kUtilityBlocking;
+            else if (cell->m_indoor)
+                fill = &kUtilityIndoor;
+            float fx = static_cast<float>(x);
+            float fy = static_cast<float>(y);
+            if (fill)
+                g_renderer->RectFill(fx, fy, 1.0f, 1.0f, *fill);
+            g_renderer->Rect(fx, fy, 1.0f, 1.0f, kUtilityOutline, 1.0f);
+        }
+    }
+}
+
+// ---- second layer ----------------------------------------------------------------------
+
+void WorldRenderer::UpdateSecondLayerCell(int x, int y)
+{
+    World* world = g_app->m_world;
+    const MaterialTemplate* material = world->GetCell(x, y)->GetMaterial();
+    int first = kVertexesPerCell * (x + y * world->m_numCellsX);
+    if (material->m_spriteOverlayScale == 0 || material->m_spriteType != SpriteTemplate::RandomArea ||
+        material->m_numSprites < 2)
+    {
+        for (int i = 0; i < kVertexesPerCell; ++i)
+            m_vexCellSecondLayer->ClearVertex(first + i);
+        return;
+    }
+    // The whole area magnified s times; each cell shows its own window of
+    // it. Data that asks for less than one cell of area or a scale below 1
+    // would shrink the window to nothing and divide by zero.
+    int areaW = std::max(1, material->m_sprites[1].x);
+    int areaH = std::max(1, material->m_sprites[1].y);
+    float scale = static_cast<float>(std::max(1, material->m_spriteOverlayScale));
+    float u, v, uw, vh;
+    m_tileset.GetTexCoords(material->m_sprites[0].x, material->m_sprites[0].y, areaW, areaH, u, v, uw, vh);
+    float c = uw / static_cast<float>(areaW) / scale;
+    float spanX = uw - c;
+    float spanY = std::fabs(vh) - c;
+    float a = u + (spanX > 0.0f ? std::fmod(c * static_cast<float>(x), spanX) : 0.0f);
+    float b = v - (spanY > 0.0f ? std::fmod(c * static_cast<float>(y), spanY) : 0.0f);
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    SetVertex(m_vexCellSecondLayer, first + 0, fx, fy, a, b, White);
+    SetVertex(m_vexCellSecondLayer, first + 1, fx + 1.0f, fy, a + c, b, White);
+    SetVertex(m_vexCellSecondLayer, first + 2, fx + 1.0f, fy + 1.0f, a + c, b - c, White);
+    SetVertex(m_vexCellSecondLayer, first + 3, fx + 1.0f, fy + 1.0f, a + c, b - c, White);
+    SetVertex(m_vexCellSecondLayer, first + 4, fx, fy + 1.0f, a, b - c, White);
+    SetVertex(m_vexCellSecondLayer, first + 5, fx, fy, a, b, White);
+}
+
+void WorldRenderer::UpdateCellSecondLayer()
+{
+    World* world = g_app->m_world;
+    bool built = false;
+    if (!m_vexCellSecondLayer)
+    {
+        m_vexCellSecondLayer = BuildCellLayer("vexCell2ndLayer", false);
+        if (!m_vexCellSecondLayer)
+            return;
+        built = true;
+    }
+    if (!built && !world->m_materialsChanged)
+        return;
+    ProfileObject profile("UpdateScratchedCells");
+    for (int y = 0; y < world->m_numCellsY; ++y)
+    {
+        for (int x = 0; x < world->m_numCellsX; ++x)
+        {
+            if (built || world->IsScratched(x, y))
+                UpdateSecondLayerCell(x, y);
+        }
+    }
+    m_vexCellSecondLayer->Commit();
+}
+
+void WorldRenderer::RenderCellSecondLayer()
+{
+    ProfileObject profile("RenderCell2ndLayer");
+    UpdateCellSecondLayer();
+    if (!m_vexCellSecondLayer)
+        return;
+    glColor4f(1.0f, 1.0f, 1.0f, kSecondLayerAlpha);
+    BindTileset(m_tileset, GL_NEAREST, GL_NEAREST);
+    DrawRowsInView(m_vexCellSecondLayer, false);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// ---- soft edges --------------------------------------------------------------------------
+
+void WorldRenderer::AddCellEdges(int x, int y)
+{
+    World* world = g_app->m_world;
+    WorldCell* cell = world->GetCell(x, y);
+    const MaterialTemplate* material = cell->GetMaterial();
+    if (material->m_softEdged <= 0)
+        return;
+    float u, v, uw, vh;
+    m_tileset.GetTexCoords(cell->m_spriteVariantX, cell->m_spriteVariantY, 1, 1, u, v, uw, vh);
+    float noise = world->m_lightMap->GetValue(x, y).m_noise;
+    float wear = 1.0f - cell->m_condition / 100.0f;
+    float e = std::clamp((noise * 0.4f + 0.4f) * (1.0f + wear), 0.0f, kMaxEdgeReach);
+
+    // Whether the neighbour takes a strip from this cell, and its alpha.
+    auto takes = [&](int nx, int ny, unsigned char& alpha) {
+        if (!world->ValidCell(nx, ny))
+            return false;
+        WorldCell* other = world->GetCell(nx, ny);
+        const MaterialTemplate* otherMaterial = other->GetMaterial();
+        if (other->m_material == cell->m_material || otherMaterial->m_softEdged < 0)
+            return false;
+        alpha = EdgeAlpha(otherMaterial->m_softEdged);
+        return true;
+    };
+    auto add = [&](float px, float py, float tu, float tv, unsigned char alpha) {
+        m_vexCellEdges->AddVertex(Vector3(px, py, 0.0f), g_upVector, tu, tv, Colour(255, 255, 255, alpha));
+    };
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    unsigned char alpha = 0;
+
+    // Left and right: the strip continues the tile as if it repeated.
+    bool left = takes(x - 1, y, alpha);
+    if (left)
+    {
+        float xb = fx, d = -e, uB = u + uw, du = d * uw;
+        add(xb, fy + 1, uB, v + vh, alpha);
+        add(xb, fy, uB, v, alpha);
+        add(xb + d, fy, uB + du, v, 0);
+        add(xb + d, fy, uB + du, v, 0);
+        add(xb + d, fy + 1, uB + du, v + vh, 0);
+        add(xb, fy + 1, uB, v + vh, alpha);
+    }
+    bool right = takes(x + 1, y, alpha);
+    if (right)
+    {
+        float xb = fx + 1, d = e, uB = u, du = d * uw;
+        add(xb, fy + 1, uB, v + vh, alpha);
+        add(xb, fy, uB, v, alpha);
+        add(xb + d, fy, uB + du, v, 0);
+        add(xb + d, fy, uB + du, v, 0);
+        add(xb + d, fy + 1, uB + du, v + vh, 0);
+        add(xb, fy + 1, uB, v + vh, alpha);
+    }
+    bool above = takes(x, y - 1, alpha);
+    if (above)
+    {
+        float yb = fy, d = -e, vB = v + vh, dv = d * vh;
+        add(fx, yb, u, vB, alpha);
+        add(fx + 1, yb, u + uw, vB, alpha);
+        add(fx + 1, yb + d, u + uw, vB + dv, 0);
+        add(fx + 1, yb + d, u + uw, vB + dv, 0);
+        add(fx, yb + d, u, vB + dv, 0);
+        add(fx, yb, u, vB, alpha);
+    }
+    bool below = takes(x, y + 1, alpha);
+    if (below)
+    {
+        float yb = fy + 1, d = e, vB = v, dv = d * vh;
+        add(fx, yb, u, vB, alpha);
+        add(fx + 1, yb, u + uw, vB, alpha);
+        add(fx + 1, yb + d, u + uw, vB + dv, 0);
+        add(fx + 1, yb + d, u + uw, vB + dv, 0);
+        add(fx, yb + d, u, vB + dv, 0);
+        add(fx, yb, u, vB, alpha);
+    }
+
+    // Corners fill the gap between two strips; the diagonal cell only has to
+    // accept edges at all.
+    auto corner = [&](int dx, int dy, unsigned char& cornerAlpha) {
+        const MaterialTemplate* diagonal = world->GetCell(x + dx, y + dy)->GetMaterial();
+        if (diagonal->m_softEdged < 0)
+            return false;
+        cornerAlpha = EdgeAlpha(diagonal->m_softEdged);
+        return true;
+    };
+    if (right)
+    {
+        if (above && corner(1, -1, alpha))
+        {
+            add(fx + 1, fy, u + uw, v + vh, alpha);
+            add(fx + 1, fy - e, u + uw, v + vh - e * vh, 0);
+            add(fx + 1 + e, fy, u + uw - e * uw, v + vh, 0);
+        }
+        if (below && corner(1, 1, alpha))
+        {
+            add(fx + 1, fy + 1, u + uw, v, alpha);
+            add(fx + 1 + e, fy + 1, u + uw - e * uw, v, 0);
+            add(fx + 1, fy + 1 + e, u + uw, v + e * vh, 0);
+        }
+    }
+    if (left)
+    {
+        if (below && corner(-1, 1, alpha))
+        {
+            add(fx, fy + 1, u, v, alpha);
+            add(fx, fy + 1 + e, u, v + e * vh, 0);
+            add(fx - e, fy + 1, u + e * uw, v, 0);
+        }
+        if (above && corner(-1, -1, alpha))
+        {
+            add(fx, fy, u, v + vh, alpha);
+            add(fx - e, fy, u + e * uw, v + vh, 0);
+            add(fx, fy - e, u, v + vh - e * vh, 0);
+        }
+    }
+}
+
+void WorldRenderer::UpdateCellEdges()
+{
+    World* world = g_app->m_world;
+    bool built = false;
+    if (!m_vexCellEdges)
+    {
+        m_vexCellEdges = VertexArray::New(false);
+        if (!m_vexCellEdges)
+            return;
+        m_vexCellEdges->SetRenderOptions(VertexArray::kTriangles, true, true, true);
+        built = true;
+    }
+    if (!built && !world->m_materialsChanged)
+        return;
+    m_vexCellEdges->Clear();
+    for (int y = 0; y < world->m_numCellsY; ++y)
+    {
+        for (int x = 0; x < world->m_numCellsX; ++x)
+            AddCellEdges(x, y);
+    }
+    m_vexCellEdges->Commit();
+    ++m_frameStats.m_edgeLayerBuilds;
+}
+
+void WorldRenderer::RenderCellEdges()
+{
+    ProfileObject profile("RenderCellEdges");
+    UpdateCellEdges();
+    if (!m_vexCellEdges || m_vexCellEdges->GetNumVertexes() == 0)
+        return;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
+    LogPendingGLError("RenderCellEdges");
+    m_vexCellEdges->RenderAll();
+    glDisable(GL_TEXTURE_2D);
+}

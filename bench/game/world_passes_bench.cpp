@@ -1,0 +1,147 @@
+// Frames of a 150 x 150 prison with 1,000 prisoners walking, drawn by the
+// world renderer's ground and object passes in a 1280 x 720 window: at play
+// zoom (64 pixels a cell) and with the whole map in view. Needs an X server
+// (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 measures Mesa's llvmpipe).
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app.h"
+#include "filesys/file_system.h"
+#include "generated_prison.h"
+#include "gucci/window_manager.h"
+#include "render/renderer.h"
+#include "resource/resource.h"
+#include "world/people/prisoner.h"
+#include "world/world.h"
+
+namespace
+{
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr int kMapSide = 150;
+constexpr int kPrisoners = 1000;
+constexpr unsigned kSeed = 1500u;
+constexpr float kPlayPixelsPerCell = 64.0f;
+constexpr float kStepPerFrame = 0.05f;
+
+class BenchPrison
+{
+public:
+    BenchPrison()
+    {
+        if (chdir(HALVORN_SOURCE_ROOT) != 0)
+            return;
+        g_windowManager = WindowManager::Create();
+        if (!g_windowManager->CreateWin(kWidth, kHeight, true, 32, 60, 24, "Halvorn bench"))
+            return;
+        g_fileSystem = new FileSystem();
+        g_resource = new Resource();
+        g_renderer = Renderer::Create();
+        m_app = std::make_unique<App>();
+        m_app->m_world = new World();
+        m_app->m_world->Initialise(kMapSide, kMapSide);
+        GeneratedPrison prison(m_app->m_world, kSeed);
+        for (int i = 0; i < kPrisoners; ++i)
+        {
+            WorldObject* prisoner = WorldObject::Create(WorldObject::TypeEntityPrisoner);
+            prisoner->m_pos = prison.RandomOpenPoint();
+            m_app->m_world->AddObject(prisoner);
+            m_prisoners.push_back(prisoner);
+        }
+        m_app->m_worldRenderer.SetupSpriteBanks();
+        m_app->m_interface.m_screenW = kWidth;
+        m_app->m_interface.m_screenH = kHeight;
+        m_ready = true;
+    }
+
+    // Everyone takes a step round a small circle: every person's drawing
+    // is rebuilt each frame, as when they walk.
+    void Walk()
+    {
+        ++m_frame;
+        for (size_t i = 0; i < m_prisoners.size(); ++i)
+        {
+            float angle = static_cast<float>(m_frame + i) * kStepPerFrame;
+            WorldObject* prisoner = m_prisoners[i];
+            prisoner->m_or.Set(std::cos(angle), std::sin(angle));
+            prisoner->m_pos += prisoner->m_or * kStepPerFrame;
+            prisoner->WorldObject::Update(0.0f);
+        }
+    }
+
+    bool m_ready = false;
+    std::unique_ptr<App> m_app;
+    std::vector<WorldObject*> m_prisoners;
+    int m_frame = 0;
+};
+
+BenchPrison& Prison()
+{
+    static BenchPrison prison;
+    return prison;
+}
+
+double Percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    return values[index];
+}
+
+// Arg 0: play zoom around the middle; arg 1: the whole map in view.
+void BM_PrisonFrame(benchmark::State& state)
+{
+    BenchPrison& prison = Prison();
+    if (!prison.m_ready)
+    {
+        state.SkipWithError("no window");
+        return;
+    }
+    Interface& view = prison.m_app->m_interface;
+    bool wholeMap = state.range(0) != 0;
+    view.m_zoom = wholeMap ? static_cast<float>(kMapSide) / kHeight : 1.0f / kPlayPixelsPerCell;
+    view.m_cameraX = kMapSide / 2.0f;
+    view.m_cameraY = kMapSide / 2.0f;
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> worldMs, frameMs;
+    for (auto _ : state)
+    {
+        prison.Walk();
+        Clock::time_point start = Clock::now();
+        g_renderer->ClearScreen(true, true);
+        float left, right, top, bottom;
+        view.GetViewBounds(left, right, top, bottom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        Clock::time_point worldStart = Clock::now();
+        prison.m_app->m_worldRenderer.Render();
+        glFinish();
+        Clock::time_point worldEnd = Clock::now();
+        prison.m_app->m_world->ClearScratched();
+        g_windowManager->Flip();
+        Clock::time_point end = Clock::now();
+        worldMs.push_back(std::chrono::duration<double, std::milli>(worldEnd - worldStart).count());
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    state.counters["world_median_ms"] = Percentile(worldMs, 0.5);
+    state.counters["world_p95_ms"] = Percentile(worldMs, 0.95);
+    state.counters["frame_median_ms"] = Percentile(frameMs, 0.5);
+    state.counters["frame_p95_ms"] = Percentile(frameMs, 0.95);
+    state.counters["objects_drawn"] = prison.m_app->m_worldRenderer.GetNumVisibleObjects();
+}
+BENCHMARK(BM_PrisonFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,483 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "filesys/file_system.h"
+#include "preferences.h"
+#include "render/gl_test_window.h"
+#include "render/renderer.h"
+#include "render/vertex_array.h"
+#include "render/world_renderer.h"
+#include "resource/resource.h"
+#include "world/equipment.h"
+#include "world/material_library.h"
+#include "world/people/guard.h"
+#include "world/people/prisoner.h"
+#include "world/prop.h"
+#include "world/stack.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+
+// The world drawn by its ground and object passes in a window and judged by
+// its pixels: 32 pixels a cell, so a tile's texels land on pixels one to one.
+namespace
+{
+
+constexpr int kCell = 32;
+constexpr int kViewW = GlTestWindow::kWidth / kCell;
+constexpr int kViewH = GlTestWindow::kHeight / kCell;
+constexpr int kMapW = 12;
+constexpr int kMapH = 8;
+const Colour kWallColour(175, 175, 170, 255);
+const Colour kWallFloor(95, 95, 90, 255);
+
+bool Near(const Colour& a, const Colour& b, int tolerance = 3)
+{
+    return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
+           std::abs(a.m_b - b.m_b) <= tolerance;
+}
+
+std::string Describe(const Colour& c)
+{
+    return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
+}
+
+class WorldPassesGlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
+        GlTestWindow::StartPixelFrame();
+        g_fileSystem = &m_fileSystem;
+        // The halved atlas: quicker to compose, and sprites sit where they do
+        // in the full one.
+        g_preferences.m_safeMode = true;
+        m_resource = std::make_unique<Resource>();
+        g_resource = m_resource.get();
+        m_renderer.reset(::Renderer::Create());
+        g_renderer = m_renderer.get();
+        m_app = std::make_unique<App>();
+        NewWorld(kMapW, kMapH, MaterialLibrary::MaterialConcreteFloor);
+        testing::internal::CaptureStderr();
+        Passes().SetupSpriteBanks();
+        testing::internal::GetCapturedStderr();
+        Interface& view = m_app->m_interface;
+        view.m_screenW = GlTestWindow::kWidth;
+        view.m_screenH = GlTestWindow::kHeight;
+        view.m_zoom = 1.0f / kCell;
+        view.m_cameraX = kViewW / 2.0f;
+        view.m_cameraY = kViewH / 2.0f;
+        // Unlit, as in safe mode: no light map tints the picture.
+        Passes().m_terrainSecondLayer = false;
+    }
+
+    void TearDown() override
+    {
+        g_preferences.m_safeMode = false;
+        m_app.reset();
+        g_renderer = nullptr;
+        m_renderer.reset();
+        g_resource = nullptr;
+        m_resource.reset();
+        g_fileSystem = nullptr;
+    }
+
+    WorldRenderer& Passes() { return m_app->m_worldRenderer; }
+    World* TheMap() { return m_app->m_world; }
+
+    void NewWorld(int width, int height, int material)
+    {
+        delete m_app->m_world;
+        m_app->m_world = new World();
+        m_app->m_world->Initialise(width, height);
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+                m_app->m_world->GetCell(x, y)->m_material = material;
+        }
+        m_app->m_world->ScratchAll(true);
+    }
+
+    // One frame as the application draws it: world projection over the
+    // view, the world, then the change flags lowered.
+    std::vector<Colour> Frame()
+    {
+        GlTestWindow::StartPixelFrame();
+        float left, right, top, bottom;
+        m_app->m_interface.GetViewBounds(left, right, top, bottom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        Passes().Render();
+        TheMap()->ClearScratched();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return GlTestWindow::ReadFrame();
+    }
+
+    static Colour At(const std::vector<Colour>& frame, float x, float y)
+    {
+        int px = static_cast<int>(x * kCell);
+        int py = static_cast<int>(y * kCell);
+        return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+    }
+
+    // The tileset's texel that a pixel at that fraction of a cell shows:
+    // pixels and texels are one to one.
+    Colour TilesetTexel(int tileX, int tileY, float fx, float fy)
+    {
+        const SpriteBank& tileset = Passes().GetTileset();
+        if (m_tileset.empty())
+        {
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tileset.GetTextureId()));
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &m_tilesetSide);
+            m_tileset.resize(static_cast<size_t>(m_tilesetSide) * m_tilesetSide);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_tileset.data());
+        }
+        EXPECT_EQ(m_tilesetSide, WorldRenderer::kTilesetCells * kCell);
+        int column = tileX * kCell + static_cast<int>(fx * kCell);
+        int row = tileY * kCell + static_cast<int>(fy * kCell);
+        // The texture's rows count from the picture's bottom.
+        return m_tileset[static_cast<size_t>(m_tilesetSide - 1 - row) * m_tilesetSide + column];
+    }
+
+    WorldObject* Place(int type, float x, float y, const Vector2& facing = Vector2(0.0f, 1.0f))
+    {
+        WorldObject* object = WorldObject::Create(type);
+        object->m_pos.Set(x, y);
+        object->m_or = facing;
+        TheMap()->AddObject(object);
+        // The depth key is the world's to keep, in the object's update.
+        object->WorldObject::Update(0.0f);
+        return object;
+    }
+
+    static bool IsOrange(const Colour& c) { return c.m_r > 180 && c.m_g > 90 && c.m_g < 170 && c.m_b < 80; }
+
+    FileSystem m_fileSystem;
+    std::unique_ptr<Resource> m_resource;
+    std::unique_ptr<::Renderer> m_renderer;
+    std::unique_ptr<App> m_app;
+    std::vector<Colour> m_tileset;
+    int m_tilesetSide = 0;
+};
+
+TEST_F(WorldPassesGlTest, AGrassMapShowsItsTilesAndTheSecondLayerShowsOverThem)
+{
+    NewWorld(kMapW, kMapH, MaterialLibrary::MaterialGrass);
+    std::vector<Colour> frame = Frame();
+    for (int y = 0; y < kViewH; ++y)
+    {
+        for (int x = 0; x < kViewW; ++x)
+        {
+            const WorldCell* cell = TheMap()->GetCell(x, y);
+            for (float f : {0.2f, 0.5f, 0.8f})
+            {
+                Colour texel = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, f, f);
+                EXPECT_TRUE(Near(At(frame, x + f, y + f), texel, 1))
+                    << x << ", " << y << " shows " << Describe(At(frame, x + f, y + f)) << " for " << Describe(texel);
+            }
+        }
+    }
+
+    // Made whole when its pass first runs, over the same tiles.
+    Passes().m_terrainSecondLayer = true;
+    std::vector<Colour> layered = Frame();
+    int differing = 0;
+    for (size_t i = 0; i < frame.size(); ++i)
+        differing += Near(frame[i], layered[i], 2) ? 0 : 1;
+    EXPECT_GT(differing, static_cast<int>(frame.size()) / 10) << "the second layer hardly shows";
+}
+
+TEST_F(WorldPassesGlTest, ARingOfWallShowsWallAtEveryPieceAndFloorBesideTheBand)
+{
+    // A ring round cells 2..5 x 1..2.
+    for (int x = 1; x <= 6; ++x)
+    {
+        for (int y = 0; y <= 3; ++y)
+        {
+            if (x == 1 || x == 6 || y == 0 || y == 3)
+                MaterialLibrary::ApplyMaterial(x, y, MaterialLibrary::MaterialConcreteWall, false);
+        }
+    }
+    std::vector<Colour> frame = Frame();
+    for (int x = 1; x <= 6; ++x)
+    {
+        for (int y = 0; y <= 3; ++y)
+        {
+            if (!(x == 1 || x == 6 || y == 0 || y == 3))
+                continue;
+            EXPECT_TRUE(Near(At(frame, x + 0.5f, y + 0.5f), kWallColour)) << x << ", " << y;
+            // Each piece joins two neighbours; the corner away from both
+            // lies outside the band.
+            float fx = x == 6 ? 0.9f : 0.1f;
+            float fy = y == 3 ? 0.9f : 0.1f;
+            if (x == 1 || x == 6)
+                fx = x == 1 ? 0.1f : 0.9f;
+            if (y == 0 || y == 3)
+                fy = y == 0 ? 0.1f : 0.9f;
+            EXPECT_TRUE(Near(At(frame, x + fx, y + fy), kWallFloor))
+                << x << ", " << y << " shows " << Describe(At(frame, x + fx, y + fy));
+        }
+    }
+    // Outside the ring, floor tiles.
+    const WorldCell* floor = TheMap()->GetCell(0, 1);
+    EXPECT_TRUE(Near(At(frame, 0.5f, 1.5f), TilesetTexel(floor->m_spriteVariantX, floor->m_spriteVariantY, 0.5f, 0.5f)));
+}
+
+TEST_F(WorldPassesGlTest, SoftEdgesSmearDirtOverFloorOnlyWhileSwitchedOn)
+{
+    // Dirt left of column 4, floor from it; the light map's noise varies the
+    // reach, so the strip shows in some rows at least.
+    for (int y = 0; y < kMapH; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+            TheMap()->GetCell(x, y)->m_material = MaterialLibrary::MaterialDirt;
+    }
+    TheMap()->ScratchAll(false);
+    Passes().m_softEdges = false;
+    std::vector<Colour> hard = Frame();
+    // The edge layer is made whole when its pass first runs; the tiles stay.
+    Passes().m_softEdges = true;
+    std::vector<Colour> soft = Frame();
+
+    int smeared = 0;
+    for (int y = 0; y < kViewH; ++y)
+    {
+        const WorldCell* cell = TheMap()->GetCell(4, y);
+        Colour floor = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, 0.05f, 0.5f);
+        EXPECT_TRUE(Near(At(hard, 4.05f, y + 0.5f), floor))
+            << "no edges while switched off, row " << y << ": " << Describe(At(hard, 4.05f, y + 0.5f)) << " for "
+            << Describe(floor);
+        smeared += Near(At(soft, 4.05f, y + 0.5f), floor) ? 0 : 1;
+        // Floor is hard-edged: nothing of it reaches into the dirt.
+        const WorldCell* dirt = TheMap()->GetCell(3, y);
+        Colour dirtTexel = TilesetTexel(dirt->m_spriteVariantX, dirt->m_spriteVariantY, 0.95f, 0.5f);
+        EXPECT_TRUE(Near(At(soft, 3.95f, y + 0.5f), dirtTexel, 8)) << "row " << y;
+    }
+    EXPECT_GT(smeared, 0);
+}
+
+TEST_F(WorldPassesGlTest, UnchangedFramesRebuildNothingAndAWalkerIsDrawnWhereHeIs)
+{
+    Place(WorldObject::TypeBed, 2.5f, 2.0f);
+    WorldObject* prisoner = Place(WorldObject::TypeEntityPrisoner, 5.5f, 2.5f, Vector2(0.0f, -1.0f));
+    Frame();
+    EXPECT_GT(Passes().m_frameStats.m_cellsRetextured, 0);
+    EXPECT_EQ(Passes().m_frameStats.m_objectCachesRebuilt, 2);
+    std::vector<Colour> still = Frame();
+    EXPECT_EQ(Passes().m_frameStats.m_cellsRetextured, 0);
+    EXPECT_EQ(Passes().m_frameStats.m_objectCachesRebuilt, 0);
+    EXPECT_EQ(Passes().m_frameStats.m_edgeLayerBuilds, 0);
+    EXPECT_TRUE(IsOrange(At(still, 5.8f, 2.5f))) << Describe(At(still, 5.8f, 2.5f));
+
+    // One step up and right: the key (x + y + ...) stays where it was.
+    prisoner->m_pos.Set(6.5f, 1.5f);
+    std::vector<Colour> moved = Frame();
+    EXPECT_EQ(Passes().m_frameStats.m_objectCachesRebuilt, 1);
+    EXPECT_TRUE(IsOrange(At(moved, 6.8f, 1.5f))) << Describe(At(moved, 6.8f, 1.5f));
+    EXPECT_FALSE(IsOrange(At(moved, 5.8f, 2.5f)));
+
+    MaterialLibrary::ApplyMaterial(1, 1, MaterialLibrary::MaterialGrass, false);
+    Frame();
+    EXPECT_EQ(Passes().m_frameStats.m_cellsRetextured, 9);
+    EXPECT_EQ(Passes().m_frameStats.m_objectCachesRebuilt, 0);
+}
+
+TEST_F(WorldPassesGlTest, ABedLiesOnItsCellsTurnsWithItsFacingAndGoesWhenRemoved)
+{
+    // Two cells long, down the screen: cells (3, 1) and (3, 2).
+    WorldObject* bed = Place(WorldObject::TypeBed, 3.5f, 2.0f);
+    std::vector<Colour> frame = Frame();
+    auto isFloor = [&](float x, float y) {
+        const WorldCell* cell = TheMap()->GetCell(static_cast<int>(x), static_cast<int>(y));
+        Colour texel = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, x - std::floor(x),
+                                    y - std::floor(y));
+        return Near(At(frame, x, y), texel);
+    };
+    EXPECT_FALSE(isFloor(3.5f, 1.5f));
+    EXPECT_FALSE(isFloor(3.5f, 2.5f));
+    EXPECT_TRUE(isFloor(2.5f, 2.0f));
+    EXPECT_TRUE(isFloor(4.5f, 2.0f));
+
+    // Turned sideways it lies across: cells (2, 2) and (3, 2).
+    bed->m_or.Set(1.0f, 0.0f);
+    bed->m_pos.Set(3.0f, 2.5f);
+    frame = Frame();
+    EXPECT_FALSE(isFloor(2.5f, 2.5f));
+    EXPECT_FALSE(isFloor(3.5f, 2.5f));
+    EXPECT_TRUE(isFloor(3.0f, 1.3f));
+
+    // A tree takes the emptied slot at the same place: the bed's drawing
+    // must not stay.
+    int slot = bed->m_id.m_index;
+    TheMap()->RemoveObject(bed->m_id);
+    frame = Frame();
+    EXPECT_TRUE(isFloor(2.5f, 2.5f));
+    WorldObject* tree = Place(WorldObject::TypeTree, 3.0f, 2.5f, Vector2(1.0f, 0.0f));
+    ASSERT_EQ(tree->m_id.m_index, slot);
+    frame = Frame();
+    Colour leaves = At(frame, 3.0f, 2.5f);
+    EXPECT_TRUE(leaves.m_g > leaves.m_r && leaves.m_g > leaves.m_b) << Describe(leaves);
+}
+
+TEST_F(WorldPassesGlTest, DepthPutsPeopleOnBedsTheLowerPersonInFrontAndTreesOverPeople)
+{
+    Place(WorldObject::TypeBed, 1.5f, 2.0f);
+    Place(WorldObject::TypeEntityPrisoner, 1.5f, 2.0f, Vector2(0, -1));
+    std::vector<Colour> frame = Frame();
+    EXPECT_TRUE(IsOrange(At(frame, 1.8f, 2.0f))) << "the bed hides the prisoner";
+
+    // Two prisoners overlapping: the lower one, drawn later, shows where
+    // they overlap; swapping their rows flips it.
+    auto* minSec = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 4.5f, 2.0f, Vector2(0, -1)));
+    auto* maxSec = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 4.5f, 2.1f, Vector2(0, -1)));
+    minSec->m_category = Prisoner::CategoryMinSec;
+    maxSec->m_category = Prisoner::CategoryMaxSec;
+    for (Prisoner* p : {minSec, maxSec})
+        p->m_redraw = true;
+    auto maxSecShows = [&](const std::vector<Colour>& f) {
+        Colour c = At(f, 4.8f, 2.05f);
+        return c.m_r > 180 && c.m_g < 90;
+    };
+    frame = Frame();
+    EXPECT_TRUE(maxSecShows(frame)) << Describe(At(frame, 4.8f, 2.05f));
+    minSec->m_pos.y = 2.1f;
+    maxSec->m_pos.y = 2.0f;
+    for (Prisoner* p : {minSec, maxSec})
+        p->WorldObject::Update(0.0f);
+    frame = Frame();
+    EXPECT_FALSE(maxSecShows(frame)) << Describe(At(frame, 4.8f, 2.05f));
+
+    Place(WorldObject::TypeTree, 1.5f, 2.0f);
+    frame = Frame();
+    Colour leaves = At(frame, 1.8f, 2.0f);
+    EXPECT_TRUE(leaves.m_g > leaves.m_r) << Describe(leaves);
+}
+
+TEST_F(WorldPassesGlTest, TintsDamageAndWhatPeopleHold)
+{
+    auto* minSec = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 1.5f, 1.5f, Vector2(0, -1)));
+    minSec->m_category = Prisoner::CategoryMinSec;
+    minSec->m_redraw = true;
+    WorldObject* bed = Place(WorldObject::TypeBed, 4.5f, 2.0f);
+    std::vector<Colour> frame = Frame();
+    Colour grey = At(frame, 1.8f, 1.5f);
+    EXPECT_TRUE(grey.m_b > grey.m_g && grey.m_r > 120 && grey.m_r < 170) << Describe(grey);
+    Colour undamaged = At(frame, 4.5f, 2.0f);
+
+    // Damage tints red, pulsing with the clock: red stays full, green and
+    // blue fall together.
+    bed->m_damage = 0.9f;
+    frame = Frame();
+    Colour damaged = At(frame, 4.5f, 2.0f);
+    EXPECT_LE(damaged.m_g, undamaged.m_g) << Describe(damaged) << " was " << Describe(undamaged);
+    Colour tint;
+    Passes().GetRenderCache(bed->m_id.m_index)->m_vertexArray->GetVertex(0, nullptr, nullptr, nullptr, nullptr,
+                                                                           &tint);
+    EXPECT_EQ(tint.m_r, 255);
+    EXPECT_EQ(tint.m_g, tint.m_b);
+
+    // A guard with a baton in hand: the baton and his hand appear beside him.
+    auto* guard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 6.5f, 2.5f));
+    std::vector<Colour> emptyHanded = Frame();
+    int bodyVertexes = Passes().GetRenderCache(guard->m_id.m_index)->m_vertexArray->GetNumVertexes();
+    guard->m_equipment = MaterialLibrary::EquipmentBaton;
+    frame = Frame();
+    EXPECT_EQ(Passes().GetRenderCache(guard->m_id.m_index)->m_vertexArray->GetNumVertexes(), bodyVertexes + 12)
+        << "the baton and one hand";
+    int changed = 0;
+    for (float dx = -0.8f; dx < 0.0f; dx += 1.0f / kCell)
+    {
+        for (float dy = -0.3f; dy < 0.6f; dy += 1.0f / kCell)
+            changed += Near(At(frame, 6.5f + dx, 2.5f + dy), At(emptyHanded, 6.5f + dx, 2.5f + dy), 10) ? 0 : 1;
+    }
+    EXPECT_GT(changed, 10);
+}
+
+TEST_F(WorldPassesGlTest, NamePlatesShowAtPlayZoomAndFadeWhenZoomedOut)
+{
+    auto* prisoner = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 3.5f, 1.5f, Vector2(0, -1)));
+    prisoner->m_bio.m_forename = "Amos";
+    prisoner->m_bio.m_surname = "Tell";
+    // The plate lies under his feet: 0.5 to 0.78 cells below his centre.
+    m_app->m_interface.m_zoom = 1.0f / kCell;
+    EXPECT_GT(Passes().NameplateStrength(prisoner, false), 0.9f);
+    std::vector<Colour> frame = Frame();
+    const WorldCell* cell = TheMap()->GetCell(3, 2);
+    Colour floor = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, 0.5f, 0.1f);
+    Colour plate = At(frame, 3.5f, 2.1f);
+    EXPECT_LT(plate.m_r + plate.m_g + plate.m_b, floor.m_r + floor.m_g + floor.m_b - 60) << Describe(plate);
+
+    Passes().m_names = false;
+    frame = Frame();
+    EXPECT_TRUE(Near(At(frame, 3.5f, 2.1f), floor)) << "no name, no status: no plate";
+    Passes().m_names = true;
+
+    m_app->m_interface.m_zoom = 0.05f;
+    EXPECT_EQ(Passes().NameplateStrength(prisoner, false), 0.0f);
+    EXPECT_EQ(Passes().NameplateStrength(prisoner, true), 1.0f);
+    prisoner->m_damage = 0.5f;
+    EXPECT_EQ(Passes().NameplateStrength(prisoner, false), 1.0f) << "the hurt always show";
+}
+
+TEST_F(WorldPassesGlTest, DamagedValuesDrawNothingRatherThanNaN)
+{
+    WorldObject* still = Place(WorldObject::TypeBed, 1.5f, 2.0f, Vector2(0.0f, 0.0f));
+    auto* prop = static_cast<Prop*>(Place(WorldObject::TypeProp, 3.5f, 1.5f));
+    prop->m_scale = 0.0f;
+    WorldObject* variant = Place(WorldObject::TypeTree, 4.5f, 1.5f);
+    variant->m_subType = 999;
+    auto* headless = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 2.5f));
+    headless->m_bio.m_headType = 0;
+    WorldObject* stack = Place(WorldObject::TypeStack, 6.5f, 1.5f);
+    static_cast<Stack*>(stack)->m_contents = WorldObject::TypeNone;
+    Frame();
+
+    VertexArray* batch = Passes().GetObjectBatch();
+    ASSERT_NE(batch, nullptr);
+    for (int i = 0; i < batch->GetNumVertexes(); ++i)
+    {
+        Vector3 pos;
+        float u, v;
+        batch->GetVertex(i, &pos, nullptr, &u, &v, nullptr);
+        ASSERT_TRUE(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(u) && std::isfinite(v)) << i;
+    }
+    EXPECT_EQ(Passes().GetRenderCache(prop->m_id.m_index)->m_vertexArray->GetNumVertexes(), 0);
+    EXPECT_EQ(Passes().GetRenderCache(variant->m_id.m_index)->m_vertexArray->GetNumVertexes(), 0);
+    EXPECT_GT(Passes().GetRenderCache(still->m_id.m_index)->m_vertexArray->GetNumVertexes(), 0);
+
+    // A map of another size replaces this one cleanly.
+    NewWorld(20, 5, MaterialLibrary::MaterialGrass);
+    Frame();
+    EXPECT_EQ(Passes().GetCellTypesLayer()->GetNumVertexes(), 20 * 5 * 6);
+    EXPECT_EQ(Passes().GetNumVisibleObjects(), 0);
+}
+
+TEST_F(WorldPassesGlTest, ASwitchShowsItsOffFrameBelowTheOnFrame)
+{
+    WorldObject* power = Place(WorldObject::TypePowerSwitch, 2.5f, 1.5f);
+    Frame();
+    VertexArray* drawn = Passes().GetRenderCache(power->m_id.m_index)->m_vertexArray;
+    ASSERT_GE(drawn->GetNumVertexes(), 6);
+    Sprite sprite = Passes().GetObjectSprites().GetSprite(MaterialLibrary::GetObject(WorldObject::TypePowerSwitch).m_sprite);
+    float u, v, uw, vh;
+    Passes().GetObjectSprites().GetTexCoords(sprite, u, v, uw, vh);
+    float firstV;
+    Vector3 pos;
+    float firstU;
+    drawn->GetVertex(0, &pos, nullptr, &firstU, &firstV, nullptr);
+    // vh is negative: one frame down the atlas.
+    EXPECT_FLOAT_EQ(firstV, v + vh);
+}
+
+}  // namespace

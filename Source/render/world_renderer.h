@@ -209,7 +209,11 @@ public:
 private:
     void ReleaseObjectAtlas();
     // A cell layer of the map's size with 6 vertices a cell, or null.
-    VertexArray* BuildCellLayer(const char* name, bool colours);
+    VertexArray* BuildCellLayer(const char* name);
+    // Makes the layer when missing and calls updateCell(x, y) for the cells
+    // it has to set: all of a new layer, else those the world reports changed.
+    template <class UpdateCell>
+    void UpdateCellLayer(VertexArray*& layer, const char* name, UpdateCell updateCell);
     void TextureCell(VertexArray* layer, int x, int y, int tileX, int tileY);
     void UpdateSecondLayerCell(int x, int y);
     void AddCellEdges(int x, int y);

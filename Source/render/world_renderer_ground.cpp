@@ -70,14 +70,14 @@ unsigned char EdgeAlpha(int neighbourSoftEdged)
 
 }  // namespace
 
-VertexArray* WorldRenderer::BuildCellLayer(const char* name, bool colours)
+VertexArray* WorldRenderer::BuildCellLayer(const char* name)
 {
     World* world = g_app->m_world;
     double start = GetHighResTime();
     VertexArray* layer = VertexArray::New(false);
     if (!layer)
         return nullptr;
-    layer->SetRenderOptions(VertexArray::kTriangles, true, true, colours);
+    layer->SetRenderOptions(VertexArray::kTriangles, true, true, false);
     int width = world->m_numCellsX;
     int height = world->m_numCellsY;
     int numVex = width * height * kVertexesPerCell;
@@ -136,19 +136,20 @@ void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows)
 
 // ---- cell types ----------------------------------------------------------------------
 
-void WorldRenderer::UpdateCellTypes()
+template <class UpdateCell>
+void WorldRenderer::UpdateCellLayer(VertexArray*& layer, const char* name, UpdateCell updateCell)
 {
     World* world = g_app->m_world;
     bool built = false;
-    if (!m_vexCells)
+    if (!layer)
     {
-        m_vexCells = BuildCellLayer("vexCellTypes", false);
-        if (!m_vexCells)
+        layer = BuildCellLayer(name);
+        if (!layer)
             return;
         built = true;
     }
-    // A new layer holds no tiles yet: every cell gets one now, whether or
-    // not the world still reports it changed.
+    // A new layer holds nothing yet: every cell is set now, whether or not
+    // the world still reports it changed.
     if (!built && !world->m_materialsChanged)
         return;
     ProfileObject profile("UpdateScratchedCells");
@@ -156,15 +157,21 @@ void WorldRenderer::UpdateCellTypes()
     {
         for (int x = 0; x < world->m_numCellsX; ++x)
         {
-            if (!built && !world->IsScratched(x, y))
-                continue;
-            MaterialLibrary::ChooseMaterialSprite(x, y, m_tileRandom);
-            WorldCell* cell = world->GetCell(x, y);
-            TextureCell(m_vexCells, x, y, cell->m_spriteVariantX, cell->m_spriteVariantY);
-            ++m_frameStats.m_cellsRetextured;
+            if (built || world->IsScratched(x, y))
+                updateCell(x, y);
         }
     }
-    m_vexCells->Commit();
+    layer->Commit();
+}
+
+void WorldRenderer::UpdateCellTypes()
+{
+    UpdateCellLayer(m_vexCells, "vexCellTypes", [this](int x, int y) {
+        MaterialLibrary::ChooseMaterialSprite(x, y, m_tileRandom);
+        WorldCell* cell = g_app->m_world->GetCell(x, y);
+        TextureCell(m_vexCells, x, y, cell->m_spriteVariantX, cell->m_spriteVariantY);
+        ++m_frameStats.m_cellsRetextured;
+    });
 }
 
 void WorldRenderer::RenderCellTypes()
@@ -275,27 +282,7 @@ void WorldRenderer::UpdateSecondLayerCell(int x, int y)
 
 void WorldRenderer::UpdateCellSecondLayer()
 {
-    World* world = g_app->m_world;
-    bool built = false;
-    if (!m_vexCellSecondLayer)
-    {
-        m_vexCellSecondLayer = BuildCellLayer("vexCell2ndLayer", false);
-        if (!m_vexCellSecondLayer)
-            return;
-        built = true;
-    }
-    if (!built && !world->m_materialsChanged)
-        return;
-    ProfileObject profile("UpdateScratchedCells");
-    for (int y = 0; y < world->m_numCellsY; ++y)
-    {
-        for (int x = 0; x < world->m_numCellsX; ++x)
-        {
-            if (built || world->IsScratched(x, y))
-                UpdateSecondLayerCell(x, y);
-        }
-    }
-    m_vexCellSecondLayer->Commit();
+    UpdateCellLayer(m_vexCellSecondLayer, "vexCell2ndLayer", [this](int x, int y) { UpdateSecondLayerCell(x, y); });
 }
 
 void WorldRenderer::RenderCellSecondLayer()

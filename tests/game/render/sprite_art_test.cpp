@@ -184,4 +184,47 @@ TEST(SpriteArtTest, GridSheetsHaveTheirSizes)
     }
 }
 
+TEST(SpriteArtTest, EveryGroundTileIsDrawnAndTheCornerThatNoTileShowsIsClear)
+{
+    MaterialLibrary library;
+    std::unique_ptr<Bitmap> tileset = ReadPicture("data/tileset.png");
+    ASSERT_EQ(tileset->m_width, 32 * kCellPixels);
+    // Rows count from the picture's top.
+    auto pixel = [&](int x, int y) { return tileset->GetPixel(x, tileset->m_height - 1 - y); };
+    auto tileCentre = [&](const SpriteCoord& tile) {
+        return pixel(tile.x * kCellPixels + kCellPixels / 2, tile.y * kCellPixels + kCellPixels / 2);
+    };
+
+    // Texture coordinate 0, which cells without a tile sample: the bottom-left texel.
+    EXPECT_EQ(pixel(0, tileset->m_height - 1).m_a, 0);
+
+    for (int material = MaterialLibrary::MaterialDirt; material < MaterialLibrary::NumMaterials; ++material)
+    {
+        if (material == MaterialLibrary::MaterialRoof)
+            continue;
+        const MaterialTemplate& tiles = MaterialLibrary::GetMaterial(material);
+        SCOPED_TRACE(tiles.m_name);
+        bool area = tiles.m_spriteType == SpriteTemplate::RandomArea || tiles.m_spriteType == SpriteTemplate::AlignedArea;
+        for (int i = 0; i < (area ? 1 : tiles.m_numSprites); ++i)
+        {
+            // A linked wall's entries after its straight pieces hold their
+            // ranges, not tiles.
+            bool range = tiles.m_spriteType == SpriteTemplate::Linked && (i == 10 || i == 12);
+            if (!range)
+            {
+                EXPECT_EQ(tileCentre(tiles.m_sprites[i]).m_a, 255) << "tile " << i;
+            }
+        }
+        if (tiles.m_spriteType == SpriteTemplate::Connected)
+        {
+            for (int shape = 0; shape < SpriteTemplate::NumLinkShapes; ++shape)
+            {
+                SpriteCoord offset = SpriteTemplate::GetConnectedSpriteOffset(shape);
+                SpriteCoord tile{tiles.m_sprites[0].x + offset.x, tiles.m_sprites[0].y + offset.y};
+                EXPECT_EQ(tileCentre(tile).m_a, 255) << "shape " << shape;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "world/facilities/growth_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
@@ -399,9 +400,22 @@ void WorldRenderer::Render()
             case PassObjects:
                 RenderObjectsQuicker();
                 break;
+            case PassOverlays:
+                RenderOverlays();
+                break;
             default:
                 // Drawn once its own pass exists.
                 break;
         }
     }
+}
+
+void WorldRenderer::RenderOverlays()
+{
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world)
+        return;
+    // The security and contraband views wait for their systems' drawing.
+    if (g_app->m_interface.m_overlay == Interface::OverlayDecay)
+        world->m_growthSystem->RenderDebug();
 }

@@ -140,6 +140,8 @@ public:
     // the frame's batch; RenderObjectsQuicker then draws it.
     void UpdateObjectBatch();
     void RenderObjectsQuicker();
+    // The overlay the interface picked in its "Overlays" mode.
+    void RenderOverlays();
     int GetNumVisibleObjects() const { return static_cast<int>(m_sortedObjects.size()); }
     WorldObject* GetVisibleObject(int i) const { return m_sortedObjects[i]; }
     VertexArray* GetObjectBatch() const { return m_vexObjects; }

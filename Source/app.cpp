@@ -46,6 +46,16 @@ bool IsCampaignInCutscene()
     return false;
 }
 
+int InterfaceSelectionCount()
+{
+    return g_app ? g_app->m_interface.NumSelected() : 0;
+}
+
+bool IsSelectedInInterface(const ObjectId& id)
+{
+    return g_app && g_app->m_interface.IsSelected(id);
+}
+
 namespace
 {
 // A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;

@@ -38,3 +38,13 @@ void Interface::GetViewBounds(float& left, float& right, float& top, float& bott
     top = m_cameraY - halfH;
     bottom = m_cameraY + halfH;
 }
+
+bool Interface::IsSelected(const ObjectId& id) const
+{
+    for (const ObjectId& selected : m_selection)
+    {
+        if (selected == id)
+            return true;
+    }
+    return false;
+}

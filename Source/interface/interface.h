@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "world/object_id.h"
+
 // The in-game interface: the camera, the current mode and, in the mode
 // "Overlays", the overlay shown. The world renderer reads what is in view
 // and which passes the mode calls for.
@@ -48,6 +52,9 @@ public:
     // screen times the zoom.
     void GetViewBounds(float& left, float& right, float& top, float& bottom) const;
 
+    int NumSelected() const { return static_cast<int>(m_selection.size()); }
+    bool IsSelected(const ObjectId& id) const;
+
     float m_cameraX = 0.0f;
     float m_cameraY = 0.0f;
     // World units per pixel.
@@ -57,4 +64,6 @@ public:
     int m_screenH = 720;
     int m_mode = ModeTopLevel;
     int m_overlay = OverlayNone;
+    // The selected objects, in the order they were picked.
+    std::vector<ObjectId> m_selection;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+class ObjectId;
 class World;
 
 // How the simulation reaches the running application's world without knowing
@@ -16,3 +17,7 @@ bool IsCampaignRunning();
 // Whether a running campaign holds the player in a scripted scene, when
 // payments and cancelled jobs keep quiet.
 bool IsCampaignInCutscene();
+// The interface's selection, which a few developer switches of the world
+// apply to: how many objects are selected, and whether one of them is.
+int InterfaceSelectionCount();
+bool IsSelectedInInterface(const ObjectId& id);

@@ -1,6 +1,7 @@
 #include "world/facilities/serving_table.h"
 
 #include "tosser/llist.h"
+#include "world/meal.h"
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -25,6 +26,28 @@ int ServingTable::CountIngredients() const
     return count;
 }
 
+void ServingTable::GetRoomTables(LList<ObjectId>& tables) const
+{
+    World* world = TheWorld();
+    ObjectId room = world->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y))->m_room;
+    world->GetObjectsInRoom(room, tables, TypeServingTable);
+}
+
+int ServingTable::CollectIngredients(std::vector<Stack*>& stacks) const
+{
+    World* world = TheWorld();
+    int count = 0;
+    for (int slot = FirstIngredientSlot; slot <= LastIngredientSlot; ++slot)
+    {
+        if (Stack* stack = VerifyStack(world, m_slots[slot], TypeIngredientsCooked))
+        {
+            stacks.push_back(stack);
+            count += stack->m_quantity;
+        }
+    }
+    return count;
+}
+
 bool ServingTable::CanGenerateMeal()
 {
     World* world = TheWorld();
@@ -36,9 +59,8 @@ bool ServingTable::CanGenerateMeal()
     if (available >= needed)
         return true;
 
-    ObjectId room = world->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y))->m_room;
     LList<ObjectId> tables;
-    world->GetObjectsInRoom(room, tables, TypeServingTable);
+    GetRoomTables(tables);
     for (int i = 0; i < tables.Size(); ++i)
     {
         ServingTable* other = dynamic_cast<ServingTable*>(world->GetObject(tables[i]));
@@ -49,4 +71,55 @@ bool ServingTable::CanGenerateMeal()
             return true;
     }
     return false;
+}
+
+ObjectId ServingTable::GenerateMeal()
+{
+    World* world = TheWorld();
+    Stack* trays = world ? VerifyStack(world, m_slots[TraySlot], TypeFoodTray) : nullptr;
+    if (!trays)
+        return ObjectId();
+
+    int portions = world->m_foodQuantity;
+    std::vector<Stack*> stacks;
+    int available = CollectIngredients(stacks);
+    if (available < portions)
+    {
+        LList<ObjectId> tables;
+        GetRoomTables(tables);
+        for (int i = 0; i < tables.Size() && available < portions; ++i)
+        {
+            ServingTable* other = dynamic_cast<ServingTable*>(world->GetObject(tables[i]));
+            if (other && other != this)
+                available += other->CollectIngredients(stacks);
+        }
+    }
+    if (available < portions || stacks.empty())
+        return ObjectId();
+
+    auto* meal = dynamic_cast<Meal*>(WorldObject::Create(TypeMeal));
+    if (!meal)
+        return ObjectId();
+    meal->m_pos = m_pos;
+    meal->m_quantity = MealQuantityPerPortion * static_cast<float>(portions);
+    world->AddObject(meal);
+    --trays->m_quantity;
+
+    // Portions are served from the stacks in turn; an emptied stack drops
+    // out of the turn and its portion goes without.
+    for (int portion = 0; portion < portions && !stacks.empty(); ++portion)
+    {
+        size_t index = static_cast<size_t>(portion) % stacks.size();
+        Stack* stack = stacks[index];
+        if (stack->m_quantity <= 0)
+        {
+            stacks.erase(stacks.begin() + static_cast<long>(index));
+            continue;
+        }
+        --stack->m_quantity;
+        meal->m_pos = stack->m_pos;
+        if (portion < MaxLoadSlots)
+            meal->m_slots[portion] = Meal::IngredientKind(stack->m_subType);
+    }
+    return meal->m_id;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <vector>
+
+#include "tosser/llist.h"
 #include "world/world_object.h"
+
+class Stack;
 
 // Where meals are served: slot 0 holds a stack of clean food trays, slots 1
 // to 4 stacks of cooked ingredients.
@@ -14,8 +19,19 @@ public:
     // A tray is ready and this table, helped by the other serving tables of
     // its room, holds enough cooked food for one meal.
     bool CanGenerateMeal();
+    // A meal on one of this table's trays, of "FoodQuantity" portions taken
+    // in turn from the cooked food here and at the room's other tables; the
+    // invalid id, taking nothing, when there is not enough.
+    ObjectId GenerateMeal();
+
+    // A meal holds 33 of food per portion.
+    static constexpr float MealQuantityPerPortion = 33.0f;
 
 private:
     // Cooked ingredients in this table's ingredient stacks.
     int CountIngredients() const;
+    // Appends this table's stacks of cooked food; returns their total.
+    int CollectIngredients(std::vector<Stack*>& stacks) const;
+    // The other serving tables of this table's room.
+    void GetRoomTables(LList<ObjectId>& tables) const;
 };

@@ -91,6 +91,9 @@ public:
     bool UpdateLeaving(float dt);
     // Picks somewhere near to idle, on this side of closed doors; always true.
     bool SearchForIdleWander();
+    // Mills about the sector of the held station; false when the sector is
+    // gone (the station is then dropped) or has no empty cell.
+    bool HangAroundAtStation(float dt);
 
     // --- jobs and carrying (entity_jobs.cpp) ----------------------------------------
     // Asks the work queue for a job; true when one was given.

@@ -126,6 +126,9 @@ public:
 
     void Update(float dt);
 
+    // The registry's slots, used or not, and the record in one (null when free).
+    int SlotCount() const { return m_providers.Size(); }
+    NeedProvider* GetProviderInSlot(int slot) const { return m_providers.ValidIndex(slot) ? m_providers[slot] : nullptr; }
     // Number of used registry slots.
     int NumProviders() const;
 

@@ -5,8 +5,10 @@
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/worker.h"
+#include "tosser/llist.h"
 #include "world/room.h"
 #include "world/security/escape_map.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -14,6 +16,9 @@ namespace
 {
 constexpr int WanderTries = 5;
 constexpr float WanderReach = 5.0f;
+constexpr float StationNearDistance = 1.0f;
+constexpr float StationMillSpeed = 0.15f;
+constexpr float StationApproachSpeed = 1.0f;
 // Inside the room a new spot is tried with chance dt / this.
 constexpr float HangOutRetargetTime = 2.0f;
 constexpr float StrollSpeed = 0.3f;
@@ -135,4 +140,37 @@ bool Entity::UpdateLeaving(float dt)
     m_dest.Set(static_cast<float>(roadX) - 0.5f, static_cast<float>(world->m_numCellsY) - 0.5f);
     PlotRouteToDestination();
     return WalkTowardsDestination(dt, 1.0f, Vector2());
+}
+
+bool Entity::HangAroundAtStation(float dt)
+{
+    SectorSystem& sectors = *TheWorld()->m_sectorSystem;
+    int sectorId = m_station.m_index;
+    Sector* sector = sectors.GetSector(sectorId);
+    if (!sector)
+    {
+        m_station.SetInvalid();
+        return false;
+    }
+    if (!sectors.IsWithinSector(GridNavigationSystem::CellCoordinate(m_dest.x),
+                                GridNavigationSystem::CellCoordinate(m_dest.y), sectorId, false) ||
+        (m_pos - m_dest).Mag() < StationNearDistance)
+    {
+        ClearRouting();
+        m_dest.Zero();
+    }
+    if (!HasRoute() || (m_dest.x == 0.0f && m_dest.y == 0.0f))
+    {
+        LList<WorldPosition> cells;
+        sector->GetEmptyCells(cells, false);
+        if (cells.Size() == 0)
+            return false;
+        const WorldPosition& pick = cells[static_cast<int>(g_random.rand() % static_cast<uint64_t>(cells.Size()))];
+        m_dest = Vector2(pick.x + 0.5f, pick.y + 0.5f);
+    }
+    bool inside = sectors.IsWithinSector(GridNavigationSystem::CellCoordinate(m_pos.x),
+                                         GridNavigationSystem::CellCoordinate(m_pos.y), sectorId, false);
+    PlotRouteToDestination();
+    WalkTowardsDestination(dt, inside ? StationMillSpeed : StationApproachSpeed, Vector2());
+    return true;
 }

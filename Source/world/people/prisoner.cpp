@@ -9,6 +9,7 @@
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/biography_generator.h"
+#include "world/people/entity_needs_library.h"
 #include "world/people/thermometer.h"
 #include "world/room.h"
 #include "world/security/escape_tunnel_manager.h"
@@ -58,7 +59,7 @@ const Colour kUniformColours[Prisoner::NumCategories] = {
 };
 }  // namespace
 
-Prisoner::Prisoner() : m_requiredCellType(MaterialLibrary::ZoneCell), m_gang(this)
+Prisoner::Prisoner() : m_requiredCellType(MaterialLibrary::ZoneCell), m_gang(this), m_needs(this)
 {
     m_gang.m_gang = GangSystem::PrisonerGang;
     m_registry.RegisterCategory("Prisoner");
@@ -93,6 +94,8 @@ void Prisoner::Initialise()
         m_category = CategoryNormal;
     if (m_bio.m_age == 0.0f)
         GenerateBio();
+    if (m_needs.NumNeeds() == 0)
+        m_needs.Generate();
     // A scripted move does not survive a save: whoever ordered it orders again.
     if (m_aiSetTarget)
     {
@@ -125,6 +128,9 @@ void Prisoner::Write(Directory* directory)
     Entity::Write(directory);
     m_bio.Write(directory->AddDirectory("Bio"));
     m_statusEffects.Write(directory->AddDirectory("StatusEffects"));
+    World* world = TheWorld();
+    if (world && world->m_enabledNeeds)
+        m_needs.Write(directory->AddDirectory("Needs"));
 }
 
 void Prisoner::Read(Directory* directory)
@@ -136,7 +142,11 @@ void Prisoner::Read(Directory* directory)
     World* world = TheWorld();
     int version = world ? world->m_bioVersions : 0;
     if (version >= World::BioVersion)
+    {
         m_bio.Read(directory->GetDirectory("Bio"));
+        if (world->m_enabledNeeds)
+            m_needs.Read(directory->GetDirectory("Needs"));
+    }
     else
         AppDebugOut("Re-generating legacy prisoner bio (save file version '%d', latest version '%d')\n", version,
                     World::BioVersion);
@@ -194,6 +204,8 @@ bool Prisoner::UpdateRelease(float dt)
     // he has left the map.
     m_bio.m_served = static_cast<float>(m_bio.m_sentence);
     StopComplaining();
+    if (m_needs.m_action != NeedsSystem::ActionNothing)
+        m_needs.ClearAction();
     if (UpdateLeaving(dt))
         m_delete = true;
     return false;
@@ -306,10 +318,9 @@ void Prisoner::UpdateSuppression(float dt)
         m_statusEffects.IncStatusEffect(StatusEffectSuppressed, dt);
 }
 
-bool Prisoner::UpdateNeeds(float /*dt*/, bool /*busy*/)
+bool Prisoner::UpdateNeeds(float dt, bool busy)
 {
-    // A prisoner has no needs system yet: nothing drives him but his routine.
-    return false;
+    return m_needs.Update(dt, busy);
 }
 
 Room* Prisoner::RoomHere() const
@@ -329,8 +340,8 @@ bool Prisoner::IsReleased() const
 
 bool Prisoner::IsSleeping() const
 {
-    // Sleep is a need, and a prisoner has no needs yet.
-    return false;
+    World* world = TheWorld();
+    return world && world->m_enabledNeeds && m_needs.m_sleep > 0.0f;
 }
 
 bool Prisoner::IsLockedDown() const
@@ -383,14 +394,27 @@ bool Prisoner::MisconductImminent() const
 
 float Prisoner::ComplaintValue() const
 {
-    // A prisoner has no needs system yet, so nothing to complain about.
-    return -1.0f;
+    const EntityNeed* need = m_needs.GetComplaint();
+    return need ? need->m_charge : -1.0f;
 }
 
-bool Prisoner::CountNeedStates(int& /*failed*/, int& /*severe*/, int& /*pressing*/) const
+bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
 {
-    // A prisoner has no needs system yet.
-    return false;
+    if (m_needs.NumNeeds() == 0)
+        return false;
+    for (int i = 0; i < m_needs.m_needs.Size(); ++i)
+    {
+        if (!m_needs.m_needs.ValidIndex(i))
+            continue;
+        const EntityNeed& need = *m_needs.m_needs[i];
+        if (need.m_charge >= NeedsSystem::MaxCharge && EntityNeedsLibrary::GetNeed(need.m_type).m_canFail)
+            ++failed;
+        else if (need.m_charge >= need.UrgentPoint())
+            ++severe;
+        else if (need.m_charge >= need.ActionPoint())
+            ++pressing;
+    }
+    return true;
 }
 
 Colour Prisoner::GetUniformColour(int category)

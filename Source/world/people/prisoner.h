@@ -6,6 +6,7 @@
 #include "math/vector2.h"
 #include "world/people/biography.h"
 #include "world/people/entity.h"
+#include "world/people/needs_system.h"
 #include "world/people/status_effect.h"
 #include "world/security/gang_influencer.h"
 
@@ -126,6 +127,8 @@ public:
     GangInfluencer m_gang;  // of the prisoners' gang
     // Saved in his "StatusEffects" directory, whatever the save's version.
     StatusEffectManager m_statusEffects;
+    // Saved in his "Needs" directory while needs are enabled.
+    NeedsSystem m_needs;
 
 private:
     // Steps of Update; each false when the update ends there.

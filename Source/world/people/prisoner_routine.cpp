@@ -212,6 +212,7 @@ void Prisoner::PlayerSetsTarget(float x, float y, const ObjectId& /*target*/)
 
 void Prisoner::NotifyBeginBangup()
 {
+    m_needs.ClearAction();
     ClearRouting();
     if (m_jobId != -1)
         YieldJob();

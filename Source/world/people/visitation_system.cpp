@@ -1,5 +1,7 @@
 #include "world/people/visitation_system.h"
 
+const Visitation VisitationSystem::s_noVisit;
+
 void VisitationSystem::Update(float /*elapsed*/)
 {
 }

@@ -25,4 +25,9 @@ public:
     // The prisoner hides an item of the equipment type on himself; items
     // are not tracked yet, so it is gone.
     void GivePrisonerContraband(Prisoner* /*prisoner*/, int /*equipment*/) {}
+    // The equipment type of an item of those categories he holds, or -1.
+    // No items are tracked yet, so he holds none.
+    int EquipContraband(const Prisoner* /*prisoner*/, int /*categories*/) const { return -1; }
+    // No searches are made yet.
+    bool ShakedownUnderway() const { return false; }
 };

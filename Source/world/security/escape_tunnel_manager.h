@@ -31,6 +31,10 @@ public:
     const EscapeTunnelCell* GetCell(int x, int y) const;
     // Fills in the escape tunnel at the cell.
     void RemoveTunnels(int x, int y);
-    // Nobody digs while there are no tunnels.
+    // Nobody digs yet: no digger records are kept, so these have nothing to
+    // start, advance or call back.
     bool IsDiggingTunnel(const ObjectId& /*prisoner*/) const { return false; }
+    void ProgressTunnel(const ObjectId& /*prisoner*/, float /*elapsed*/) {}
+    float CalculateReturnTime(const ObjectId& /*prisoner*/) const { return 0.0f; }
+    void RequestReturn(const ObjectId& /*prisoner*/) {}
 };

@@ -20,4 +20,7 @@ public:
     // Non-zero while the prisoner serves a lockdown or solitary; nobody is
     // punished yet.
     int IsBeingPunished(const Prisoner* /*prisoner*/) const { return 0; }
+    // Complaining is punished only by a policy, and there are no policies
+    // yet: nothing is recorded.
+    void NotifyComplaining(const Prisoner* /*prisoner*/, float /*elapsed*/) {}
 };

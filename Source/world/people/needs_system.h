@@ -1,0 +1,165 @@
+#pragma once
+
+#include <string>
+
+#include "data_registry.h"
+#include "math/vector2.h"
+#include "text/lstring.h"
+#include "tosser/darray.h"
+#include "world/object_id.h"
+
+class Directory;
+class Entity;
+class Prisoner;
+class Room;
+class WorldObject;
+struct NeedProvider;
+struct NeedProviderTemplate;
+
+// One need of one prisoner: a value from 0 to 100 that rises over time.
+class EntityNeed
+{
+public:
+    EntityNeed();
+    EntityNeed(const EntityNeed&) = delete;
+    EntityNeed& operator=(const EntityNeed&) = delete;
+
+    // From here on the need wants action.
+    float ActionPoint() const { return m_actionPoint; }
+    // Four fifths of the way from the action point to 100: worth a complaint.
+    float UrgentPoint() const;
+
+    DataRegistry m_registry;
+    ObjectId m_id;  // index = the slot in the owner's array
+    int m_type = 0;
+    float m_actionPoint = 0.0f;
+    // Time the standard growth takes from 0 to the action point, and from
+    // there to 100; negative times make the value fall.
+    float m_timeToAction = 0.0f;
+    float m_timeToFailure = 0.0f;
+    float m_charge = 0.0f;
+    float m_previousCharge = 0.0f;  // at the start of the last tick; not saved
+};
+
+// A prisoner's needs and the one action he performs to meet the most urgent
+// of them. The prisoner's update drives it while needs are enabled.
+class NeedsSystem
+{
+public:
+    enum
+    {
+        ActionNothing,
+        ActionUse,
+        ActionConsume,
+        ActionSleep,
+        ActionUrinate,
+        ActionSoilSuit,
+        ActionEat,
+        ActionExercise,
+        ActionComplain,
+        ActionRegime,
+        ActionWork,
+        ActionVisitation,
+        NumActions
+    };
+
+    // Failures are never interrupted.
+    static constexpr int FailurePriority = 10;
+    static constexpr float TickInterval = 5.0f;
+    static constexpr int ComplaintTicks = 3;
+    static constexpr float MaxCharge = 100.0f;
+    // The sound handle after a start sound that did not play.
+    static constexpr int FailedSoundHandle = -2;
+
+    static const char* const s_actionNames[NumActions];
+
+    explicit NeedsSystem(Entity* parent);
+    ~NeedsSystem();
+    NeedsSystem(const NeedsSystem&) = delete;
+    NeedsSystem& operator=(const NeedsSystem&) = delete;
+
+    void Generate();
+    void Write(Directory* directory);
+    void Read(Directory* directory);
+    int NumNeeds() const;
+
+    // False when the prisoner should idle this frame.
+    bool Update(float elapsed, bool held);
+    void Tick(float elapsed, bool held);
+
+    EntityNeed* GetNeed(int type) const;
+    EntityNeed* GetNeed(const ObjectId& id) const;
+    // The new value, or -1 when he has no such need.
+    float ChangeNeed(int type, float delta);
+
+    bool FindNewAction(int& action, ObjectId& provider, int& priority, bool held);
+    // Whether this prisoner may use the provider now.
+    bool IsValidProvider(NeedProvider* provider);
+    bool HasFailedNeed() const;
+    bool DesiresEscape(float& strength) const;
+    int DetermineCurrentActionNeed(int& secondary) const;
+
+    void Complain(const ObjectId& need);
+    EntityNeed* GetComplaint() const;
+    void ClearComplaint();
+    bool IsShouting() const;
+
+    static std::string GetActionName(int action);
+    LString GetActionCaption() const;
+    int TriggerSound(bool start);
+
+    // --- actions (needs_system_actions.cpp) ------------------------------------
+    void PerformAction(float elapsed);
+    bool PerformAction_UseProvider(float elapsed);
+    void PerformAction_ConsumeProvider(float elapsed);
+    void PerformAction_Sleep(float elapsed);
+    void PerformAction_UrinateOnWall(float elapsed);
+    void PerformAction_SoilSuit(float elapsed);
+    void PerformAction_Eat(float elapsed);
+    void PerformAction_Exercise(float elapsed);
+    void PerformAction_Complain(float elapsed);
+    void PerformAction_Regime(float elapsed);
+    void PerformAction_Work(float elapsed);
+    void PerformAction_Visitation(float elapsed);
+    void ClearAction();
+    bool ProgressEscapeTunnels(float elapsed);
+
+    DArray<EntityNeed*> m_needs;
+    float m_actionTimer;
+    float m_tickTimer;
+    float m_sleep = 0.0f;  // above 0 while he sleeps
+    int m_complaintTimer = 0;
+    ObjectId m_complaintNeed;
+    int m_action = ActionNothing;
+    ObjectId m_provider;
+    int m_priority = 0;
+    int m_soundHandle = -1;
+    Entity* m_parent;
+    double m_lastStartSound = 0.0;
+
+private:
+    Prisoner* Owner() const;
+    EntityNeed* AddNeed(int type, float timeToAction, float timeToFailure);
+    void ApplyNeedRule(EntityNeed& need, float elapsed);
+    void ApplyTestNeed(float elapsed);
+    bool ShouldMisbehave(bool held) const;
+    void ChooseAction(bool held);
+    // Scans for failures and the need to complain about; true when a
+    // failure action was proposed.
+    bool ScanNeeds(int& action, int& priority, bool held);
+    bool FindWork(int& action, int& priority) const;
+    void FindProvider(int& action, ObjectId& provider, int& priority) const;
+    bool IsRoomAllowed(const NeedProvider& provider, const Prisoner& prisoner) const;
+
+    // Walks towards p; false while on the way (or when no route, see failed).
+    bool WalkTo(const Vector2& pos, float speed, float elapsed, bool* failed);
+    bool IsLoadedInto(const ObjectId& object) const;
+    void SitDown(WorldObject* object, const NeedProviderTemplate& providerTemplate);
+    void RelieveOnFloor(int need, float elapsed);
+    void FetchMeal(float elapsed);
+    bool FindSeat();
+    void EatMeal(WorldObject& meal, float elapsed);
+    void ExerciseInYard(float elapsed, Room& room);
+    // Rolls a met need's action point again and ends the action.
+    void NeedMet(int type);
+};

@@ -218,8 +218,15 @@ void NeedsSystem::Read(Directory* directory)
                 continue;
             auto* need = new EntityNeed;
             need->m_registry.Read(saved);
-            // The saved id may name another slot; ids are looked up by slot.
-            need->m_id.CreateId(i);
+            // Ids are looked up by slot, and a saved id may name another one:
+            // the slot is the one it was read from, the serial is kept.
+            if (need->m_id.m_uniqueId >= 0)
+            {
+                need->m_id.m_index = i;
+                ObjectId::ReserveUniqueId(need->m_id.m_uniqueId);
+            }
+            else
+                need->m_id.CreateId(i);
             need->m_charge = ClampCharge(need->m_charge);
             if (GetNeed(need->m_type))
                 need->m_type = Library::NeedNothing;  // a second need of one type is dropped below

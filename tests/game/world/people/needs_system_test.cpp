@@ -308,7 +308,7 @@ TEST_F(NeedsSystemTest, DamagedSavedNeedsAreRepaired)
     EXPECT_EQ(system.NumNeeds(), 2);
     EntityNeed* loadedFood = system.GetNeed(Library::NeedFood);
     ASSERT_NE(loadedFood, nullptr);
-    EXPECT_EQ(loadedFood->m_id.m_index, 0);
+    EXPECT_EQ(loadedFood->m_id, ObjectId(0, 12345));
     EXPECT_EQ(system.GetNeed(loadedFood->m_id), loadedFood);
     EXPECT_FLOAT_EQ(loadedFood->m_charge, 100.0f);
     EntityNeed* loadedSleep = system.GetNeed(Library::NeedSleep);
@@ -334,7 +334,7 @@ TEST_F(NeedsSystemTest, HungryPrisonerAtMealTimeFetchesAMealSitsAndEats)
 
     Prisoner* prisoner = AddPrisoner(13.5f, 10.5f);
     // Hungry enough to choose food, not so hungry that the meal runs out first.
-    GiveNeeds(*prisoner, {{Library::NeedFood, 40, 55, 960, 1440}});
+    GiveNeeds(*prisoner, {{Library::NeedFood, 40, 45, 960, 1440}});
     prisoner->m_needs.m_actionTimer = 0.0f;
     prisoner->m_needs.m_tickTimer = 0.0f;
     int mealsBefore = m_world->m_regime->m_mealsEaten;
@@ -374,7 +374,7 @@ TEST_F(NeedsSystemTest, HungryPrisonerAtMealTimeFetchesAMealSitsAndEats)
     EXPECT_FALSE(prisoner->IsCarryingSomething());
     // What was left on the tray is a dirty tray now, with only the first
     // portion of food still drawn.
-    EXPECT_GT(meal->m_quantity, 0.0f);
+    EXPECT_GT(meal->m_quantity, 10.0f);
     EXPECT_LT(meal->m_quantity, 40.0f);
     EXPECT_EQ(meal->m_type, W::TypeFoodTrayDirty);
     EXPECT_EQ(meal->m_slots[0].m_index, food->m_subType);

@@ -8,6 +8,7 @@
 #include "filesys/file_system.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"
+#include "world/world_object.h"
 
 // What the world benchmarks share. A run works in the repository root, where
 // worlds read their data files; each benchmark's world is owned and named by
@@ -34,4 +35,13 @@ inline void FinishSectorMap(World& world)
     world.m_wallsChanged = false;
     while (world.m_sectorSystem->IsBroadcastRunning())
         world.m_sectorSystem->Update(0.0f);
+}
+
+// A new object of the type at the point, added to the world.
+inline WorldObject* AddBenchObject(World& world, int type, const Vector2& at)
+{
+    WorldObject* object = WorldObject::Create(type);
+    object->m_pos = at;
+    world.AddObject(object);
+    return object;
 }

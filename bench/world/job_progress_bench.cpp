@@ -102,13 +102,7 @@ private:
         m_ordered = world.m_workQueue->Size();
     }
 
-    WorldObject* Add(int type, const Vector2& at)
-    {
-        WorldObject* object = WorldObject::Create(type);
-        object->m_pos = at;
-        m_app.m_world->AddObject(object);
-        return object;
-    }
+    WorldObject* Add(int type, const Vector2& at) { return AddBenchObject(*m_app.m_world, type, at); }
 
     FileSystem m_fileSystem;
     App m_app;

@@ -75,13 +75,7 @@ public:
     void SetJobAge(double minutes) { GetWorld().m_timeIndex = m_startTime + minutes; }
 
 private:
-    WorldObject* Add(int type, const Vector2& at)
-    {
-        WorldObject* object = WorldObject::Create(type);
-        object->m_pos = at;
-        m_app.m_world->AddObject(object);
-        return object;
-    }
+    WorldObject* Add(int type, const Vector2& at) { return AddBenchObject(*m_app.m_world, type, at); }
 
     FileSystem m_fileSystem;
     App m_app;

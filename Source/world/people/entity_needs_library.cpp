@@ -8,6 +8,7 @@
 #include "debug/debug_utils.h"
 #include "world/security/influence_system.h"
 #include "world/material_library.h"
+#include "world/people/needs_system.h"
 #include "world/work/regime.h"
 #include "world/room.h"
 #include "world/facilities/serving_table.h"
@@ -17,18 +18,8 @@
 
 namespace
 {
-// Action kinds a prisoner performs to use a provider.
-enum
-{
-    ActionNothing,
-    ActionUse,
-    ActionConsume,
-    ActionSleep,
-    ActionUrinate,
-    ActionSoilSuit,
-    ActionEat,
-    ActionExercise
-};
+// The action kinds a prisoner performs to use a provider.
+using Actions = NeedsSystem;
 
 constexpr int kAnyRegime = -1;
 constexpr int kAnyKind = -1;
@@ -56,65 +47,65 @@ constexpr int kNightOnly = NeedProviderTemplate::FlagNightOnly;
 }  // namespace
 
 const NeedTemplate EntityNeedsLibrary::s_needs[NumNeeds] = {
-    {"Nothing", 0, true, false, ActionNothing, false, false},
-    {"Bladder", 9, false, true, ActionUrinate, true, true},
-    {"Bowels", 9, false, true, ActionSoilSuit, true, true},
-    {"Sleep", 8, false, true, ActionNothing, false, true},
-    {"Food", 8, false, true, ActionNothing, false, true},
-    {"Safety", 7, false, true, ActionNothing, false, false},
-    {"Hygiene", 7, false, true, ActionNothing, false, true},
-    {"Exercise", 7, false, true, ActionNothing, false, true},
-    {"Family", 6, false, true, ActionNothing, false, true},
-    {"Recreation", 6, false, true, ActionNothing, false, true},
-    {"Comfort", 5, false, true, ActionNothing, false, false},
-    {"Environment", 5, false, false, ActionNothing, false, false},
-    {"Privacy", 5, false, true, ActionNothing, false, false},
-    {"Freedom", 5, false, false, ActionNothing, false, true},
-    {"Clothing", 4, false, true, ActionNothing, false, false},
+    {"Nothing", 0, true, false, Actions::ActionNothing, false, false},
+    {"Bladder", 9, false, true, Actions::ActionUrinate, true, true},
+    {"Bowels", 9, false, true, Actions::ActionSoilSuit, true, true},
+    {"Sleep", 8, false, true, Actions::ActionNothing, false, true},
+    {"Food", 8, false, true, Actions::ActionNothing, false, true},
+    {"Safety", 7, false, true, Actions::ActionNothing, false, false},
+    {"Hygiene", 7, false, true, Actions::ActionNothing, false, true},
+    {"Exercise", 7, false, true, Actions::ActionNothing, false, true},
+    {"Family", 6, false, true, Actions::ActionNothing, false, true},
+    {"Recreation", 6, false, true, Actions::ActionNothing, false, true},
+    {"Comfort", 5, false, true, Actions::ActionNothing, false, false},
+    {"Environment", 5, false, false, Actions::ActionNothing, false, false},
+    {"Privacy", 5, false, true, Actions::ActionNothing, false, false},
+    {"Freedom", 5, false, false, Actions::ActionNothing, false, true},
+    {"Clothing", 4, false, true, Actions::ActionNothing, false, false},
 };
 
 const NeedProviderTemplate EntityNeedsLibrary::s_needProviders[] = {
-    {"Poo", kObject, WorldObject::TypeToilet, 0, kAnyRegime, NeedBowels, -5.0f, NeedBladder, -10.0f, ActionUse,
+    {"Poo", kObject, WorldObject::TypeToilet, 0, kAnyRegime, NeedBowels, -5.0f, NeedBladder, -10.0f, Actions::ActionUse,
      kWholeObject},
-    {"Wee", kObject, WorldObject::TypeToilet, kNoSlot, kAnyRegime, NeedBladder, -10.0f, NeedBowels, -5.0f, ActionUse,
+    {"Wee", kObject, WorldObject::TypeToilet, kNoSlot, kAnyRegime, NeedBladder, -10.0f, NeedBowels, -5.0f, Actions::ActionUse,
      kWholeObject},
     {"Wash", kObject, WorldObject::TypeShowerHead, kNoSlot, kAnyRegime, NeedHygiene, -5.0f, NeedNothing, 0.0f,
-     ActionUse, 0},
-    {"Relax", kObject, WorldObject::TypeBed, 1, kAnyRegime, NeedComfort, -0.5f, NeedNothing, 0.0f, ActionUse,
+     Actions::ActionUse, 0},
+    {"Relax", kObject, WorldObject::TypeBed, 1, kAnyRegime, NeedComfort, -0.5f, NeedNothing, 0.0f, Actions::ActionUse,
      kNoViolence | kWholeObject},
-    {"Sleep", kObject, WorldObject::TypeBed, 0, kAnyRegime, NeedSleep, -0.2f, NeedComfort, -0.2f, ActionSleep,
+    {"Sleep", kObject, WorldObject::TypeBed, 0, kAnyRegime, NeedSleep, -0.2f, NeedComfort, -0.2f, Actions::ActionSleep,
      kNoViolence | kWholeObject | kNightOnly},
     {"GetMeal", kObject, WorldObject::TypeServingTable, 0, Regime::ActivityEat, NeedFood, 0.0f, NeedNothing, 0.0f,
-     ActionEat, 0},
+     Actions::ActionEat, 0},
     {"GetMeal", kObject, WorldObject::TypeServingTable, 1, Regime::ActivityEat, NeedFood, 0.0f, NeedNothing, 0.0f,
-     ActionEat, 0},
+     Actions::ActionEat, 0},
     {"GetMeal", kObject, WorldObject::TypeServingTable, 2, Regime::ActivityEat, NeedFood, 0.0f, NeedNothing, 0.0f,
-     ActionEat, 0},
+     Actions::ActionEat, 0},
     {"GetMeal", kObject, WorldObject::TypeServingTable, 3, Regime::ActivityEat, NeedFood, 0.0f, NeedNothing, 0.0f,
-     ActionEat, 0},
+     Actions::ActionEat, 0},
     {"GetMeal", kObject, WorldObject::TypeServingTable, 4, Regime::ActivityEat, NeedFood, 0.0f, NeedNothing, 0.0f,
-     ActionEat, 0},
-    {"Sit", kObject, WorldObject::TypeBench, 0, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, ActionUse, 0},
-    {"Sit", kObject, WorldObject::TypeBench, 1, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, ActionUse, 0},
-    {"Sit", kObject, WorldObject::TypeBench, 2, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, ActionUse, 0},
-    {"Sit", kObject, WorldObject::TypeBench, 3, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, ActionUse, 0},
-    {"Sit", kObject, WorldObject::TypeChair, 0, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, ActionUse, 0},
+     Actions::ActionEat, 0},
+    {"Sit", kObject, WorldObject::TypeBench, 0, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, Actions::ActionUse, 0},
+    {"Sit", kObject, WorldObject::TypeBench, 1, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, Actions::ActionUse, 0},
+    {"Sit", kObject, WorldObject::TypeBench, 2, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, Actions::ActionUse, 0},
+    {"Sit", kObject, WorldObject::TypeBench, 3, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, Actions::ActionUse, 0},
+    {"Sit", kObject, WorldObject::TypeChair, 0, kAnyRegime, NeedComfort, -0.3f, NeedNothing, 0.0f, Actions::ActionUse, 0},
     {"Exercise", kRoom, MaterialLibrary::ZoneYard, kNoSlot, kAnyRegime, NeedExercise, -1.0f, NeedNothing, 0.0f,
-     ActionExercise, kShared},
+     Actions::ActionExercise, kShared},
     {"LiftWeights", kObject, WorldObject::TypeWeightsBench, 0, kAnyRegime, NeedExercise, -3.0f, NeedNothing, 0.0f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"PhoneHome", kObject, WorldObject::TypePhoneBooth, kNoSlot, kAnyRegime, NeedFamily, -4.0f, NeedNothing, 0.0f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"WatchTv", kObject, WorldObject::TypeTv, kNoSlot, kAnyRegime, NeedRecreation, -2.0f, NeedComfort, -0.2f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"WatchTv", kObject, WorldObject::TypeLargeTv, kNoSlot, kAnyRegime, NeedRecreation, -2.0f, NeedComfort, -0.2f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"PlayPool", kObject, WorldObject::TypePoolTable, 0, kAnyRegime, NeedRecreation, -4.0f, NeedNothing, 0.0f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"PlayPool", kObject, WorldObject::TypePoolTable, 1, kAnyRegime, NeedRecreation, -4.0f, NeedNothing, 0.0f,
-     ActionUse, 0},
+     Actions::ActionUse, 0},
     {"ChangeClothes", kObject, WorldObject::TypePrisonerUniform, kNoSlot, kAnyRegime, NeedClothing, -100.0f,
-     NeedNothing, 0.0f, ActionConsume, 0},
+     NeedNothing, 0.0f, Actions::ActionConsume, 0},
     {"None", -1, -1, -1, -1, -1, -1.0f, NeedNothing, 0.0f, -1, 0},
 };
 

@@ -43,7 +43,6 @@ constexpr float kUrgentShare = 0.8f;
 constexpr float kFirstChoiceSpread = 10.0f;
 constexpr float kChoiceInterval = 10.0f;
 constexpr float kChoiceSpread = 5.0f;
-constexpr float kNegligible = 1e-6f;
 constexpr float kTestNeedRate = 2.0f;
 constexpr int kRiotingViolence = 1;
 // Chance per unit of time, in percent, that a shouting prisoner is heard.
@@ -150,13 +149,18 @@ int NeedsSystem::NumNeeds() const
     return count;
 }
 
+float NeedsSystem::RollActionPoint()
+{
+    return kActionPointBase + static_cast<float>(g_random.rand() % kActionPointSpread);
+}
+
 EntityNeed* NeedsSystem::AddNeed(int type, float timeToAction, float timeToFailure)
 {
     auto* need = new EntityNeed;
     need->m_type = type;
     need->m_timeToAction = timeToAction;
     need->m_timeToFailure = timeToFailure;
-    need->m_actionPoint = kActionPointBase + static_cast<float>(g_random.rand() % kActionPointSpread);
+    need->m_actionPoint = RollActionPoint();
     need->m_charge = static_cast<float>(g_random.rand() % kStartChargeSpread);
     int slot = m_needs.PutData(need);
     need->m_id.CreateId(slot);
@@ -338,8 +342,8 @@ void NeedsSystem::Tick(float elapsed, bool held)
             continue;
         EntityNeed& need = *m_needs[i];
         const NeedTemplate& needTemplate = Library::s_needs[need.m_type];
-        if (needTemplate.m_autoGrowth && std::fabs(need.m_timeToAction) >= kNegligible &&
-            std::fabs(need.m_timeToFailure) >= kNegligible)
+        if (needTemplate.m_autoGrowth && std::fabs(need.m_timeToAction) >= Negligible &&
+            std::fabs(need.m_timeToFailure) >= Negligible)
         {
             if (need.m_charge <= need.m_actionPoint)
                 need.m_charge += elapsed * need.m_actionPoint / need.m_timeToAction;

@@ -68,6 +68,8 @@ public:
     static constexpr float TickInterval = 5.0f;
     static constexpr int ComplaintTicks = 3;
     static constexpr float MaxCharge = 100.0f;
+    // Changes smaller than this leave a need where it is: it has been met.
+    static constexpr float Negligible = 1e-6f;
     // The sound handle after a start sound that did not play.
     static constexpr int FailedSoundHandle = -2;
 
@@ -140,6 +142,8 @@ public:
 private:
     Prisoner* Owner() const;
     EntityNeed* AddNeed(int type, float timeToAction, float timeToFailure);
+    // A new action point, 33 to 65: set when a need is made and when it is met.
+    static float RollActionPoint();
     void ApplyNeedRule(EntityNeed& need, float elapsed);
     void ApplyTestNeed(float elapsed);
     bool ShouldMisbehave(bool held) const;

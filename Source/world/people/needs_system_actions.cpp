@@ -30,9 +30,6 @@ namespace
 using Library = EntityNeedsLibrary;
 
 constexpr float kWalkSpeed = 1.0f;
-constexpr float kNegligible = 1e-6f;
-constexpr float kActionPointBase = 33.0f;
-constexpr int kActionPointSpread = 33;
 constexpr float kMaxCellCondition = 100.0f;
 // Wetting or soiling himself: the need empties, he gets dirty and so does the floor.
 constexpr float kRelieveRate = 10.0f;
@@ -165,7 +162,7 @@ void NeedsSystem::SitDown(WorldObject* object, const NeedProviderTemplate& provi
 void NeedsSystem::NeedMet(int type)
 {
     if (EntityNeed* need = GetNeed(type))
-        need->m_actionPoint = kActionPointBase + static_cast<float>(g_random.rand() % kActionPointSpread);
+        need->m_actionPoint = RollActionPoint();
     ClearAction();
 }
 
@@ -211,7 +208,7 @@ bool NeedsSystem::PerformAction_UseProvider(float elapsed)
     }
     if (providerTemplate.m_secondaryNeed != Library::NeedNothing)
         ChangeNeed(providerTemplate.m_secondaryNeed, elapsed * providerTemplate.m_secondaryRate);
-    if (std::fabs(value) >= kNegligible || providerTemplate.m_action == ActionSleep)
+    if (std::fabs(value) >= Negligible || providerTemplate.m_action == ActionSleep)
         return true;
     NeedMet(providerTemplate.m_need);
     return false;
@@ -299,7 +296,7 @@ void NeedsSystem::RelieveOnFloor(int need, float elapsed)
     if (world.ValidCell(x, y))
         world.NotifyScratched(x, y, true, false, false);
 
-    if (std::fabs(value) < kNegligible)
+    if (std::fabs(value) < Negligible)
         ClearAction();
 }
 
@@ -448,7 +445,7 @@ void NeedsSystem::EatMeal(WorldObject& meal, float elapsed)
     if (prisoner && foodQuantity > 1 && foodVariation > 1 && goodFood != 0)
         prisoner->m_statusEffects.IncStatusEffect(StatusEffectGoodFood, static_cast<float>(goodFood) * elapsed);
 
-    if (std::fabs(food) < kNegligible || quantity <= 0.0f)
+    if (std::fabs(food) < Negligible || quantity <= 0.0f)
     {
         ClearAction();
         ++world.m_regime->m_mealsEaten;
@@ -487,7 +484,7 @@ void NeedsSystem::PerformAction_Exercise(float elapsed)
     float value = ChangeNeed(Library::NeedExercise, -elapsed);
     if (value < 0.0f)
         ClearAction();
-    else if (std::fabs(value) < kNegligible)
+    else if (std::fabs(value) < Negligible)
         NeedMet(Library::NeedExercise);
 }
 

@@ -12,6 +12,9 @@ using PrisonerRoutineTest = PrisonerFixture;
 
 TEST_F(PrisonerRoutineTest, AtShowerTimeOnlyTheNakedGoToTheShowers)
 {
+    // The routine alone: with needs on, the regime's action would take
+    // everyone to the showers.
+    m_world->m_enabledNeeds = false;
     Zone(12, 2, 4, 4, MaterialLibrary::ZoneShower);
     Prisoner* dressed = Inmate(3.5f, 3.5f);
     CellFor(*dressed, 2, 2, 3, 3);
@@ -78,6 +81,9 @@ TEST_F(PrisonerRoutineTest, GrabbedItemsLeaveTheFloor)
     for (const auto& c : cases)
     {
         MakeWorld(kWidth, kHeight);
+        // Misconduct is acted out through the needs, whose stand-in ends it
+        // at once; the routine alone keeps the state.
+        m_world->m_enabledNeeds = false;
         m_world->m_enabledMisconduct = c.misconduct;
         Prisoner* prisoner = Inmate(5.5f, 5.5f);
         prisoner->m_misbehavior = c.misbehavior;

@@ -13,8 +13,8 @@ class ThermometerTest : public PrisonerFixture
 protected:
     Thermometer& Temperature() { return *m_world->m_thermometer; }
 
-    // Prisoners that stay put, rioting or not; riots need misconduct, which
-    // only the misconduct switch allows.
+    // Prisoners that stay put, rioting or not, with every need met; riots
+    // need misconduct, which only the misconduct switch allows.
     void Crowd(int count, int misbehavior)
     {
         m_world->m_enabledMisconduct = true;
@@ -22,6 +22,11 @@ protected:
         {
             Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
             prisoner->m_misbehavior = misbehavior;
+            for (int slot = 0; slot < prisoner->m_needs.m_needs.Size(); ++slot)
+            {
+                if (prisoner->m_needs.m_needs.ValidIndex(slot))
+                    prisoner->m_needs.m_needs[slot]->m_charge = 0.0f;
+            }
         }
         m_world->m_supplyChain->Update(0.0f);
     }

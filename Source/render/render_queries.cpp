@@ -74,6 +74,12 @@ bool ObjectAtlasPixel(float u, float v, Colour& colour)
     return true;
 }
 
+bool SoundEventsOverlayShown()
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    return renderer && renderer->m_soundEvents;
+}
+
 void EffectsSystemDeleter::operator()(EffectsSystem* effects) const
 {
     delete effects;

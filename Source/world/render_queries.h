@@ -24,6 +24,8 @@ bool ObjectSpriteTexCoords(int sprite, float& u, float& v, float& w, float& h);
 // The object atlas's pixel at the texture point, clipped to the picture;
 // false while no atlas picture is held (a game without graphics).
 bool ObjectAtlasPixel(float u, float v, Colour& colour);
+// Whether the "Sound Events" render option marks where looping sounds play.
+bool SoundEventsOverlayShown();
 
 // The world owns its visual effects; the renderer makes, advances and frees
 // them, since only it knows what they are.

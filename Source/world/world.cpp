@@ -391,7 +391,7 @@ void World::Update(float dt)
     {
         if (WorldObject::IsEntity(type) && type != WorldObject::TypeEntityPrisoner &&
             type != WorldObject::TypeEntityAvatar && type != WorldObject::TypeEntityActor)
-            m_numStaff += m_supplyChain->m_objectCounts[type];
+            m_numStaff += m_supplyChain->m_onSite[type];
     }
 
     int cursor = s_roomEvaluationCursor;

@@ -12,6 +12,7 @@
 #include "tosser/directory_data.h"
 #include "world/work/construction_system.h"
 #include "world/security/contraband_system.h"
+#include "world/facilities/supply_truck.h"
 #include "world/people/entity.h"
 #include "world/security/escape_tunnel_manager.h"
 #include "world/work/finance_system.h"
@@ -133,12 +134,14 @@ void SettleSlotId(ObjectId& id, int index, const char* what)
     }
 }
 
-// People hold what they carry in their own "Carrying" field, containers in
-// their load slots.
+// People hold what they carry in their own "Carrying" field, supply trucks
+// in their cargo list, containers in their load slots.
 bool HoldsObject(WorldObject* carrier, const ObjectId& id)
 {
     if (carrier->IsCarrying(id))
         return true;
+    if (auto* truck = carrier->m_type == WorldObject::TypeSupplyTruck ? dynamic_cast<SupplyTruck*>(carrier) : nullptr)
+        return truck->m_cargo.FindData(id) != -1;
     auto* entity = WorldObject::IsEntity(carrier->m_type) ? dynamic_cast<Entity*>(carrier) : nullptr;
     return entity && entity->m_carrying == id;
 }

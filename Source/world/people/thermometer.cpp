@@ -141,7 +141,7 @@ void Thermometer::Update(float dt)
 
     World* world = TheWorld();
     float counted = static_cast<float>(
-        std::max(world->m_supplyChain->m_objectCounts[WorldObject::TypeEntityPrisoner], MinPrisonersCounted));
+        std::max(world->m_supplyChain->m_onSite[WorldObject::TypeEntityPrisoner], MinPrisonersCounted));
     float desired = 0.0f;
     for (const FactorWeight& entry : kFactorWeights)
         desired += entry.weight * m_factors[entry.factor] / (entry.perPrisoner ? counted : 1.0f);
@@ -312,7 +312,7 @@ void Thermometer::UpdateRiotMusic()
     if (!g_soundSystem)
         return;
     World* world = TheWorld();
-    int riotGuards = world->m_supplyChain->m_objectCounts[WorldObject::TypeEntityRiotGuard];
+    int riotGuards = world->m_supplyChain->m_onSite[WorldObject::TypeEntityRiotGuard];
     float frameTime = static_cast<float>(GetFrameTime());
     if (IsRiotUnderway())
     {

@@ -75,7 +75,7 @@ const char* PaymentSound(int amount)
 
 int PrisonersPresent(const World& world)
 {
-    return world.m_supplyChain->m_objectCounts[WorldObject::TypeEntityPrisoner];
+    return world.m_supplyChain->m_onSite[WorldObject::TypeEntityPrisoner];
 }
 }  // namespace
 

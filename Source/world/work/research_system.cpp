@@ -241,7 +241,7 @@ bool ResearchSystem::IsResearchedAndActivated(int item) const
     if (head < 0)
         return true;
     const World* world = TheWorld();
-    return world && world->m_supplyChain->m_objectCounts[head] > 0;
+    return world && world->m_supplyChain->m_onSite[head] > 0;
 }
 
 int ResearchSystem::GetResearchRequirement(int mode, int entry) const

@@ -33,12 +33,27 @@ bool IsStaffWorker(int type)
         return false;
     }
 }
-
-bool IsMoveOrStore(int type)
-{
-    return type == WorkQueueItem::TypeMoveObject || type == WorkQueueItem::TypeStoreObject;
-}
 }  // namespace
+
+bool WorkQueue::IsMoveOrStore(int jobType)
+{
+    return jobType == WorkQueueItem::TypeMoveObject || jobType == WorkQueueItem::TypeStoreObject;
+}
+
+bool WorkQueue::ConsumesAssignedObject(int jobType)
+{
+    switch (jobType)
+    {
+    case WorkQueueItem::TypeConstruct:
+    case WorkQueueItem::TypeInstallObject:
+    case WorkQueueItem::TypeLoadObjectInto:
+    case WorkQueueItem::TypeDismantleObject:
+    case WorkQueueItem::TypeDumpObject:
+        return true;
+    default:
+        return false;
+    }
+}
 
 WorkQueue::~WorkQueue()
 {
@@ -168,19 +183,8 @@ bool WorkQueue::IsObjectDueToBeConsumed(WorldObject* object) const
     for (int i = 0; i < m_items.Size(); ++i)
     {
         const WorkQueueItem* job = m_items[i];
-        if (job->m_objAssigned != object->m_id)
-            continue;
-        switch (job->m_type)
-        {
-        case WorkQueueItem::TypeConstruct:
-        case WorkQueueItem::TypeInstallObject:
-        case WorkQueueItem::TypeLoadObjectInto:
-        case WorkQueueItem::TypeDismantleObject:
-        case WorkQueueItem::TypeDumpObject:
+        if (job->m_objAssigned == object->m_id && ConsumesAssignedObject(job->m_type))
             return true;
-        default:
-            break;
-        }
     }
     return false;
 }

@@ -54,6 +54,11 @@ public:
     // Jobs that will take one item out of the pile.
     int CountJobsTakingFromStack(Stack* stack) const;
     void CancelJob(int id, bool withSound);
+    // Move and store jobs carry their object whole; every other job with an
+    // object takes one item from it.
+    static bool IsMoveOrStore(int jobType);
+    // Jobs that use up the object assigned to them.
+    static bool ConsumesAssignedObject(int jobType);
     void CancelAllJobs(const ObjectId& object);
 
     // --- outcomes ----------------------------------------------------------------------

@@ -173,7 +173,7 @@ bool WorkQueue::CapableOfJob(WorkQueueItem* job, Entity* worker)
         {
             if (prisoner)
                 return true;
-            return world->m_supplyChain->m_objectCounts[WorldObject::TypeEntityCook] >= 1 ? cook : workman;
+            return world->m_supplyChain->m_onSite[WorldObject::TypeEntityCook] >= 1 ? cook : workman;
         }
         if (IsLaundry(object))
             return doors != 0 ? prisoner : guard;

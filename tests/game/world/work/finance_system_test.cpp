@@ -46,7 +46,7 @@ protected:
         for (int type = 0; type < WorldObject::NumObjects; ++type)
         {
             if (WorldObject::IsStaff(type))
-                m_world->m_numStaff += m_world->m_supplyChain->m_objectCounts[type];
+                m_world->m_numStaff += m_world->m_supplyChain->m_onSite[type];
         }
         Finance().Update(dt);
     }

@@ -103,7 +103,7 @@ TEST_F(WorkQueueAssignmentTest, WhoMayDoWhichJob)
     }
 
     // Once a cook works here, food is his and no longer the workmen's.
-    m_world->m_supplyChain->m_objectCounts[WorldObject::TypeEntityCook] = 1;
+    m_world->m_supplyChain->m_onSite[WorldObject::TypeEntityCook] = 1;
     Entity* workman = Person(WorldObject::TypeEntityWorkman, 6.5f, 6.5f);
     Entity* cook = Person(WorldObject::TypeEntityCook, 6.5f, 6.5f);
     EXPECT_FALSE(Queue().CapableOfJob(Queue().GetJob(MoveMeal), workman));

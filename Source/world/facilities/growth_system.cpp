@@ -43,8 +43,8 @@ void GrowthSystem::Update(float /*dt*/)
 
     int indoorJobs = workQueue.CountJobs(WorkQueueItem::TypeImproveCellIndoor, false, false);
     int outdoorJobs = workQueue.CountJobs(WorkQueueItem::TypeImproveCellOutdoor, false, false);
-    int indoorLimit = JobsPerCleaner * std::max(1, supplyChain.m_objectCounts[WorldObject::TypeEntityJanitor]);
-    int outdoorLimit = JobsPerCleaner * std::max(1, supplyChain.m_objectCounts[WorldObject::TypeEntityGardener]);
+    int indoorLimit = JobsPerCleaner * std::max(1, supplyChain.m_onSite[WorldObject::TypeEntityJanitor]);
+    int outdoorLimit = JobsPerCleaner * std::max(1, supplyChain.m_onSite[WorldObject::TypeEntityGardener]);
 
     int64_t end = SweepEnd(*world);
     while (m_cursor < end)

@@ -236,7 +236,7 @@ TEST_F(GrowthSystemTest, AWalledRoomBehindADoorGetsTenJobsPerJanitorAndNoneOutsi
     EXPECT_EQ(countIndoor(), 10) << "no janitor: one janitor's worth";
     EXPECT_EQ(CountJobs(WorkQueueItem::TypeImproveCellOutdoor), 0) << "outside every door";
 
-    m_world->m_supplyChain->m_objectCounts[WorldObject::TypeEntityJanitor] = 3;
+    m_world->m_supplyChain->m_onSite[WorldObject::TypeEntityJanitor] = 3;
     Sweep(30.0);
     EXPECT_EQ(countIndoor(), 30);
     for (int i = 0; i < Queue().Size(); ++i)

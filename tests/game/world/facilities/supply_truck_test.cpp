@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "people/people_fixture.h"
+#include "tosser/directory.h"
+#include "world/facilities/supply_truck.h"
+#include "world/room.h"
+#include "world/work/supply_chain.h"
+
+namespace
+{
+using Library = MaterialLibrary;
+using Cell = std::pair<int, int>;
+
+// A 40 x 60 world with a Deliveries room (cells x 13..17, y 20..27) and a
+// Garbage room (x 13..17, y 35..42) left of the road column x = 20.5: a
+// truck there (2 x 5 cells) finds them once its top edge reaches row 20 or
+// row 35.
+class SupplyTruckTest : public PeopleFixture
+{
+protected:
+    static constexpr float kRoadX = 20.5f;
+    static constexpr int kHeight = 60;
+    // Centres at which the truck's reference cell is the first row of a room.
+    static constexpr float kAtDeliveries = 22.5f;
+    static constexpr float kAtGarbage = 37.5f;
+
+    void SetUp() override
+    {
+        MakeWorld(40, kHeight);
+        CreateZone(12, 19, 6, 9, Library::MaterialConcreteTiles, -1, Library::ZoneDeliveries);
+        CreateZone(12, 34, 6, 9, Library::MaterialConcreteTiles, -1, Library::ZoneGarbage);
+    }
+
+    SupplyTruck* Truck(float y, float x = kRoadX)
+    {
+        return dynamic_cast<SupplyTruck*>(Place(WorldObject::TypeSupplyTruck, x, y));
+    }
+
+    // Goods loaded as the supply chain loads them: created at the truck.
+    void LoadBoxes(SupplyTruck& truck, int count, int type = WorldObject::TypeBed)
+    {
+        for (int i = 0; i < count; ++i)
+            truck.LoadItem(Library::SpawnObjectAsMaterial(truck.m_pos.x, truck.m_pos.y, type));
+    }
+
+    WorldObject* Garbage(float x, float y)
+    {
+        WorldObject* garbage = Place(WorldObject::TypeGarbage, x, y);
+        garbage->m_garbage = true;
+        return garbage;
+    }
+
+    // The cells of the MoveObject jobs, in queue order.
+    std::vector<Cell> MoveJobCells()
+    {
+        std::vector<Cell> cells;
+        for (int i = 0; i < Queue().Size(); ++i)
+        {
+            const WorkQueueItem* job = Queue().GetJob(i);
+            if (job->m_type == WorkQueueItem::TypeMoveObject)
+                cells.emplace_back(job->m_cellX, job->m_cellY);
+        }
+        return cells;
+    }
+
+    void CancelAllJobs()
+    {
+        while (Queue().Size() > 0)
+            Queue().CancelJob(Queue().GetJob(0)->m_id, false);
+    }
+
+    bool InRoom(const Cell& cell, int roomType)
+    {
+        Room* room = m_world->GetCell(cell.first, cell.second)->GetRoom();
+        return room && room->m_roomType == roomType;
+    }
+};
+
+TEST_F(SupplyTruckTest, UnloadsBesideDeliveriesAndDrivesOnOnceTheCargoHasLeft)
+{
+    // An empty truck has nothing to unload and drives past.
+    SupplyTruck* empty = Truck(kAtDeliveries, 30.5f);
+    empty->Update(kFrame);
+    EXPECT_FLOAT_EQ(empty->m_pos.y, kAtDeliveries + SupplyTruck::DriveSpeed * kFrame);
+
+    SupplyTruck* truck = Truck(kAtDeliveries);
+    LoadBoxes(*truck, 3);
+    truck->Update(kFrame);
+    EXPECT_FLOAT_EQ(truck->m_pos.y, kAtDeliveries);
+    std::vector<Cell> cells = MoveJobCells();
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(std::set<Cell>(cells.begin(), cells.end()).size(), 3u);
+    for (const Cell& cell : cells)
+        EXPECT_TRUE(InRoom(cell, Library::ZoneDeliveries)) << cell.first << "," << cell.second;
+
+    // Taken off one by one: it stands until the list is empty, then goes.
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(truck->m_pos.y, kAtDeliveries) << i;
+        m_world->GetObject(truck->m_cargo[0])->m_pos.Set(cells[i].first + 0.5f, cells[i].second + 0.5f);
+        truck->Update(kFrame);
+        EXPECT_EQ(truck->m_cargo.Size(), 2 - i);
+    }
+    EXPECT_FLOAT_EQ(truck->m_pos.y, kAtDeliveries);
+    truck->Update(kFrame);
+    EXPECT_GT(truck->m_pos.y, kAtDeliveries);
+}
+
+TEST_F(SupplyTruckTest, UnloadJobsComeWithinASecondOfStoppingAndAtMostOncePerSecond)
+{
+    SupplyTruck* truck = Truck(kAtDeliveries - 3.3f);
+    LoadBoxes(*truck, 2);
+    float stopped = -1.0f;
+    std::vector<float> handedOut;
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        float before = truck->m_pos.y;
+        truck->Update(kFrame);
+        float now = frame * kFrame;
+        if (stopped < 0.0f && truck->m_pos.y == before)
+            stopped = now;
+        if (Queue().Size() > 0)
+        {
+            handedOut.push_back(now);
+            // Refused at once: the cargo is idle again for the next round.
+            CancelAllJobs();
+        }
+    }
+    ASSERT_GE(stopped, 0.0f);
+    ASSERT_GE(handedOut.size(), 4u);
+    EXPECT_LE(handedOut[0] - stopped, 1.0f + 1e-3f);
+    for (size_t i = 1; i < handedOut.size(); ++i)
+        EXPECT_GE(handedOut[i] - handedOut[i - 1], 1.0f - 1e-3f) << i;
+}
+
+TEST_F(SupplyTruckTest, PeopleAboardWalkToDistinctFreeCellsOfTheRoom)
+{
+    SupplyTruck* truck = Truck(kAtDeliveries);
+    LoadBoxes(*truck, 4, WorldObject::TypeEntityWorkman);
+    // A cell taken by a pile and one awaiting a job are not handed out.
+    Place(WorldObject::TypeBed, 13.5f, 20.5f);
+    Queue().Request_ImproveCell(14, 20);
+    truck->Update(kFrame);
+    std::set<Cell> targets;
+    for (int i = 0; i < truck->m_cargo.Size(); ++i)
+    {
+        auto* person = dynamic_cast<Entity*>(m_world->GetObject(truck->m_cargo[i]));
+        ASSERT_NE(person, nullptr);
+        Cell cell(static_cast<int>(person->m_dest.x), static_cast<int>(person->m_dest.y));
+        EXPECT_TRUE(InRoom(cell, Library::ZoneDeliveries));
+        EXPECT_NE(cell, Cell(13, 20));
+        EXPECT_NE(cell, Cell(14, 20));
+        targets.insert(cell);
+    }
+    EXPECT_EQ(targets.size(), 4u);
+}
+
+TEST_F(SupplyTruckTest, GarbageIsLoadedFromTheCentreRowBackwards)
+{
+    SupplyTruck* truck = Truck(10.5f);
+    LList<ObjectId> garbage;
+    for (int i = 0; i < 9; ++i)
+        garbage.PutDataAtEnd(Garbage(3.5f + i, 50.5f)->m_id);
+    truck->GenerateLoadJobs(nullptr, garbage);
+    const std::vector<Cell> expected = {{20, 10}, {21, 10}, {20, 9}, {21, 9}, {20, 8}, {21, 8}, {20, 7}, {21, 7}};
+    EXPECT_EQ(MoveJobCells(), expected);
+    EXPECT_EQ(garbage.Size(), 1);
+
+    // Three aboard and two already on their way: room for three more.
+    CancelAllJobs();
+    LoadBoxes(*truck, 3);
+    for (int i = 0; i < 2; ++i)
+        Queue().Request_MoveObject(20 + i, 12, Garbage(3.5f + i, 52.5f)->m_id, true, false);
+    LList<ObjectId> more;
+    for (int i = 0; i < 6; ++i)
+        more.PutDataAtEnd(Garbage(3.5f + i, 54.5f)->m_id);
+    truck->GenerateLoadJobs(nullptr, more);
+    EXPECT_EQ(MoveJobCells().size(), 5u);
+}
+
+TEST_F(SupplyTruckTest, StopsForGarbageUnlessFullButAlwaysTakesWhatLiesUnderIt)
+{
+    Garbage(14.5f, 38.5f);
+    SupplyTruck* truck = Truck(kAtGarbage);
+    truck->Update(kFrame);
+    EXPECT_FLOAT_EQ(truck->m_pos.y, kAtGarbage);
+    EXPECT_EQ(MoveJobCells().size(), 1u);
+
+    SupplyTruck* full = Truck(kAtGarbage, 30.5f);
+    // A garbage room beside the second truck too, and garbage on its bed.
+    CreateZone(22, 34, 6, 9, Library::MaterialConcreteTiles, -1, Library::ZoneGarbage);
+    Garbage(24.5f, 38.5f);
+    LoadBoxes(*full, SupplyTruck::Capacity);
+    WorldObject* underneath = Garbage(30.5f, 38.5f);
+    full->Update(kFrame);
+    EXPECT_GT(full->m_pos.y, kAtGarbage);
+    ASSERT_EQ(full->m_cargo.Size(), SupplyTruck::Capacity + 1);
+    EXPECT_EQ(full->m_cargo[SupplyTruck::Capacity], underneath->m_id);
+}
+
+TEST_F(SupplyTruckTest, OnlyAVehicleAheadStopsIt)
+{
+    const struct
+    {
+        int type;
+        float y;
+        bool blocks;
+    } ahead[] = {{WorldObject::TypeEntityWorkman, 14.5f, false},
+                 {WorldObject::TypeHearse, 16.0f, true},
+                 {WorldObject::TypeSupplyTruck, 16.5f, true}};
+    for (const auto& c : ahead)
+    {
+        SetUp();
+        SupplyTruck* truck = Truck(10.5f);
+        Place(c.type, kRoadX, c.y);
+        EXPECT_EQ(truck->RoadAheadBlocked(), c.blocks) << WorldObject::s_objectNames[c.type];
+        truck->Update(kFrame);
+        EXPECT_EQ(truck->m_pos.y == 10.5f, c.blocks) << WorldObject::s_objectNames[c.type];
+    }
+}
+
+TEST_F(SupplyTruckTest, AtTheBottomEdgeItLeavesWithEverythingAboard)
+{
+    SupplyTruck* truck = Truck(kHeight - 1.1f, 30.5f);
+    LoadBoxes(*truck, 2);
+    truck->LoadItem(Garbage(30.5f, kHeight - 2.0f));
+    std::vector<ObjectId> aboard = {truck->m_id};
+    for (int i = 0; i < truck->m_cargo.Size(); ++i)
+        aboard.push_back(truck->m_cargo[i]);
+    m_world->Update(kFrame);
+    for (const ObjectId& id : aboard)
+        EXPECT_EQ(m_world->GetObject(id), nullptr);
+}
+
+TEST_F(SupplyTruckTest, TheCargoIsSavedInOrderAndReadWhateverItsEntriesAreCalled)
+{
+    SupplyTruck* truck = Truck(10.5f);
+    truck->SetDestination(21, 30);
+    LoadBoxes(*truck, 2);
+    Directory saved;
+    truck->Write(&saved);
+    Directory* cargo = saved.GetDirectory("Cargo");
+    ASSERT_NE(cargo, nullptr);
+    for (int i = 0; i < 2; ++i)
+    {
+        Directory* entry = cargo->GetDirectory("[i " + std::to_string(i) + "]");
+        ASSERT_NE(entry, nullptr) << i;
+        EXPECT_EQ(entry->GetDataInt("Index"), truck->m_cargo[i].m_index);
+        EXPECT_EQ(entry->GetDataInt("Unique"), truck->m_cargo[i].m_uniqueId);
+    }
+    EXPECT_FALSE(cargo->HasData("Size"));
+
+    cargo->GetDirectory("[i 1]")->SetName("spare wheel");
+    SupplyTruck loaded;
+    loaded.Read(&saved);
+    ASSERT_EQ(loaded.m_cargo.Size(), 2);
+    EXPECT_EQ(loaded.m_cargo[0], truck->m_cargo[0]);
+    EXPECT_EQ(loaded.m_cargo[1], truck->m_cargo[1]);
+    EXPECT_EQ(loaded.m_dest, Vector2(21.0f, 30.0f));
+
+    saved.RemoveDirectory("Cargo");
+    loaded.Read(&saved);
+    EXPECT_EQ(loaded.m_cargo.Size(), 0);
+}
+
+// A new prison's first hour: the workmen's truck, then the materials.
+TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
+{
+    App app;
+    g_app = &app;
+    app.NewMap(1);
+    World& world = *app.m_world;
+    world.GenerateNewWorld(27);
+    ASSERT_EQ(world.m_numCellsX, 100);
+    ASSERT_EQ(world.m_numCellsY, 80);
+    world.m_immediateMaterials = false;
+
+    std::vector<ObjectId> trucks;
+    std::vector<double> arrivals;
+    SupplyTruck* first = nullptr;
+    bool stoppedAtDeliveries = false;
+    auto track = [&] {
+        for (int i = 0; i < world.m_objects.Size(); ++i)
+        {
+            auto* truck = world.m_objects.ValidIndex(i) ? dynamic_cast<SupplyTruck*>(world.m_objects[i]) : nullptr;
+            if (!truck || std::find(trucks.begin(), trucks.end(), truck->m_id) != trucks.end())
+                continue;
+            trucks.push_back(truck->m_id);
+            arrivals.push_back(world.m_timeIndex);
+        }
+    };
+    world.Update(0.1f);
+    track();
+    ASSERT_EQ(trucks.size(), 1u);
+    first = dynamic_cast<SupplyTruck*>(world.GetObject(trucks[0]));
+    ASSERT_EQ(first->m_cargo.Size(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(world.GetObject(first->m_cargo[i])->m_type, WorldObject::TypeEntityWorkman);
+    std::vector<ObjectId> workmen;
+    for (int i = 0; i < 8; ++i)
+        workmen.push_back(first->m_cargo[i]);
+
+    // Where each workman was sent when he was handed out.
+    std::vector<Vector2> sentTo(workmen.size());
+    float lastY = first->m_pos.y;
+    while (world.m_timeIndex < World::DefaultTimeIndex + 45.0)
+    {
+        world.Update(0.1f);
+        for (size_t i = 0; i < workmen.size(); ++i)
+        {
+            auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
+            if (workman && sentTo[i] == Vector2() && workman->m_dest != Vector2())
+                sentTo[i] = workman->m_dest;
+        }
+        world.m_navigationSystem->Update();
+        track();
+        first = dynamic_cast<SupplyTruck*>(world.GetObject(trucks[0]));
+        if (first && first->m_pos.y == lastY && !stoppedAtDeliveries)
+        {
+            float x0, y0, w, h;
+            first->GetBounds(x0, y0, w, h);
+            Room* room = world.GetCell(static_cast<int>(x0 - 2.0f), static_cast<int>(y0))->GetRoom();
+            ASSERT_NE(room, nullptr);
+            EXPECT_EQ(room->m_roomType, Library::ZoneDeliveries);
+            stoppedAtDeliveries = true;
+        }
+        if (first)
+            lastY = first->m_pos.y;
+    }
+    EXPECT_TRUE(stoppedAtDeliveries);
+
+    // The workmen were sent to free cells of their own in the room and
+    // walked there (crowding may nudge one a little off his cell).
+    std::set<Cell> places;
+    for (size_t i = 0; i < workmen.size(); ++i)
+    {
+        auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
+        ASSERT_NE(workman, nullptr);
+        Cell cell(static_cast<int>(sentTo[i].x), static_cast<int>(sentTo[i].y));
+        Room* room = world.GetCell(cell.first, cell.second)->GetRoom();
+        EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries) << cell.first << "," << cell.second;
+        EXPECT_LT((workman->m_pos - sentTo[i]).Mag(), 1.5f) << i;
+        places.insert(cell);
+    }
+    EXPECT_EQ(places.size(), 8u);
+
+    ASSERT_GE(arrivals.size(), 4u);
+    for (size_t i = 1; i < arrivals.size(); ++i)
+        EXPECT_NEAR(arrivals[i] - arrivals[i - 1], 10.0, 0.2) << i;
+    g_app = nullptr;
+}
+
+}  // namespace

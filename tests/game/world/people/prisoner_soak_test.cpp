@@ -147,6 +147,9 @@ TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
     App app;
     app.NewMap(1);
     app.m_world->GenerateNewWorld(kSeed);
+    // No deliveries: the accounts below follow what the prisoners do alone.
+    app.m_world->m_supplyChain->m_order.Clear();
+    app.m_world->m_immediateObjects = true;
     PrisonerSoak soak(app);
     soak.Populate();
     soak.StartAccounts();
@@ -159,14 +162,15 @@ TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
         soak.Recount(before);
         soak.Tick();
         // The census counts the world as the tick found it.
-        const int* census = app.m_world->m_supplyChain->m_objectCounts;
+        const int* census = app.m_world->m_supplyChain->m_onSite;
         for (int type = 0; type < Supplychain::NumObjectTypes; ++type)
             ASSERT_EQ(census[type], before[type]) << "minute " << minute << " type " << WorldObject::s_objectNames[type];
         // Items are conserved, but for the loose ones prisoners take.
         soak.Recount(after);
         for (int type = 0; type < Supplychain::NumObjectTypes; ++type)
         {
-            if (WorldObject::IsEntity(type))
+            // Garbage trucks come for the garbage and leave with it.
+            if (WorldObject::IsEntity(type) || type == WorldObject::TypeSupplyTruck || type == WorldObject::TypeGarbage)
                 continue;
             if (type == WorldObject::TypeEquipment)
                 ASSERT_LE(after[type], before[type]) << "minute " << minute;

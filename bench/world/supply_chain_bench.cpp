@@ -34,19 +34,19 @@ public:
             {
             case 0:
             {
-                auto* stack = static_cast<Stack*>(Add(WorldObject::TypeStack, at));
+                auto* stack = static_cast<Stack*>(AddBenchObject(world, WorldObject::TypeStack, at));
                 stack->m_contents = goods[i / 4 % 4];
                 stack->m_quantity = 10;
                 break;
             }
             case 1:
-                static_cast<Container*>(Add(WorldObject::TypeBox, at))->m_contents = WorldObject::TypeBed;
+                static_cast<Container*>(AddBenchObject(world, WorldObject::TypeBox, at))->m_contents = WorldObject::TypeBed;
                 break;
             case 2:
-                Add(WorldObject::TypeBrick, at);
+                AddBenchObject(world, WorldObject::TypeBrick, at);
                 break;
             default:
-                Add(WorldObject::TypeEntityWorkman, at);
+                AddBenchObject(world, WorldObject::TypeEntityWorkman, at);
                 break;
             }
         }
@@ -68,14 +68,6 @@ public:
     }
 
 private:
-    WorldObject* Add(int type, const Vector2& at)
-    {
-        WorldObject* object = WorldObject::Create(type);
-        object->m_pos = at;
-        m_app.m_world->AddObject(object);
-        return object;
-    }
-
     FileSystem m_fileSystem;
     App m_app;
 };

@@ -89,7 +89,9 @@ TEST_F(ShippedSoundsTest, EverySampleIsUsedAndSmallPlainPcm)
         const std::string name = entry.path().stem().string();
         EXPECT_EQ(entry.path().extension(), ".wav") << file;
         EXPECT_TRUE(Blueprints().IsSampleUsed(name.c_str())) << file;
-        EXPECT_LT(entry.file_size(), 100000u) << file;
+        // Music plays in stereo on the music channels and loops for longer.
+        const bool music = name.rfind("music_", 0) == 0 || name.rfind("riot_", 0) == 0;
+        EXPECT_LT(entry.file_size(), music ? 200000u : 100000u) << file;
 
         char header[36] = {};
         std::ifstream(entry.path(), std::ios::binary).read(header, sizeof(header));
@@ -105,7 +107,7 @@ TEST_F(ShippedSoundsTest, EverySampleIsUsedAndSmallPlainPcm)
         EXPECT_EQ(format, 1) << file;
         EXPECT_EQ(bits, 16) << file;
         EXPECT_EQ(rate, 22050) << file;
-        EXPECT_EQ(channels, name.rfind("music_", 0) == 0 ? 2 : 1) << file;
+        EXPECT_EQ(channels, music ? 2 : 1) << file;
     }
 }
 

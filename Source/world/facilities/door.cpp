@@ -16,3 +16,8 @@ void Door::RequestOpen(Entity* /*entity*/)
 {
     // Doors have no opening mechanism yet: the request is not heard.
 }
+
+void Door::ForceOpenWithKey()
+{
+    // Doors have no opening mechanism yet: the key turns nothing.
+}

@@ -24,6 +24,8 @@ public:
     bool IsForcedOpen() const { return IsBroken(); }
     // Asks the door to open for the entity (null: for nobody in particular).
     void RequestOpen(Entity* entity);
+    // Opened with a key against its lock, by whoever holds the key.
+    void ForceOpenWithKey();
 
     int m_mode = ModeNormal;
     // Valid only for the door of a cell room; such doors split no sector.

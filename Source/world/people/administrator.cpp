@@ -1,10 +1,11 @@
 #include "world/people/administrator.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/room.h"
+#include "world/work/research_system.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -17,6 +18,8 @@ Administrator::Administrator()
 {
     m_registry.RegisterCategory("Administrator");
     m_office.RegisterData(m_registry, "Office");
+    m_registry.RegisterData("ResearchType", &m_researchType);
+    m_registry.ProvideEnum("ResearchType", ResearchSystem::NumItems, ResearchSystem::s_researchNames);
     m_registry.RegisterData("Timer", &m_timer);
     m_equipment = MaterialLibrary::EquipmentClipboard;
 }
@@ -57,12 +60,12 @@ void Administrator::Update(float dt)
 {
     Entity::Update(dt);
     // Nobody works at a desk dead, knocked out, carried off or moved by a script.
-    if (IsDead() || IsIncapacitated() || IsLoaded() || m_aiSetTarget ||
-        (m_carrierId.IsValid() && m_carried > 0))
+    if (IsDead() || IsIncapacitated() || IsBeingCarried() || m_aiSetTarget)
         return;
     if (HasOffice())
     {
-        HangOutInOffice(dt);
+        if (HangOutInOffice(dt))
+            Research(dt);
         return;
     }
     m_timer -= dt;
@@ -73,6 +76,20 @@ void Administrator::Update(float dt)
             SearchForIdleWander();
     }
     WalkTowardsDestination(dt, StrollSpeed, Vector2());
+}
+
+bool Administrator::IsBusy() const
+{
+    return TheWorld()->m_researchSystem->ValidResearchAssignment(m_researchType);
+}
+
+void Administrator::Research(float dt)
+{
+    ResearchSystem& research = *TheWorld()->m_researchSystem;
+    if (research.ValidResearchAssignment(m_researchType))
+        research.Research(m_researchType, dt);
+    else
+        m_researchType = std::max(research.GetResearchAssignment(m_type), 0);
 }
 
 bool Administrator::SearchForEmptyOffice()
@@ -107,10 +124,7 @@ bool Administrator::HangOutInOffice(float dt)
     if (!HasRoute())
     {
         const WorldPosition& cell = office->m_cells[std::rand() % office->m_cells.Size()];
-        WorldCell* worldCell = world->GetCell(cell.x, cell.y);
-        bool slow = false;
-        if (!worldCell->GetMaterial()->m_blockMovement &&
-            !world->m_navigationSystem->ObstructionsImpassable(*worldCell, slow, this))
+        if (IsStandingCell(cell.x, cell.y))
         {
             m_dest.Set(cell.x + 0.5f, cell.y + 0.5f);
             PlotRouteToDestination();

@@ -24,13 +24,18 @@ public:
     // Moves him about his office; true when he may work this tick.
     bool HangOutInOffice(float dt);
     bool HasOffice() const { return m_office.IsValid(); }
+    // Whether his research item is one he may work on now.
+    bool IsBusy() const;
 
     ObjectId m_office;
+    int m_researchType = 0;  // an item of the research system
     float m_timer = 0.0f;
 
 private:
     // The office, while it is still one with cells.
     Room* Office() const;
+    // Works on his department's item, or picks the next one.
+    void Research(float dt);
     // Gives his office back, once.
     void ReleaseOffice();
 };

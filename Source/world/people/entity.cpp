@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "math/random.h"
+#include "sound/sound_system.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/render_queries.h"
@@ -221,4 +222,10 @@ void Entity::NotifyHostage(Entity* taker)
     Vector2 towards = taker->m_pos - m_pos;
     if (towards.MagSquared() > 0.0f)
         m_or = towards.Normalise();
+}
+
+void Entity::TriggerSound(const char* event) const
+{
+    if (g_soundSystem)
+        g_soundSystem->TriggerEvent(GetSoundObjectId(), event);
 }

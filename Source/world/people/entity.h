@@ -35,6 +35,8 @@ public:
     void RenderEffects() override;
     // Raises "Damage" by amount / toughness (entity_fighting.cpp); dead stays dead.
     void Damage(float amount, Entity* attacker) override;
+    // One update of closing in on and striking the target (never null).
+    void UpdateAttacking(float dt, WorldObject* target);
     // What a blow is divided by: the template's toughness, or one (with a
     // log line) where the data gives none that is positive.
     static float EffectiveToughness(int type, float toughness);
@@ -49,12 +51,17 @@ public:
     // with a width of 0 or less it grows leftwards from x.
     void RenderStatBar(float x, float y, float w, float h, const std::string& label, float value, bool steady);
 
+    // Plays the event of this person's own sounds on him.
+    void TriggerSound(const char* event) const;
+
     // Freezes the entity for a few updates, facing the taker.
     void NotifyHostage(Entity* taker);
 
     // --- state ---------------------------------------------------------------
     bool IsDead() const { return m_damage >= DeadDamage; }
     bool IsIncapacitated() const { return IsBroken(); }
+    // Carried by someone or loaded into something (a vehicle, a bed).
+    bool IsBeingCarried() const { return m_loaded || (m_carrierId.IsValid() && m_carried > 0); }
     bool IsCarryingSomething() const { return m_carrying.IsValid(); }
     bool IsEquipped() const { return m_equipment != 0; }
     bool IsHostage() const { return !IsDead() && m_hostage > 0; }
@@ -84,16 +91,23 @@ public:
     void AiSetsTarget(float x, float y, float faceX, float faceY, float speed);
 
     // --- positioning behaviours (entity_positioning.cpp) --------------------------------------
-    // Goes to a room of the type and strolls about in it; false when none
-    // can be reached.
-    bool HangOutInRoom(int zoneType, float dt, float speed);
-    // Walks off the map by the road; true once there.
-    bool UpdateLeaving(float dt);
     // Picks somewhere near to idle, on this side of closed doors; always true.
     bool SearchForIdleWander();
-    // Mills about the sector of the held station; false when the sector is
-    // gone (the station is then dropped) or has no empty cell.
+    // Goes to a room of the zone type and strolls about in it; false when
+    // none can be reached.
+    bool HangOutInRoom(int zone, float dt, float speed);
+    // Mills about the sector of the held station; false when the sector has
+    // gone (the station is dropped) or has no empty cell.
     bool HangAroundAtStation(float dt);
+    // Claims a vacant station; false when none is vacant.
+    bool SearchForStation();
+    // True when the cell's danger reaches the threshold; a step away from it
+    // is taken where there is one.
+    bool EvadeDanger(float dt, float threshold);
+    // Walks to the road exit at the bottom of the map; true on arrival.
+    bool UpdateLeaving(float dt);
+    // Not a wall and not blocked for this person by what stands in it.
+    bool IsStandingCell(int x, int y);
 
     // --- jobs and carrying (entity_jobs.cpp) ----------------------------------------
     // Asks the work queue for a job; true when one was given.
@@ -109,6 +123,8 @@ public:
     // the work queue.
     void Drop(bool settle);
     void UpdateCarrying(float dt);
+    // Boxes, piles and garbage: what a workman hauls, with its sounds.
+    static bool IsHaul(int type);
     // The loose equipment left behind, or the invalid id.
     ObjectId DropEquipment(bool discard, bool autoRemove);
 
@@ -136,6 +152,10 @@ public:
     ObjectId m_station;
 
 private:
+    // Picks a new spot around the target to strike from.
+    void CircleTarget(const WorldObject& target, float distance);
+    // A blow at the target, or the key turned in a door.
+    void Strike(WorldObject& target, bool direct);
     // The fetch phase of PerformJob; true when this update's work ends there.
     bool FetchJobObject(WorkQueueItem& job, float dt);
     // Takes one item off the carried pile to carry, leaving the rest.

@@ -2,6 +2,7 @@
 
 #include "math/random.h"
 #include "profiler/profiler.h"
+#include "sound/sound_system.h"
 #include "tosser/llist.h"
 #include "world/container.h"
 #include "world/equipment.h"
@@ -30,6 +31,11 @@ constexpr float SlantPerIdPart = 0.1f;
 constexpr float SettleDistance = 1.0f;
 constexpr float DroppedEquipmentSpeed = 2.0f;
 }  // namespace
+
+bool Entity::IsHaul(int type)
+{
+    return type == TypeBox || type == TypeStack || type == TypeGarbage;
+}
 
 bool Entity::SearchForJob()
 {
@@ -82,6 +88,12 @@ void Entity::Pickup(const ObjectId& id)
     }
     m_carrying = id;
     UpdateCarrying(0.0f);
+    if (m_type == TypeEntityWorkman && IsHaul(object->m_type))
+    {
+        TriggerSound("PickupItem");
+        if (auto* box = dynamic_cast<Container*>(object); box && box->m_type == TypeBox)
+            box->m_opened = true;
+    }
 }
 
 void Entity::Drop(bool settle)
@@ -98,6 +110,8 @@ void Entity::Drop(bool settle)
         object->EnsureNotInWall();
         world->m_workQueue->NotifyObjectAvailable(object);
     }
+    if (m_type == TypeEntityWorkman && IsHaul(object->m_type))
+        TriggerSound("DropItem");
 }
 
 void Entity::UpdateCarrying(float dt)
@@ -163,16 +177,6 @@ bool MovesWholeObjects(int jobType)
            jobType == WorkQueueItem::TypeDumpObject;
 }
 
-// The template that says whether an object may come to its worker at once:
-// a box's or pile's contents, else its own.
-int TeleportTemplate(const WorldObject& object)
-{
-    if (auto* stack = dynamic_cast<const Stack*>(&object))
-        return stack->m_contents;
-    if (auto* box = dynamic_cast<const Container*>(&object))
-        return box->m_contents;
-    return object.m_type;
-}
 }  // namespace
 
 void Entity::CarryOneFromStack(WorkQueueItem& job)
@@ -212,7 +216,7 @@ bool Entity::FetchJobObject(WorkQueueItem& job, float dt)
                      job.m_type != WorkQueueItem::TypeMoveObject && job.m_type != WorkQueueItem::TypeLoadObjectInto &&
                      job.m_type != WorkQueueItem::TypeStoreObject && job.m_type != WorkQueueItem::TypeDumpObject &&
                      job.m_type != WorkQueueItem::TypeDismantleObject &&
-                     MaterialLibrary::GetObject(TeleportTemplate(*object)).m_teleportable;
+                     MaterialLibrary::GetObject(MaterialLibrary::DetermineMaterialType(object)).m_teleportable;
     if (!immediate)
     {
         if (!PlotRouteToDestination())

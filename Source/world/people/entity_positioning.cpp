@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include "math/random.h"
+#include "profiler/profiler.h"
+#include "tosser/llist.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/worker.h"
-#include "tosser/llist.h"
 #include "world/room.h"
+#include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"
@@ -16,12 +18,6 @@ namespace
 {
 constexpr int WanderTries = 5;
 constexpr float WanderReach = 5.0f;
-constexpr float StationNearDistance = 1.0f;
-constexpr float StationMillSpeed = 0.15f;
-constexpr float StationApproachSpeed = 1.0f;
-// Inside the room a new spot is tried with chance dt / this.
-constexpr float HangOutRetargetTime = 2.0f;
-constexpr float StrollSpeed = 0.3f;
 
 bool IsCellRoom(int roomType)
 {
@@ -93,84 +89,125 @@ bool Entity::SearchForIdleWander()
     return true;
 }
 
-bool Entity::HangOutInRoom(int zoneType, float dt, float speed)
+namespace
+{
+// Idlers in their room stroll at this share of their speed.
+constexpr float StrollFactor = 0.3f;
+// Chance per unit of dt of picking a new spot in the room is dt / this.
+constexpr float RoomSpotInterval = 2.0f;
+// At a station: a new spot once this close to the last; a slow mill about
+// inside the sector, a brisk walk back into it.
+constexpr float StationSpotReached = 1.0f;
+constexpr float StationMillSpeed = 0.15f;
+constexpr float StationReturnSpeed = 1.0f;
+constexpr float EvadeSpeed = 1.3f;
+constexpr float LeavingSpeed = 1.0f;
+
+Vector2 CellCentre(int x, int y)
+{
+    return Vector2(x + 0.5f, y + 0.5f);
+}
+}  // namespace
+
+bool Entity::IsStandingCell(int x, int y)
 {
     World* world = TheWorld();
-    GridNavigationSystem& nav = *world->m_navigationSystem;
-    int x = GridNavigationSystem::CellCoordinate(m_pos.x);
-    int y = GridNavigationSystem::CellCoordinate(m_pos.y);
-    Room* room = world->ValidCell(x, y) ? world->GetRoom(world->GetCell(x, y)->m_room) : nullptr;
-    bool inside = room && room->m_roomType == zoneType && room->m_cells.Size() > 0;
-    if (inside)
+    WorldCell* cell = world->GetCell(x, y);
+    bool slow = false;
+    return !cell->GetMaterial()->m_blockMovement && !world->m_navigationSystem->ObstructionsImpassable(*cell, slow, this);
+}
+
+bool Entity::HangOutInRoom(int zone, float dt, float speed)
+{
+    World* world = TheWorld();
+    Room* here = world->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y))->GetRoom();
+    if (here && here->m_roomType == zone && here->m_cells.Size() > 0)
     {
-        if (!HasRoute() && dt > g_random.frand(HangOutRetargetTime))
+        if (!HasRoute() && dt > g_random.frand(RoomSpotInterval))
         {
-            const WorldPosition& spot = room->m_cells[static_cast<int>(g_random.rand() % room->m_cells.Size())];
-            WorldCell* cell = world->GetCell(spot.x, spot.y);
-            bool slow = false;
-            if (!MaterialLibrary::GetMaterial(cell->m_material).m_blockMovement &&
-                !nav.ObstructionsImpassable(*cell, slow, this))
+            const WorldPosition& spot = here->m_cells[static_cast<int>(g_random.rand() % here->m_cells.Size())];
+            if (IsStandingCell(spot.x, spot.y))
             {
-                m_dest.Set(spot.x + 0.5f, spot.y + 0.5f);
-                if (nav.IsDirectWalkable(m_pos, m_dest, this))
+                m_dest = CellCentre(spot.x, spot.y);
+                if (world->m_navigationSystem->IsDirectWalkable(m_pos, m_dest, this))
                     ClearRouting();
                 else
                     PlotRouteToDestination();
             }
         }
-        speed *= StrollSpeed;
+        speed *= StrollFactor;
     }
-    else if (!PlotRouteToRoomType(zoneType))
-    {
+    else if (!PlotRouteToRoomType(zone))
         return false;
-    }
     if (WalkTowardsDestination(dt, speed, Vector2()))
         ClearRouting();
     return true;
 }
 
-bool Entity::UpdateLeaving(float dt)
+bool Entity::SearchForStation()
 {
-    if (m_loaded)
-        NotifyUnloaded();
-    World* world = TheWorld();
-    int roadX = 0;
-    int roadY = 0;
-    world->GetRoadPosition(roadX, roadY);
-    m_dest.Set(static_cast<float>(roadX) - 0.5f, static_cast<float>(world->m_numCellsY) - 0.5f);
-    PlotRouteToDestination();
-    return WalkTowardsDestination(dt, 1.0f, Vector2());
+    return TheWorld()->m_sectorSystem->OccupyStation(m_station, this);
 }
 
 bool Entity::HangAroundAtStation(float dt)
 {
     SectorSystem& sectors = *TheWorld()->m_sectorSystem;
-    int sectorId = m_station.m_index;
-    Sector* sector = sectors.GetSector(sectorId);
+    Sector* sector = sectors.GetSector(m_station.m_index);
     if (!sector)
     {
         m_station.SetInvalid();
         return false;
     }
-    if (!sectors.IsWithinSector(GridNavigationSystem::CellCoordinate(m_dest.x),
-                                GridNavigationSystem::CellCoordinate(m_dest.y), sectorId, false) ||
-        (m_pos - m_dest).Mag() < StationNearDistance)
+    const int sectorId = sector->m_id;
+    if (!sectors.IsWithinSector(static_cast<int>(m_dest.x), static_cast<int>(m_dest.y), sectorId, false) ||
+        (m_pos - m_dest).Mag() <= StationSpotReached)
     {
         ClearRouting();
         m_dest.Zero();
     }
     if (!HasRoute() || (m_dest.x == 0.0f && m_dest.y == 0.0f))
     {
-        LList<WorldPosition> cells;
-        sector->GetEmptyCells(cells, false);
-        if (cells.Size() == 0)
+        LList<WorldPosition> empty;
+        sector->GetEmptyCells(empty, false);
+        if (empty.Size() == 0)
             return false;
-        const WorldPosition& pick = cells[static_cast<int>(g_random.rand() % static_cast<uint64_t>(cells.Size()))];
-        m_dest = Vector2(pick.x + 0.5f, pick.y + 0.5f);
+        const WorldPosition& spot = empty[static_cast<int>(g_random.rand() % empty.Size())];
+        m_dest = CellCentre(spot.x, spot.y);
     }
-    bool inside = sectors.IsWithinSector(GridNavigationSystem::CellCoordinate(m_pos.x),
-                                         GridNavigationSystem::CellCoordinate(m_pos.y), sectorId, false);
     PlotRouteToDestination();
-    WalkTowardsDestination(dt, inside ? StationMillSpeed : StationApproachSpeed, Vector2());
+    const bool inside = sectors.IsWithinSector(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y), sectorId, false);
+    WalkTowardsDestination(dt, inside ? StationMillSpeed : StationReturnSpeed, Vector2());
     return true;
+}
+
+bool Entity::EvadeDanger(float dt, float threshold)
+{
+    ProfileObject profile("EvadeDanger");
+    DangerMap& danger = *TheWorld()->m_dangerMap;
+    const int x = static_cast<int>(m_pos.x);
+    const int y = static_cast<int>(m_pos.y);
+    if (danger.GetCell(x, y) < threshold)
+        return false;
+    int dx = 0;
+    int dy = 0;
+    if (danger.GetEscapeDirection(x, y, dx, dy))
+    {
+        ClearRouting();
+        m_dest = m_pos + Vector2(static_cast<float>(dx), static_cast<float>(dy));
+        WalkTowardsDestination(dt, EvadeSpeed, Vector2());
+    }
+    return true;
+}
+
+bool Entity::UpdateLeaving(float dt)
+{
+    if (IsLoaded())
+        NotifyUnloaded();
+    World* world = TheWorld();
+    int roadX = 0;
+    int roadY = 0;
+    world->GetRoadPosition(roadX, roadY);
+    m_dest.Set(roadX - 0.5f, world->m_numCellsY - 0.5f);
+    PlotRouteToDestination();
+    return WalkTowardsDestination(dt, LeavingSpeed, Vector2());
 }

@@ -7,6 +7,20 @@ void ContrabandSystem::HandlePrisonerTransfer(Prisoner* /*prisoner*/)
 {
 }
 
+void ContrabandSystem::ResolveAllTrackers(const ObjectId& /*object*/, LList<ContrabandTracker*>& /*trackers*/)
+{
+    // No items are tracked yet: nothing is hidden anywhere.
+}
+
+ContrabandTracker* ContrabandSystem::IsCarrying(const ObjectId& /*prisoner*/, int /*category*/)
+{
+    return nullptr;
+}
+
+void ContrabandSystem::RemoveTracker(ContrabandTracker* /*tracker*/)
+{
+}
+
 void ContrabandSystem::Initialise()
 {
 }

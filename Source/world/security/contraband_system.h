@@ -1,6 +1,10 @@
 #pragma once
 
+#include "tosser/llist.h"
+
 class Directory;
+class ObjectId;
+struct ContrabandTracker;
 class Prisoner;
 
 // Contraband items and where they are hidden.
@@ -20,6 +24,13 @@ public:
 
     // Resolves the prisoner's hidden items when he is given another cell.
     void HandlePrisonerTransfer(Prisoner* prisoner);
+    // The items hidden in or carried by the object, appended to the list.
+    void ResolveAllTrackers(const ObjectId& object, LList<ContrabandTracker*>& trackers);
+    // An item of the equipment category (1: weapons) the prisoner holds on
+    // himself, or null.
+    ContrabandTracker* IsCarrying(const ObjectId& prisoner, int category);
+    // Forgets the item: it is out in the open.
+    void RemoveTracker(ContrabandTracker* tracker);
     // Whether objects of the type can hide contraband.
     static bool IsValidHidingPlace(int objectType);
     // The prisoner hides an item of the equipment type on himself; items

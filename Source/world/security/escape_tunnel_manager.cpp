@@ -25,3 +25,8 @@ void EscapeTunnelManager::Write(Directory* /*directory*/)
 void EscapeTunnelManager::Read(Directory* /*directory*/)
 {
 }
+
+void EscapeTunnelManager::DiscoverTunnels(int /*x*/, int /*y*/)
+{
+    // There are no tunnels to discover yet.
+}

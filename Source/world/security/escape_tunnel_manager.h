@@ -3,6 +3,7 @@
 #include "world/object_id.h"
 
 class Directory;
+class ObjectId;
 
 struct EscapeTunnelCell
 {
@@ -37,4 +38,7 @@ public:
     void ProgressTunnel(const ObjectId& /*prisoner*/, float /*elapsed*/) {}
     float CalculateReturnTime(const ObjectId& /*prisoner*/) const { return 0.0f; }
     void RequestReturn(const ObjectId& /*prisoner*/) {}
+    bool IsTunneled(int x, int y) const { return GetCell(x, y)->m_dug > 0.0f; }
+    // The tunnels reached from the cell are shown to the player.
+    void DiscoverTunnels(int x, int y);
 };

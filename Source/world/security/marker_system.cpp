@@ -3,3 +3,8 @@
 void MarkerSystem::Update()
 {
 }
+
+void MarkerSystem::NotifyActive(const ObjectId& /*object*/, int /*kind*/)
+{
+    // Markers are not shown yet.
+}

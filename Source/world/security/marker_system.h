@@ -1,5 +1,7 @@
 #pragma once
 
+class ObjectId;
+
 // Alert markers shown over the world.
 class MarkerSystem
 {
@@ -10,4 +12,6 @@ public:
     MarkerSystem& operator=(const MarkerSystem&) = delete;
 
     void Update();
+    // Raises an alert marker of the kind over the object.
+    void NotifyActive(const ObjectId& object, int kind);
 };

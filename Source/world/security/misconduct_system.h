@@ -2,6 +2,7 @@
 
 class Directory;
 class Prisoner;
+class WorldObject;
 
 // Misconduct and punishment.
 class MisconductSystem
@@ -23,4 +24,10 @@ public:
     // Complaining is punished only by a policy, and there are no policies
     // yet: nothing is recorded.
     void NotifyComplaining(const Prisoner* /*prisoner*/, float /*elapsed*/) {}
+    // Records an item found on or dropped by the prisoner.
+    void NotifyContraband(Prisoner* prisoner, int equipment);
+    // Hands out the punishments the prisoner's record has earned.
+    void DeterminePunishments(Prisoner* prisoner);
+    // Records the harm the prisoner's blow did to the target.
+    void NotifyDamaged(Prisoner* prisoner, WorldObject* target, float amount);
 };

@@ -11,3 +11,8 @@ void PenaltySystem::Write(Directory* /*directory*/)
 void PenaltySystem::Read(Directory* /*directory*/)
 {
 }
+
+void PenaltySystem::NotifyInjury(Entity* /*victim*/, Entity* /*attacker*/)
+{
+    // Penalty points are not kept yet.
+}

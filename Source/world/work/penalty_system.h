@@ -1,6 +1,7 @@
 #pragma once
 
 class Directory;
+class Entity;
 
 // Penalty points.
 class PenaltySystem
@@ -15,4 +16,7 @@ public:
     void Write(Directory* directory);
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
+
+    // Counts the victim's injury or death, with its cause.
+    void NotifyInjury(Entity* victim, Entity* attacker);
 };

@@ -2,11 +2,13 @@
 
 #include "data_registry.h"
 #include "math/vector2.h"
+#include "text/lstring.h"
 #include "world/object_id.h"
 
 class Directory;
 class Entity;
 class World;
+class WorldObject;
 
 // Why a worker failed a job.
 enum JobFailureReason
@@ -72,6 +74,16 @@ public:
     // What the finished job does to the world; once, after it left the queue.
     void FinaliseJob();
 
+    // --- texts and tools (work_queue_description.cpp) --------------------------------------
+    // The equipment shown in the worker's hands while he works; 0 for none.
+    int DetermineToolType() const;
+    // Whether this pending job forbids placing an object of the type on its cell.
+    bool BlocksFurtherConstruction(int objectType) const;
+    // The job as the job list and pop-ups show it.
+    LString GetDescription() const;
+    // The text of a failure reason; empty for an unknown one.
+    static LString GetFailureReason(int reason);
+
     void Read(Directory* directory);
     void Write(Directory* directory) const;
 
@@ -102,4 +114,6 @@ public:
 private:
     // The cell made spotless and its neighbours a little cleaner.
     void Clean(World* world);
+    // Turns up what is hidden in or carried by the object and punishes its owners.
+    void Search(World* world, WorldObject& object);
 };

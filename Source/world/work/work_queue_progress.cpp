@@ -5,6 +5,8 @@
 #include "debug/debug_utils.h"
 #include "math/random.h"
 #include "sound/sound_system.h"
+#include "tosser/llist.h"
+#include "world/equipment.h"
 #include "world/facilities/door.h"
 #include "world/facilities/growth_system.h"
 #include "world/facilities/power_system.h"
@@ -12,7 +14,15 @@
 #include "world/garbage.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/people/prisoner.h"
+#include "world/people/thermometer.h"
 #include "world/room.h"
+#include "world/security/contraband_system.h"
+#include "world/security/contraband_tracker.h"
+#include "world/security/escape_map.h"
+#include "world/security/escape_tunnel_manager.h"
+#include "world/security/marker_system.h"
+#include "world/security/misconduct_system.h"
 #include "world/stack.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
@@ -27,6 +37,8 @@ constexpr float NeighbourCleaning = 25.0f;
 constexpr int NeighbourJobs = 4;
 constexpr float UniformTurn = 0.7853982f;  // pi / 4
 constexpr float DismantledTurn = 0.31415927f;
+// The contraband alert over a found item.
+constexpr int ContrabandMarker = 1;
 
 bool InRoomOfType(World* world, int x, int y, int zoneA, int zoneB)
 {
@@ -161,6 +173,24 @@ void WorkQueueItem::FinaliseJob()
         if (object)
             object->m_damage = 0.0f;
         break;
+    case TypeEscortPrisoner:
+        if (auto* prisoner = dynamic_cast<Prisoner*>(object); prisoner && prisoner->m_shackled &&
+                                                              world->m_escapeMap->IsSecure(static_cast<int>(prisoner->m_pos.x),
+                                                                                           static_cast<int>(prisoner->m_pos.y)))
+            prisoner->Unshackle();
+        break;
+    case TypeSearchObject:
+        if (object)
+            Search(world, *object);
+        break;
+    case TypePunishPrisoner:
+        if (auto* prisoner = dynamic_cast<Prisoner*>(object))
+        {
+            if (!prisoner->IsDead())
+                prisoner->m_shackled = true;
+            world->m_misconductSystem->DeterminePunishments(prisoner);
+        }
+        break;
     case TypeOpenDoor:
         if (object && WorldObject::IsDoor(object->m_type))
             if (auto* door = dynamic_cast<Door*>(object))
@@ -188,6 +218,49 @@ void WorkQueueItem::FinaliseJob()
     if (consumed.IsValid())
         world->RemoveObject(consumed);
     m_objAssigned.SetInvalid();
+}
+
+void WorkQueueItem::Search(World* world, WorldObject& object)
+{
+    LList<ContrabandTracker*> trackers;
+    world->m_contrabandSystem->ResolveAllTrackers(object.m_id, trackers);
+    Room* room = world->GetRoom(world->GetCell(static_cast<int>(object.m_pos.x), static_cast<int>(object.m_pos.y))->m_room);
+    const bool inHoldingCell = room && room->m_roomType == MaterialLibrary::ZoneHoldingCell;
+    for (int i = 0; i < trackers.Size(); ++i)
+    {
+        ContrabandTracker& tracker = *trackers[i];
+        bool punished = false;
+        // Whatever a prisoner left in a holding cell is not held against him.
+        if (!(tracker.m_hidingPlace == object.m_id && inHoldingCell))
+        {
+            if (world->m_escapeTunnelManager->IsDiggingTunnel(tracker.m_prisonerId))
+                AppDebugOut("We were about to punish a prisoner who was in a tunnel. Thank god we didn't\n");
+            else if (auto* owner = dynamic_cast<Prisoner*>(world->GetObject(tracker.m_prisonerId)))
+            {
+                owner->m_shackled = true;
+                world->m_misconductSystem->NotifyContraband(owner, tracker.m_equipment);
+                world->m_misconductSystem->DeterminePunishments(owner);
+                punished = true;
+            }
+        }
+        Vector2 scatter(g_random.sfrand(1.0f), g_random.sfrand(1.0f));
+        Equipment* found = MaterialLibrary::SpawnEquipment(tracker.m_equipment, object.m_pos, object.m_or, scatter, true);
+        if (found)
+        {
+            world->m_markerSystem->NotifyActive(found->m_id, ContrabandMarker);
+            if (g_soundSystem)
+                g_soundSystem->TriggerEvent("_Contraband", "ContrabandFound", Vector3(found->m_pos.x, found->m_pos.y, 0.0f));
+        }
+        tracker.NotifyFound(object.m_pos + scatter);
+        if (!punished)
+            tracker.m_prisonerId.SetInvalid();
+    }
+    const int x = static_cast<int>(object.m_pos.x);
+    const int y = static_cast<int>(object.m_pos.y);
+    if (object.m_type == WorldObject::TypeToilet && world->m_escapeTunnelManager->IsTunneled(x, y))
+        world->m_escapeTunnelManager->DiscoverTunnels(x, y);
+    if (trackers.Size() == 0 && object.m_type == WorldObject::TypeEntityPrisoner)
+        world->m_thermometer->Notify(Thermometer::FactorRecentSearches);
 }
 
 void WorkQueueItem::Clean(World* world)

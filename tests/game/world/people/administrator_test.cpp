@@ -3,6 +3,7 @@
 #include "people_fixture.h"
 #include "world/people/administrator.h"
 #include "world/room.h"
+#include "world/work/research_system.h"
 
 namespace
 {
@@ -89,6 +90,39 @@ TEST_F(AdministratorTest, ARetypedOfficeIsLost)
     m_office->m_roomType = MaterialLibrary::ZoneCanteen;
     EXPECT_FALSE(foreman->HangOutInOffice(kFrame));
     EXPECT_FALSE(foreman->HasOffice());
+}
+
+TEST_F(AdministratorTest, InHisOfficeHeWorksOnHisDepartmentsPaidResearch)
+{
+    ResearchSystem& research = *m_world->m_researchSystem;
+    ResearchItem& maintenance = ResearchSystem::s_researchItems[ResearchSystem::ItemMaintainance];
+    maintenance.m_desired = true;
+    research.BeginResearch(ResearchSystem::ItemMaintainance);
+    const float begun = maintenance.m_progress;
+
+    Administrator* warden = Hire(WorldObject::TypeEntityWarden, 3.5f, 3.5f);
+    EXPECT_EQ(warden->m_equipment, MaterialLibrary::EquipmentClipboard);
+    EXPECT_FALSE(warden->IsBusy());
+    Frames(*warden, 400);
+    EXPECT_EQ(warden->m_researchType, ResearchSystem::ItemMaintainance);
+    EXPECT_TRUE(warden->IsBusy());
+    EXPECT_GT(maintenance.m_progress, begun);
+
+    // Knocked out, he stops: no walking and no research.
+    warden->m_damage = 0.8f;
+    const float progress = maintenance.m_progress;
+    const Vector2 pos = warden->m_pos;
+    Frames(*warden, 20);
+    EXPECT_EQ(maintenance.m_progress, progress);
+    EXPECT_EQ(warden->m_pos, pos);
+    warden->m_damage = 0.0f;
+
+    // Nothing left to work on: he drops the item for none.
+    maintenance.m_desired = false;
+    Frames(*warden, 200);
+    EXPECT_EQ(warden->m_researchType, ResearchSystem::ItemNone);
+    EXPECT_FALSE(warden->IsBusy());
+    research.Initialise();
 }
 
 }  // namespace

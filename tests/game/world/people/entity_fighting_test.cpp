@@ -119,4 +119,42 @@ TEST(EntityToughnessTest, NonPositiveToughnessCountsAsOne)
     EXPECT_FALSE(std::isnan(Entity::EffectiveToughness(0, 0.0f)));
 }
 
+TEST_F(EntityFightingTest, AnAttackerClosesInAndStrikesWithHisWeapon)
+{
+    CountingEntity* victim = Victim(WorldObject::TypeEntityWorkman);
+    Entity* guard = Person(WorldObject::TypeEntityGuard, 14.5f, 5.5f);
+    guard->m_equipment = MaterialLibrary::EquipmentBaton;
+    const float power = MaterialLibrary::GetEquipment(MaterialLibrary::EquipmentBaton).m_attackPower;
+    ASSERT_GT(power, 0.0f);
+    int frame = 0;
+    for (; frame < 600 && victim->m_damage == 0.0f; ++frame)
+    {
+        guard->UpdateAttacking(kFrame, victim);
+        RunRoutes();
+    }
+    ASSERT_GT(victim->m_damage, 0.0f) << "no blow in " << frame << " frames";
+    EXPECT_LE((guard->m_pos - victim->m_pos).Mag(), 2.0f + 0.1f);
+    const float dealt = victim->m_damage * ToughnessOf(WorldObject::TypeEntityWorkman);
+    EXPECT_NEAR(dealt, power, 0.2f * power + 0.0001f);
+    EXPECT_EQ(victim->m_lastAttacker, guard);
+    EXPECT_GT(guard->m_attackTimer, 0.0f) << "the next blow waits for the recharge";
+}
+
+TEST_F(EntityFightingTest, ABlockedLineHoldsTheBlowUntilItClears)
+{
+    CountingEntity* victim = Victim(WorldObject::TypeEntityWorkman);
+    Entity* attacker = Person(WorldObject::TypeEntityGuard, 7.0f, 5.5f);
+    Wall(6, 5);
+    attacker->m_dest = victim->m_pos;  // as the approach left it
+    attacker->m_attackTimer = 0.0f;
+    attacker->UpdateAttacking(kFrame, victim);
+    EXPECT_EQ(victim->m_damage, 0.0f);
+    EXPECT_LE(attacker->m_attackTimer, 0.0f) << "the blow stays due";
+
+    SetMaterial(6, 5, MaterialLibrary::MaterialConcreteFloor);
+    attacker->m_pos.Set(6.8f, 5.5f);
+    attacker->UpdateAttacking(kFrame, victim);
+    EXPECT_GT(victim->m_damage, 0.0f) << "struck on the first clear update";
+}
+
 }  // namespace

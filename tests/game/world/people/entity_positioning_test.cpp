@@ -1,7 +1,10 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "math/random.h"
 #include "people_fixture.h"
+#include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
 
 namespace
@@ -91,6 +94,51 @@ TEST_F(EntityPositioningTest, AWandererWithNowhereToGoStaysPut)
         EXPECT_EQ(static_cast<int>(person->m_dest.y), 6);
         EXPECT_FALSE(person->HasRoute());
     }
+}
+
+TEST_F(EntityPositioningTest, DangerSendsPeopleOneStepAway)
+{
+    Entity* person = Person(WorldObject::TypeEntityWorkman, 5.5f, 10.5f);
+    m_world->m_dangerMap->AddDanger(5, 10, 0.6f);
+    EXPECT_FALSE(person->EvadeDanger(kFrame, 0.7f));
+    EXPECT_EQ(person->m_dest, Vector2());
+
+    m_world->m_dangerMap->AddDanger(5, 10, 0.7f);
+    m_world->m_dangerMap->AddDanger(4, 10, 0.7f);
+    EXPECT_TRUE(person->EvadeDanger(kFrame, 0.7f));
+    const int stepX = static_cast<int>(person->m_dest.x);
+    const int stepY = static_cast<int>(person->m_dest.y);
+    EXPECT_LE(std::abs(stepX - 5), 1);
+    EXPECT_LE(std::abs(stepY - 10), 1);
+    EXPECT_LT(m_world->m_dangerMap->GetCell(stepX, stepY), 0.7f);
+}
+
+TEST_F(EntityPositioningTest, PlacesThatAreGoneOrOutOfReachAreReportedQuietly)
+{
+    Entity* guard = Person(WorldObject::TypeEntityGuard, 3.5f, 10.5f);
+    guard->m_station = ObjectId(12345, 1);  // a sector that is not there
+    EXPECT_FALSE(guard->HangAroundAtStation(kFrame));
+    EXPECT_FALSE(guard->m_station.IsValid());
+
+    EXPECT_FALSE(guard->HangOutInRoom(MaterialLibrary::ZoneYard, kFrame, 1.0f)) << "no yard anywhere";
+}
+
+TEST_F(EntityPositioningTest, LeaversWalkToTheRoadAtTheBottomEdge)
+{
+    // The road runs down the map's right-hand side.
+    m_world->m_originW = m_world->m_numCellsX;
+    Entity* visitor = Person(WorldObject::TypeEntityVisitor, 3.5f, 3.5f);
+    int roadX = 0;
+    int roadY = 0;
+    m_world->GetRoadPosition(roadX, roadY);
+    bool arrived = false;
+    for (int frame = 0; frame < 1000 && !arrived; ++frame)
+    {
+        arrived = visitor->UpdateLeaving(kFrame);
+        RunRoutes();
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_LT((visitor->m_pos - Vector2(roadX - 0.5f, m_world->m_numCellsY - 0.5f)).Mag(), 0.6f);
 }
 
 }  // namespace

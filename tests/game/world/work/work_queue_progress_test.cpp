@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "people/people_fixture.h"
+#include "world/people/prisoner.h"
+#include "world/security/escape_map.h"
 #include "world/stack.h"
 
 namespace
@@ -85,6 +87,29 @@ TEST_F(WorkQueueProgressTest, DumpedRubbishGoesIntoTheGarbage)
     Finish(*job);
     EXPECT_EQ(m_world->GetObject(id), nullptr);
     EXPECT_EQ(CountType(WorldObject::TypeGarbage), 1);
+}
+
+TEST_F(WorkQueueProgressTest, PunishingShacklesTheLivingAndASecureEscortUnshacklesThem)
+{
+    auto* alive = Person<Prisoner>(WorldObject::TypeEntityPrisoner, 4.5f, 4.5f);
+    auto* dead = Person<Prisoner>(WorldObject::TypeEntityPrisoner, 6.5f, 4.5f);
+    dead->m_damage = 1.0f;
+    for (Prisoner* prisoner : {alive, dead})
+    {
+        const int id = Queue().Request_PunishPrisoner(prisoner->m_id);
+        ASSERT_NE(Queue().LookupJob(id), nullptr);
+        Finish(*Queue().LookupJob(id));
+    }
+    EXPECT_TRUE(alive->m_shackled);
+    EXPECT_FALSE(dead->m_shackled);
+
+    // Escorted to where there is no way out, he loses the shackles.
+    ASSERT_TRUE(m_world->m_escapeMap->IsSecure(4, 4));
+    const int escort = Queue().Request_EscortPrisoner(alive->m_id, 10, 10);
+    ASSERT_NE(Queue().LookupJob(escort), nullptr);
+    Queue().LookupJob(escort)->m_objAssigned = alive->m_id;
+    Finish(*Queue().LookupJob(escort));
+    EXPECT_FALSE(alive->m_shackled);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_world.h"
 #include "debug/hi_res_time.h"
+#include "profiler/profiler.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/entity.h"
 #include "world/stack.h"
@@ -14,6 +18,7 @@ namespace
 {
 
 constexpr int kMapSize = 80;
+constexpr int kPrisonSize = 150;
 constexpr int kBlock = 40;
 constexpr int kBlockStart = 20;
 constexpr int kWorkmen = 200;
@@ -21,15 +26,16 @@ constexpr int kPiles = 40;
 constexpr float kFrame = 0.1f;
 
 // 200 workmen building a 40 x 40 block: brick walls round it and a floor
-// inside, from piles of bricks along the road. The block is ordered again
-// whenever it is finished, so every frame has work in it.
+// inside, from piles of bricks along the road, far enough from most of the
+// block to be hauled whole. The block is ordered again whenever it is
+// finished, so every frame has work in it.
 class BuildingSite
 {
 public:
-    BuildingSite()
+    explicit BuildingSite(int mapSize)
     {
         InitialiseHighResTime();
-        World& world = NewBenchWorld(m_app, m_fileSystem, kMapSize);
+        World& world = NewBenchWorld(m_app, m_fileSystem, mapSize);
         world.m_immediateMaterials = false;
         FinishSectorMap(world);
         for (int i = 0; i < kPiles; ++i)
@@ -68,6 +74,22 @@ public:
         world.m_navigationSystem->Update();
         world.m_timeIndex += kFrame;
         ++m_frames;
+    }
+
+    // One frame as the application runs it: the world's update, where the
+    // workmen work on their own, then the route finder. Seconds of the
+    // world's update.
+    double WorldFrame()
+    {
+        World& world = GetWorld();
+        if (world.m_workQueue->Size() == 0)
+            OrderBlock();
+        const double start = GetHighResTime();
+        world.Update(kFrame);
+        const double seconds = GetHighResTime() - start;
+        world.m_navigationSystem->Update();
+        ++m_frames;
+        return seconds;
     }
 
     int Jobs() { return GetWorld().m_workQueue->Size(); }
@@ -116,8 +138,32 @@ private:
 
 BuildingSite& Site()
 {
-    static BuildingSite site;
+    static BuildingSite site(kMapSize);
     return site;
+}
+
+// The value below which the share of the sorted times lies.
+double Percentile(std::vector<double> times, double share)
+{
+    if (times.empty())
+        return 0.0;
+    std::sort(times.begin(), times.end());
+    return times[static_cast<size_t>(share * static_cast<double>(times.size() - 1))];
+}
+
+// The profiled sections under the root, in milliseconds per update.
+void CollectSections(ProfiledElement* element, const std::string& path, int updates,
+                     std::vector<std::pair<std::string, double>>& out)
+{
+    for (int i = 0; i < element->m_children.Size(); ++i)
+    {
+        if (!element->m_children.ValidIndex(i))
+            continue;
+        ProfiledElement* child = element->m_children[i];
+        const std::string name = path.empty() ? child->m_name : path + "/" + child->m_name;
+        out.emplace_back(name, child->m_currentTime * 1000.0 / updates);
+        CollectSections(child, name, updates, out);
+    }
 }
 
 // One iteration is one world frame of 200 workmen at their jobs.
@@ -134,3 +180,38 @@ void BM_WorkmenBuildABlock(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_WorkmenBuildABlock)->Unit(benchmark::kMillisecond);
+
+// One iteration is one world update of 200 workmen hauling and building on a
+// 150 x 150 prison, on one core; the counters give the median and the 95th
+// percentile of the update and the sections of its profile that take most.
+void BM_WorkmenHaulAndBuild(benchmark::State& state)
+{
+    static BuildingSite site(kPrisonSize);
+    // Sections are timed once the profiler has seen them expanded, so a few
+    // frames run first.
+    Profiler::Start();
+    for (int warm = 0; warm < 3; ++warm)
+    {
+        g_profiler->ExpandAll();
+        site.WorldFrame();
+    }
+    g_profiler->ExpandAll();
+    // The warm-up frames' times are rolled away.
+    g_profiler->GetRootElement()->Advance();
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(site.WorldFrame());
+    state.counters["median_ms"] = Percentile(times, 0.5) * 1000.0;
+    state.counters["p95_ms"] = Percentile(times, 0.95) * 1000.0;
+    state.counters["jobs_done"] = site.Finished();
+
+    std::vector<std::pair<std::string, double>> sections;
+    CollectSections(g_profiler->GetRootElement(), "", static_cast<int>(std::max<size_t>(times.size(), 1)), sections);
+    std::sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    constexpr size_t kShownSections = 8;
+    for (size_t i = 0; i < sections.size() && i < kShownSections; ++i)
+        state.counters["ms " + sections[i].first] = sections[i].second;
+    Profiler::Stop();
+}
+
+BENCHMARK(BM_WorkmenHaulAndBuild)->Unit(benchmark::kMillisecond)->Iterations(2000);

@@ -8,6 +8,9 @@
 #include "world/equipment.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/people/prisoner.h"
+#include "world/security/contraband_system.h"
+#include "world/security/misconduct_system.h"
 #include "world/security/sector_system.h"
 #include "world/stack.h"
 #include "world/work/work_queue.h"
@@ -154,8 +157,17 @@ ObjectId Entity::DropEquipment(bool discard, bool autoRemove)
         Vector2 velocity(g_random.sfrand(), g_random.sfrand());
         if (m_type != TypeEntityActor)
             velocity *= DroppedEquipmentSpeed;
-        WorldObject* item = MaterialLibrary::SpawnEquipment(m_equipment, m_pos, m_or, velocity, autoRemove);
-        dropped = item->m_id;
+        // Only an item actually made is recorded as found.
+        if (WorldObject* item = MaterialLibrary::SpawnEquipment(m_equipment, m_pos, m_or, velocity, autoRemove))
+        {
+            dropped = item->m_id;
+            if (auto* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr)
+            {
+                World* world = TheWorld();
+                world->m_misconductSystem->NotifyContraband(prisoner, m_equipment);
+                world->m_contrabandSystem->NotifyFoundContraband(dropped);
+            }
+        }
     }
     m_equipment = 0;
     return dropped;

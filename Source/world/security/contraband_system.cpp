@@ -21,6 +21,11 @@ void ContrabandSystem::RemoveTracker(ContrabandTracker* /*tracker*/)
 {
 }
 
+void ContrabandSystem::NotifyFoundContraband(const ObjectId& /*item*/)
+{
+    // Finds are not counted yet.
+}
+
 void ContrabandSystem::Initialise()
 {
 }

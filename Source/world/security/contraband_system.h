@@ -31,6 +31,8 @@ public:
     ContrabandTracker* IsCarrying(const ObjectId& prisoner, int category);
     // Forgets the item: it is out in the open.
     void RemoveTracker(ContrabandTracker* tracker);
+    // A loose item taken from a prisoner: it counts as found.
+    void NotifyFoundContraband(const ObjectId& item);
     // Whether objects of the type can hide contraband.
     static bool IsValidHidingPlace(int objectType);
     // The prisoner hides an item of the equipment type on himself; items

@@ -7,6 +7,7 @@
 #include "world/people/worker.h"
 #include "world/room.h"
 #include "world/security/danger_map.h"
+#include "world/security/escape_map.h"
 #include "world/stack.h"
 #include "world/world_access.h"
 
@@ -35,6 +36,18 @@ protected:
         pile->m_contents = WorldObject::TypeBrick;
         pile->m_quantity = quantity;
         return pile;
+    }
+
+    // A workman holding a wall job, its pile of bricks in his arms.
+    Worker* CarryingToAWall(WorkQueueItem*& job)
+    {
+        Worker* workman = Hire(WorldObject::TypeEntityWorkman, 5.5f, 5.5f);
+        Stack* bricks = Bricks(5.5f, 5.5f, 3);
+        Queue().Request_Construction(12, 5, kWall);
+        job = Queue().LookupJob(12, 5, WorkQueueItem::TypeConstruct, -1);
+        workman->m_jobId = Queue().AssignJob(workman, job);
+        workman->Pickup(bricks->m_id);
+        return workman;
     }
 
     int CountBricks()
@@ -96,12 +109,8 @@ TEST_F(WorkerTest, ACookWalksIntoAReachableKitchenAndStaysThere)
 
 TEST_F(WorkerTest, DangerFailsTheJobAndDropsTheLoad)
 {
-    Worker* workman = Hire(WorldObject::TypeEntityWorkman, 5.5f, 5.5f);
-    Stack* bricks = Bricks(5.5f, 5.5f, 3);
-    Queue().Request_Construction(12, 5, kWall);
-    WorkQueueItem* job = Queue().LookupJob(12, 5, WorkQueueItem::TypeConstruct, -1);
-    workman->m_jobId = Queue().AssignJob(workman, job);
-    workman->Pickup(bricks->m_id);
+    WorkQueueItem* job = nullptr;
+    Worker* workman = CarryingToAWall(job);
     ASSERT_TRUE(workman->IsCarryingSomething());
 
     m_world->m_dangerMap->AddDanger(5, 5, 0.7f);
@@ -135,22 +144,48 @@ TEST_F(WorkerTest, AfterFinishingAJobTheNextIsTakenAtOnce)
 
 TEST_F(WorkerTest, TheOrderedWalkGivesUpWorkAndLoad)
 {
-    Worker* janitor = Hire(WorldObject::TypeEntityWorkman, 5.5f, 5.5f);
-    Stack* bricks = Bricks(5.5f, 5.5f, 3);
-    Queue().Request_Construction(12, 5, kWall);
-    WorkQueueItem* job = Queue().LookupJob(12, 5, WorkQueueItem::TypeConstruct, -1);
-    janitor->m_jobId = Queue().AssignJob(janitor, job);
-    janitor->Pickup(bricks->m_id);
-    janitor->m_timer = 3.0f;
+    WorkQueueItem* job = nullptr;
+    Worker* workman = CarryingToAWall(job);
+    workman->m_timer = 3.0f;
 
-    janitor->PlayerSetsTarget(9.5f, 10.5f, ObjectId());
-    EXPECT_EQ(janitor->m_jobId, -1);
-    EXPECT_FALSE(janitor->IsCarryingSomething());
+    workman->PlayerSetsTarget(9.5f, 10.5f, ObjectId());
+    EXPECT_EQ(workman->m_jobId, -1);
+    EXPECT_FALSE(workman->IsCarryingSomething());
     EXPECT_FALSE(job->m_inProgress) << "the job is back in the queue unharmed";
     EXPECT_LT(job->m_failureTimer, 0.0f);
-    EXPECT_TRUE(janitor->m_aiSetTarget);
-    EXPECT_EQ(janitor->m_dest, Vector2(9.5f, 10.5f));
-    EXPECT_EQ(janitor->m_timer, 0.0f);
+    EXPECT_TRUE(workman->m_aiSetTarget);
+    EXPECT_EQ(workman->m_dest, Vector2(9.5f, 10.5f));
+    EXPECT_EQ(workman->m_timer, 0.0f);
+}
+
+TEST_F(WorkerTest, AJanitorSentToASpotQueuesCleaningOfItsWornCells)
+{
+    // A room behind a closed door, its floor worn but for one cell.
+    WallBox(8, 3, 16, 12);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 9; x < 16; ++x)
+        {
+            SetMaterial(x, y, MaterialLibrary::MaterialConcreteFloor);
+            m_world->GetCell(x, y)->m_condition = 40.0f;
+        }
+    m_world->GetCell(12, 8)->m_condition = 90.0f;
+    SetMaterial(8, 8, MaterialLibrary::MaterialConcreteFloor);
+    Place(WorldObject::TypeDoor, 8.5f, 8.5f);
+    RebuildSectors();
+    for (int i = 0; i < 20 * m_world->m_numCellsY; ++i)
+        m_world->m_escapeMap->Update();
+    ASSERT_GT(m_world->m_escapeMap->GetValue(12, 8)->m_doors, 0);
+
+    Worker* janitor = Hire(WorldObject::TypeEntityJanitor, 3.5f, 8.5f);
+    janitor->PlayerSetsTarget(11.5f, 7.5f, ObjectId());
+    for (int y = 6; y <= 8; ++y)
+        for (int x = 10; x <= 12; ++x)
+        {
+            const bool queued = Queue().LookupJob(x, y, WorkQueueItem::TypeImproveCellIndoor, -1) ||
+                                Queue().LookupJob(x, y, WorkQueueItem::TypeImproveCellOutdoor, -1);
+            EXPECT_EQ(queued, x != 12 || y != 8) << "cell " << x << "," << y;
+        }
+    EXPECT_EQ(Queue().Size(), 8);
 }
 
 TEST_F(WorkerTest, ASavedDesignatedRoomIsClearedByTheFirstUpdate)

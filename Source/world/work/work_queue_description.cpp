@@ -9,9 +9,6 @@
 
 namespace
 {
-// Construct jobs alternate tools so that a gang at one wall looks busy.
-constexpr int HammerCycle = 3;
-
 LString ObjectName(int type)
 {
     return MakeLString(MaterialLibrary::GetObject(type).m_name);
@@ -26,43 +23,6 @@ const ZoneTemplate* RoomZone(World* world, int x, int y)
     return room ? &MaterialLibrary::GetZone(room->m_roomType) : nullptr;
 }
 }  // namespace
-
-int WorkQueueItem::DetermineToolType() const
-{
-    switch (m_type)
-    {
-    case TypeConstruct:
-        return m_id % HammerCycle == 1 ? MaterialLibrary::EquipmentHammer : MaterialLibrary::EquipmentScrewdriver;
-    case TypeInstallObject:
-    case TypeDismantleObject:
-    case TypeRepairObject:
-        return MaterialLibrary::EquipmentScrewdriver;
-    case TypeOperateEquipment: {
-        WorldObject* target = TheWorld()->GetObject(m_targetObj);
-        if (!target)
-            return MaterialLibrary::EquipmentNone;
-        switch (target->m_type)
-        {
-        case WorldObject::TypeSink:
-            return MaterialLibrary::EquipmentCleaningBrush;
-        case WorldObject::TypeCooker:
-            return target->m_id.m_index % 2 == 1 ? MaterialLibrary::EquipmentSpatula : MaterialLibrary::EquipmentWoodenSpoon;
-        case WorldObject::TypeIroningBoard:
-            return MaterialLibrary::EquipmentIron;
-        default:
-            return MaterialLibrary::EquipmentNone;
-        }
-    }
-    case TypeOpenDoor:
-        return MaterialLibrary::EquipmentJailKeys;
-    case TypeImproveCellIndoor:
-        return MaterialLibrary::EquipmentMop;
-    case TypeImproveCellOutdoor:
-        return MaterialLibrary::EquipmentRake;
-    default:
-        return MaterialLibrary::EquipmentNone;
-    }
-}
 
 bool WorkQueueItem::BlocksFurtherConstruction(int objectType) const
 {

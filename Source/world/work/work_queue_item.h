@@ -74,9 +74,7 @@ public:
     // What the finished job does to the world; once, after it left the queue.
     void FinaliseJob();
 
-    // --- texts and tools (work_queue_description.cpp) --------------------------------------
-    // The equipment shown in the worker's hands while he works; 0 for none.
-    int DetermineToolType() const;
+    // --- texts (work_queue_description.cpp) --------------------------------------
     // Whether this pending job forbids placing an object of the type on its cell.
     bool BlocksFurtherConstruction(int objectType) const;
     // The job as the job list and pop-ups show it.

@@ -1,14 +1,38 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything under AddressSanitizer and
-# UndefinedBehaviorSanitizer with warnings as errors, and runs every test.
+# Sets up the machine, builds everything and runs every test.
+#
+#   tools/test.sh [build type]
+#
+# The build type (the argument, else HALVORN_BUILD_TYPE, else Debug) is a
+# CMake one. Debug builds under AddressSanitizer and UndefinedBehaviorSanitizer;
+# RelWithDebInfo and Release build optimised without sanitizers, with the
+# benchmarks. Each type builds in its own folder, build-test-<type>, unless
+# HALVORN_TEST_BUILD names one. Warnings are errors in every type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_type=${1:-${HALVORN_BUILD_TYPE:-Debug}}
+case "$build_type" in
+  Debug) sanitize=ON ;;
+  RelWithDebInfo | Release) sanitize=OFF ;;
+  *)
+    echo "tools/test.sh: unknown build type '$build_type' (Debug, RelWithDebInfo or Release)" >&2
+    exit 2
+    ;;
+esac
+# The benchmarks time nothing worth knowing under the sanitizers, so only the
+# optimised builds compile them.
+bench=$([ "$sanitize" = ON ] && echo OFF || echo ON)
+
 ./tools/install-deps.sh
-build=${HALVORN_TEST_BUILD:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHALVORN_SANITIZE=ON -DHALVORN_WERROR=ON
+build=${HALVORN_TEST_BUILD:-build-test-${build_type,,}}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DHALVORN_SANITIZE="$sanitize" \
+  -DHALVORN_WERROR=ON -DHALVORN_BENCH="$bench"
 cmake --build "$build"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+if [ -f tools/lsan.supp ]; then
+  export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp}
+fi
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

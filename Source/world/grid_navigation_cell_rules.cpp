@@ -31,16 +31,24 @@ constexpr float MetalDetectorCostHigh = 200.0f;
 constexpr float MetalDetectorCostMedium = 50.0f;
 constexpr float MetalDetectorCostLow = 10.0f;
 
-// The object in a slot of a cell's list that the cell rules weigh: none for
-// an empty slot, a missing object, one being carried or a broken one. Both
-// rules pass over the same objects, broken ones included, or people would be
-// routed through a smashed door and then stop at it.
-WorldObject* WeighedObject(World* world, const DArray<ObjectId>& objects, int slot)
+// Whether a cell rule weighs broken objects. A route passes a broken door or
+// bench as if it were gone; but a broken object still stands in its cell, so
+// the question whether the cell is blocked still counts it.
+enum class BrokenObjects
+{
+    Skip,
+    Count
+};
+
+// The object in a slot of a cell's list that a cell rule weighs: none for an
+// empty slot, a missing object, one being carried, or a broken one when
+// those are skipped.
+WorldObject* WeighedObject(World* world, const DArray<ObjectId>& objects, int slot, BrokenObjects broken)
 {
     if (!objects.ValidIndex(slot))
         return nullptr;
     WorldObject* object = world->GetObject(objects[slot]);
-    if (!object || object->IsBeingCarried() || object->IsBroken())
+    if (!object || object->IsBeingCarried() || (broken == BrokenObjects::Skip && object->IsBroken()))
         return nullptr;
     return object;
 }
@@ -98,7 +106,7 @@ bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell,
 {
     for (int i = 0; i < cell.m_objects.Size(); ++i)
     {
-        WorldObject* object = WeighedObject(world, cell.m_objects, i);
+        WorldObject* object = WeighedObject(world, cell.m_objects, i, BrokenObjects::Skip);
         if (!object)
             continue;
         if (Door* door = AsDoor(object))
@@ -375,7 +383,7 @@ bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, E
                                                                                 : nullptr;
     for (int i = 0; i < cell.m_objects.Size(); ++i)
     {
-        WorldObject* object = WeighedObject(world, cell.m_objects, i);
+        WorldObject* object = WeighedObject(world, cell.m_objects, i, BrokenObjects::Count);
         if (!object)
             continue;
         if (Door* door = AsDoor(object))

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "debug/debug_utils.h"
-#include "debug/hi_res_time.h"
+#include "debug/slice_clock.h"
 #include "math/random.h"
 #include "profiler/profiler.h"
 #include "world/material_library.h"
@@ -86,7 +86,7 @@ ObjectId GridNavigationSystem::NewRoute(const Vector2& from, const Vector2& to, 
     route->m_owner = owner;
     route->m_flags = flags;
     route->m_arrivalDistance = arrivalDistance;
-    route->m_startTime = GetHighResTime();
+    route->m_startTime = m_clock->Now();
     int slot = m_routes.PutData(route);
     route->m_id.CreateId(slot);
     AddToSortedWorkQueue(route);
@@ -157,7 +157,7 @@ void GridNavigationSystem::AddToSortedWorkQueue(GridNavigationRoute* route)
 
 void GridNavigationSystem::GetInternalStats(int& backlog, float& latency) const
 {
-    double now = GetHighResTime();
+    double now = m_clock->Now();
     double total = 0.0;
     for (int i = 0; i < m_recentRouteTimes.Size(); ++i)
         total += m_recentRouteTimes[i];
@@ -180,7 +180,7 @@ void GridNavigationSystem::GetInternalStats(int& backlog, float& latency) const
 void GridNavigationSystem::Update()
 {
     ProfileObject profile("NavSystem");
-    m_deadline = GetHighResTime() + FrameBudget();
+    m_deadline = m_clock->Now() + FrameBudget();
     if (m_workQueue.Size() > 0)
         m_stepCache.Begin(*TheWorld(), m_materials);
     while (m_workQueue.Size() > 0)
@@ -199,7 +199,7 @@ void GridNavigationSystem::Update()
                 NoteRouteTime(route);
             }
         }
-        if (GetHighResTime() >= m_deadline)
+        if (m_clock->Now() >= m_deadline)
             break;
     }
 }
@@ -208,7 +208,7 @@ void GridNavigationSystem::NoteRouteTime(const GridNavigationRoute* route)
 {
     if (!NavigationOverlayShown())
         return;
-    m_recentRouteTimes.PutDataAtIndex(static_cast<float>(GetHighResTime() - route->m_startTime), 0);
+    m_recentRouteTimes.PutDataAtIndex(static_cast<float>(m_clock->Now() - route->m_startTime), 0);
     while (m_recentRouteTimes.Size() > MaxRecentRouteTimes)
         m_recentRouteTimes.RemoveData(m_recentRouteTimes.Size() - 1);
 }
@@ -223,7 +223,7 @@ void GridNavigationSystem::StepRoute(GridNavigationRoute* route)
 {
     if (route->m_state == GridNavigationRoute::StateDone)
         return;
-    double start = GetHighResTime();
+    double start = m_clock->Now();
     switch (route->m_state)
     {
     case GridNavigationRoute::StateInitialising:
@@ -239,7 +239,7 @@ void GridNavigationSystem::StepRoute(GridNavigationRoute* route)
         AdvanceClosing(route);
         break;
     }
-    route->m_workTime += static_cast<float>(GetHighResTime() - start);
+    route->m_workTime += static_cast<float>(m_clock->Now() - start);
 }
 
 // --- the state machine ------------------------------------------------------------------
@@ -270,11 +270,12 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
             route->m_result = GridNavigationRoute::ResultFound;
             return;
         }
-        // A search by room type has no destination yet, so only a route to
-        // a point can be refused here for lying in another region.
-        if (!world->m_sectorSystem->SameRegionColour(destX, destY, fromX, fromY))
-            return;
     }
+    // A search by room type has no destination cell yet: it is tested as the
+    // cell (-1, -1), the outside, whose region is the one the map's corner
+    // lies in. Rooms are looked for only from that region.
+    if (!world->m_sectorSystem->SameRegionColour(route->m_destCellX, route->m_destCellY, fromX, fromY))
+        return;
 
     AppAssert(m_wip);
     AppReleaseAssert(fromY * m_wipWidth + fromX < m_wipWidth * m_wipHeight && m_wipWidth == world->m_numCellsX &&
@@ -297,14 +298,10 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     m_openList.Clear();
     route->m_openList = &m_openList;
 
-    // As for the region, a search by room type has no destination to test.
-    if (toPoint)
-    {
-        float cost = 0.0f;
-        if (!CanEnterCell(route->m_destCellX, route->m_destCellY, fromX, fromY, route->m_destCellX,
-                          route->m_destCellY, route->m_flags, cost))
-            return;
-    }
+    float cost = 0.0f;
+    if (!CanEnterCell(route->m_destCellX, route->m_destCellY, fromX, fromY, route->m_destCellX, route->m_destCellY,
+                      route->m_flags, cost))
+        return;
 
     GridNavigationNode& start = route->Node(fromX, fromY);
     route->MarkVisited(fromX, fromY);
@@ -323,7 +320,7 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
     AppAssert(!entity || WorldObject::IsEntity(entity->m_type));
     GridNavigationOpenList& openList = *route->m_openList;
-    double lastRead = GetHighResTime();
+    double lastRead = m_clock->Now();
     if (lastRead >= m_deadline)
         return;
     int nodesBetweenReads = 1;
@@ -332,7 +329,7 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     {
         if (nodesSinceRead == nodesBetweenReads)
         {
-            double now = GetHighResTime();
+            double now = m_clock->Now();
             if (now >= m_deadline)
                 return;
             double perNode = (now - lastRead) / nodesSinceRead;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "debug/slice_clock.h"
 #include "tosser/darray.h"
 #include "tosser/fast_list.h"
 #include "tosser/llist.h"
@@ -82,6 +83,8 @@ public:
     // Seconds of search per frame: a tenth of a millisecond per cell of width.
     double FrameBudget() const;
     int QueueSize() const { return m_workQueue.Size(); }
+    // The clock that the budget, the route times and the statistics read.
+    void SetClock(SliceClock& clock) { m_clock = &clock; }
 
 private:
     // What the step rule reads of a step and its target cell's ground: the
@@ -183,6 +186,7 @@ private:
     void BuildPath(GridNavigationRoute* route, int goalX, int goalY);
     void NoteRouteTime(const GridNavigationRoute* route);
 
+    SliceClock* m_clock = &SliceClock::Real();
     DArray<GridNavigationRoute*> m_routes;
     FastList<ObjectId> m_workQueue;
     FastList<float> m_recentRouteTimes;

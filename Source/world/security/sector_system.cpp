@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "debug/debug_utils.h"
-#include "debug/hi_res_time.h"
 #include "profiler/profiler.h"
 #include "tosser/directory.h"
 #include "world/facilities/door.h"
@@ -336,13 +335,13 @@ void SectorSystem::UpdateBroadcast()
     {
         if (m_openHead < m_openList.Size())
         {
-            double start = GetHighResTime();
+            double start = m_clock->Now();
             while (m_openHead < m_openList.Size())
             {
                 // Entries are taken from the front; the list is emptied once all are used.
                 SectorBroadcast entry = m_openList[m_openHead++];
                 BroadcastFromCell(entry.x, entry.y, entry.doors, entry.value);
-                if (GetHighResTime() - start >= BroadcastSliceSeconds)
+                if (m_clock->Now() - start >= BroadcastSliceSeconds)
                     break;
             }
             if (m_openHead >= m_openList.Size())

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data_registry.h"
+#include "debug/slice_clock.h"
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "tosser/darray.h"
@@ -143,6 +144,8 @@ public:
     static Colour GetZoneColour(int zone);
 
     bool IsBroadcastRunning() const { return m_broadcastState != BroadcastIdle; }
+    // The clock that times the flood's slices.
+    void SetClock(SliceClock& clock) { m_clock = &clock; }
 
     void Write(Directory* directory);
     void Read(Directory* directory);
@@ -169,6 +172,7 @@ private:
     // The live sector of that id by a search of every slot, or null.
     Sector* FindSector(int id) const;
 
+    SliceClock* m_clock = &SliceClock::Real();
     int m_width = 0;
     int m_height = 0;
     SectorSystemCell* m_cells = nullptr;

@@ -179,7 +179,9 @@ TEST_F(CellRulesTest, BlockingPropStopsRoutesAndWalkersAlike)
     EXPECT_FALSE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
 }
 
-TEST_F(CellRulesTest, BrokenObjectsAreIgnoredByBothRules)
+// A route passes over broken objects; the question whether a cell is blocked
+// still counts them, as they still stand there.
+TEST_F(CellRulesTest, BrokenObjectsArePassedByRoutesButStillBlockTheCell)
 {
     Door* door = PlaceDoor(WorldObject::TypeJailDoor, Door::ModeLockedShut, 5, 5);
     WorldObject* bars = Place(WorldObject::TypeJailBars, 5.5f, 5.5f);
@@ -190,7 +192,10 @@ TEST_F(CellRulesTest, BrokenObjectsAreIgnoredByBothRules)
     door->m_damage = WorldObject::BrokenDamage;
     bars->m_damage = 1.0f;
     EXPECT_FLOAT_EQ(StepCost(5, 5, 0), 1.0f);
-    EXPECT_FALSE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
+    EXPECT_TRUE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
+    // The bars alone, broken, block the cell too.
+    door->m_mode = Door::ModeNormal;
+    EXPECT_TRUE(Nav()->ObstructionsImpassable(*m_world->GetCell(5, 5), slow, nullptr));
 }
 
 TEST_F(CellRulesTest, ObstructionsImpassableBlocksAndSlows)

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <string>
 
 #include "generated_prison.h"
 #include "navigation_fixture.h"
+#include "stepped_clock.h"
 #include "world/facilities/door.h"
 #include "world/room.h"
 
@@ -281,10 +280,11 @@ TEST_F(GridNavigationTest, SearchByRoomTypeFindsTheNearestFreeRoomCell)
     EXPECT_EQ(Route(none)->m_path.Size(), 0);
 }
 
-// A search by room type has no destination cell until it finds one, so it is
-// not refused for the region or the sector of the cell (-1, -1), the outside:
-// not from a sealed area, nor from a room while prisoners hold the outside.
-TEST_F(GridNavigationTest, SearchByRoomTypeStartsFromAnyRegionAndSector)
+// A search by room type has no destination cell until it finds one: it is
+// tested as the cell (-1, -1), the outside. So it is refused at once from a
+// region the outside does not reach, and from a room while prisoners hold
+// the outside, unless the walker may enter their sectors.
+TEST_F(GridNavigationTest, SearchByRoomTypeIsTestedAgainstTheOutside)
 {
     auto kitchen = [this](int x0, int y0) {
         Room* room = m_world->CreateRoom();
@@ -306,23 +306,44 @@ TEST_F(GridNavigationTest, SearchByRoomTypeStartsFromAnyRegionAndSector)
     WallBox(1, 10, 6, 15);
     kitchen(4, 12);
     RebuildSectors();
+    const Vector2 sealed(2.5f, 11.5f);
+    const Vector2 behindDoor(10.5f, 4.5f);
     ASSERT_NE(Sectors()->GetCell(2, 12).m_regionColour, 0);
     ASSERT_NE(Sectors()->GetCell(10, 4).m_sectorId, 0);
-    Sectors()->GetSector(0)->m_controller = -100.0f;
 
     struct Case
     {
         Vector2 from;
-        int kitchenX;
-    } const cases[] = {{Vector2(2.5f, 11.5f), 4}, {Vector2(10.5f, 4.5f), 12}};
+        bool prisonersHoldTheOutside;
+        int flags;
+        bool found;
+    } const cases[] = {
+        {sealed, false, 0, false},
+        {behindDoor, false, 0, true},
+        {behindDoor, true, 0, false},
+        {behindDoor, true, GridNavigationSystem::FlagEnterDominated, true},
+    };
     for (const Case& c : cases)
     {
-        ObjectId id = Nav()->NewRoute(c.from, MaterialLibrary::ZoneKitchen, ObjectId(), 0);
-        RunRoutes();
+        Sectors()->GetSector(0)->m_controller = c.prisonersHoldTheOutside ? -100.0f : 0.0f;
+        ObjectId id = Nav()->NewRoute(c.from, MaterialLibrary::ZoneKitchen, ObjectId(), c.flags);
         NavRoute* route = Route(id);
-        ASSERT_EQ(route->m_result, NavRoute::ResultFound) << c.from.x << "," << c.from.y;
+        Nav()->AdvanceRoute(route);
+        std::string what = std::to_string(c.from.x) + "," + std::to_string(c.from.y) + " flags " +
+                           std::to_string(c.flags);
+        if (!c.found)
+        {
+            // Refused in the first step, without a search.
+            EXPECT_EQ(route->m_state, NavRoute::StateClosing) << what;
+            EXPECT_EQ(route->m_result, NavRoute::ResultFailed) << what;
+            RunRoutes();
+            continue;
+        }
+        RunRoutes();
+        ASSERT_EQ(route->m_result, NavRoute::ResultFound) << what;
         int x = static_cast<int>(route->m_to.x);
-        EXPECT_TRUE(x == c.kitchenX || x == c.kitchenX + 1) << x;
+        EXPECT_TRUE(x == 12 || x == 13) << what << ": " << x;
+        Nav()->ReleaseRoute(id);
     }
 }
 
@@ -427,18 +448,28 @@ TEST(GridNavigationOpenListTest, HandsOutAscendingFNewestFirstAmongEquals)
 }
 
 // A narrow, tall map: the search for its far end cannot finish in one frame
-// of its small budget, so the route is suspended between frames.
+// of its small budget, so the route is suspended between frames. The clock
+// moves on at every reading, so a frame holds the same work in every build.
 class GridNavigationSliceTest : public NavigationFixture
 {
 protected:
-    void SetUp() override { MakeWorld(4, 1000); }
+    // A frame's budget on this map lasts eight readings of the clock.
+    static constexpr double kSecondsPerReading = 0.00005;
+
+    void SetUp() override
+    {
+        MakeWorld(4, 1000);
+        Nav()->SetClock(m_clock);
+    }
+
+    SteppedClock m_clock{kSecondsPerReading};
 };
 
 TEST_F(GridNavigationSliceTest, RouteAskedWhileAnotherIsSuspendedFinishesBoth)
 {
     ObjectId longRoute = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(3.5f, 999.5f), ObjectId(), 0, 1.0f);
     Nav()->Update();
-    ASSERT_EQ(Route(longRoute)->m_state, NavRoute::StateRouting) << "the search was expected to span frames";
+    ASSERT_EQ(Route(longRoute)->m_state, NavRoute::StateRouting);
 
     ObjectId shortRoute = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(2.5f, 3.5f), ObjectId(), 0, 1.0f);
     // A priority request waits behind the suspended search, whose nodes
@@ -446,11 +477,9 @@ TEST_F(GridNavigationSliceTest, RouteAskedWhileAnotherIsSuspendedFinishesBoth)
     ObjectId urgent =
         Nav()->NewRoute(Vector2(3.5f, 0.5f), Vector2(0.5f, 4.5f), ObjectId(), GridNavigationSystem::FlagPriority, 1.0f);
     Nav()->Update();
-    if (Route(longRoute)->m_state == NavRoute::StateRouting)
-    {
-        EXPECT_EQ(Route(urgent)->m_state, NavRoute::StateInitialising);
-    }
-    RunRoutes();
+    ASSERT_EQ(Route(longRoute)->m_state, NavRoute::StateRouting);
+    EXPECT_EQ(Route(urgent)->m_state, NavRoute::StateInitialising);
+    EXPECT_GT(RunRoutes(), 2);
     ASSERT_EQ(Route(longRoute)->m_result, NavRoute::ResultFound);
     ExpectWholePath(*Route(longRoute), WorldPosition(0, 0), WorldPosition(3, 999));
     ASSERT_EQ(Route(shortRoute)->m_result, NavRoute::ResultFound);
@@ -465,22 +494,19 @@ class GridNavigationLargeMapTest : public NavigationFixture
 {
 protected:
     static constexpr int kRoutes = 1000;
-    // Room for one node expansion or one state step beyond the budget.
-    static constexpr double kSliceToleranceSeconds = 0.002;
-    // At most one frame in this many may run long: on a busy machine a
-    // thread is sometimes held up mid-frame whatever it runs.
-    static constexpr int kStalledFramesPerLongFrame = 20;
+    // A frame's budget on this map lasts two hundred readings of the clock.
+    static constexpr double kSecondsPerReading = 0.0001;
+    // A frame reads the clock past its budget once to find the deadline
+    // passed, then once each as the search and the frame wind up.
+    static constexpr int kReadingsPastTheBudget = 3;
 
-    // Time this thread ran: a frame must not run past its budget, however
-    // long the machine keeps it waiting.
-    static double ThreadSeconds()
+    void SetUp() override
     {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        MakeWorld(200, 160);
+        Nav()->SetClock(m_clock);
     }
 
-    void SetUp() override { MakeWorld(200, 160); }
+    SteppedClock m_clock{kSecondsPerReading};
 };
 
 TEST_F(GridNavigationLargeMapTest, ThousandQueuedRoutesAllFinishWithinTheFrameBudget)
@@ -498,20 +524,19 @@ TEST_F(GridNavigationLargeMapTest, ThousandQueuedRoutesAllFinishWithinTheFrameBu
         ids.push_back(Nav()->NewRoute(from, prison.RandomOpenPoint(), ObjectId(), flags[i % 3], 1.0f));
     }
 
-    const double allowed = Nav()->FrameBudget() + kSliceToleranceSeconds;
+    // The test reads the clock once before and once after each frame; half
+    // a reading more allows for the rounding of the sums.
+    const double allowed = Nav()->FrameBudget() + (kReadingsPastTheBudget + 2.5) * kSecondsPerReading;
     int frames = 0;
-    int longFrames = 0;
     while (Nav()->QueueSize() > 0 && frames < kMaxFrames)
     {
-        double start = ThreadSeconds();
+        double start = m_clock.Now();
         Nav()->Update();
-        if (ThreadSeconds() - start > allowed)
-            ++longFrames;
+        ASSERT_LE(m_clock.Now() - start, allowed) << "frame " << frames;
         ++frames;
     }
     EXPECT_EQ(Nav()->QueueSize(), 0);
     EXPECT_GT(frames, 1);
-    EXPECT_LE(longFrames, std::max(1, frames / kStalledFramesPerLongFrame)) << "of " << frames << " frames";
 
     for (size_t i = 0; i < ids.size(); ++i)
     {

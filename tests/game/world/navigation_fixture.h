@@ -37,15 +37,18 @@ protected:
         }
     }
 
-    // Recomputes the sector map to the end, as the frames after a wall change would.
-    void RebuildSectors()
+    // Recomputes the sector map to the end, as the frames after a wall
+    // change would; the frame count.
+    int RebuildSectors()
     {
         m_world->m_wallsChanged = true;
         Sectors()->Update(0.0f);
         m_world->m_wallsChanged = false;
-        for (int frame = 0; frame < kMaxFrames && Sectors()->IsBroadcastRunning(); ++frame)
+        int frames = 1;
+        for (; frames < kMaxFrames && Sectors()->IsBroadcastRunning(); ++frames)
             Sectors()->Update(0.0f);
-        ASSERT_FALSE(Sectors()->IsBroadcastRunning());
+        EXPECT_FALSE(Sectors()->IsBroadcastRunning());
+        return frames;
     }
 
     // Frames of the route finder until nothing is queued; the frame count.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "navigation_fixture.h"
+#include "stepped_clock.h"
 #include "tosser/directory.h"
 #include "world/facilities/door.h"
 #include "world/room.h"
@@ -175,6 +177,32 @@ TEST_F(SectorSystemTest, SealedAreasBecomeRegionsAndTheMapAlwaysFinishes)
             squares += s->m_numSquares;
     }
     EXPECT_EQ(squares, kWidth * kHeight);
+}
+
+// The flood stops when its slice of time is spent and goes on in the next
+// frame; however it is cut up, it draws the same map.
+TEST_F(SectorSystemTest, FloodCutIntoSlicesDrawsTheSameMap)
+{
+    RoomWithDoor();
+    WallBox(1, 10, 5, 14);
+    Indoor(16, 2, 19, 6);
+    SteppedClock stopped(0.0);
+    Sectors()->SetClock(stopped);
+    int wholeFrames = RebuildSectors();
+    std::vector<SectorSystemCell> whole;
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        whole.push_back(Sectors()->GetCell(i % kWidth, i / kWidth));
+
+    // Three cells to a slice.
+    SteppedClock stepped(SectorSystem::BroadcastSliceSeconds / 3.0);
+    Sectors()->SetClock(stepped);
+    EXPECT_GT(RebuildSectors(), wholeFrames + kWidth * kHeight / 4);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+    {
+        const SectorSystemCell& cell = Sectors()->GetCell(i % kWidth, i / kWidth);
+        ASSERT_EQ(cell.m_sectorId, whole[i].m_sectorId) << i % kWidth << "," << i / kWidth;
+        ASSERT_EQ(cell.m_regionColour, whole[i].m_regionColour) << i % kWidth << "," << i / kWidth;
+    }
 }
 
 TEST_F(SectorSystemTest, SectorsKeepTheirIdentityWhenWallsChangeElsewhere)

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -78,6 +79,36 @@ bool ReadFileCrc(FILE* file, int64_t position, uint32_t& crc)
     }
 }
 
+// libarchive hands out an entry's name in the character set of the calling
+// thread's locale, and a name that set cannot hold comes out as none at all:
+// under the C locale every name that is not ASCII would be lost. So while an
+// archive is read, this thread runs in a UTF-8 locale, and names are kept in
+// UTF-8, whatever locale the process runs in.
+class Utf8LocaleOnThisThread
+{
+public:
+    Utf8LocaleOnThisThread() : m_utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0)))
+    {
+        if (m_utf8)
+            m_previous = uselocale(m_utf8);
+        else
+            AppDebugOut("UncompressedArchiveRAR WARNING : no UTF-8 locale; names that are not ASCII are left out\n");
+    }
+    ~Utf8LocaleOnThisThread()
+    {
+        if (!m_utf8)
+            return;
+        uselocale(m_previous);
+        freelocale(m_utf8);
+    }
+    Utf8LocaleOnThisThread(const Utf8LocaleOnThisThread&) = delete;
+    Utf8LocaleOnThisThread& operator=(const Utf8LocaleOnThisThread&) = delete;
+
+private:
+    locale_t m_utf8;
+    locale_t m_previous = static_cast<locale_t>(0);
+};
+
 const char* ErrorText(archive* reader)
 {
     const char* text = archive_error_string(reader);
@@ -131,6 +162,7 @@ MemMappedFileRAR::~MemMappedFileRAR()
 
 UncompressedArchiveRAR::UncompressedArchiveRAR(const std::string& archiveName) : m_archiveName(archiveName)
 {
+    Utf8LocaleOnThisThread utf8Names;
     archive* reader = archive_read_new();
     archive_read_support_format_rar(reader);
     if (archive_read_open_filename(reader, archiveName.c_str(), kReadBlockSize) != ARCHIVE_OK)
@@ -159,7 +191,7 @@ UncompressedArchiveRAR::UncompressedArchiveRAR(const std::string& archiveName) :
             break;
         }
         if (result == ARCHIVE_FAILED)
-            ReportDamaged(archive_entry_pathname(entry), ErrorText(reader));
+            ReportDamaged(archive_entry_pathname_utf8(entry), ErrorText(reader));
         else
             ExtractEntry(reader, entry, headers);
     }
@@ -170,7 +202,7 @@ UncompressedArchiveRAR::UncompressedArchiveRAR(const std::string& archiveName) :
 
 void UncompressedArchiveRAR::ExtractEntry(archive* reader, archive_entry* entry, FILE* headers)
 {
-    const char* name = archive_entry_pathname(entry);
+    const char* name = archive_entry_pathname_utf8(entry);
     if (!name)
     {
         ReportDamaged(name, "unreadable name");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -99,6 +100,34 @@ TEST_F(RarArchive, StoredEntriesBecomeFilesInArchiveOrder)
             EXPECT_EQ(Bytes(files[3]), std::string("\0\xff\x01", 3));
         }
     }
+}
+
+// Names that are not ASCII come out in UTF-8 whatever the process's locale:
+// the C locale, which a process run under LANG=C has, and a UTF-8 one.
+TEST_F(RarArchive, NamesComeOutInUtf8WhateverTheLocale)
+{
+    StoredRarWriter writer;
+    writer.AddFileWithUnicodeName("\u30c7\u30fc\u30bf/\u56da\u4eba\u306e\u540d\u7c3f.txt", "roll");
+    writer.AddFileWithUnicodeName("\u770b\u5b88.png", "guard");
+    writer.AddFile("plain.txt", "plain");
+    const std::string path = WriteFile("names.rar", writer.Finish());
+    const std::vector<std::string> names = {"\u30c7\u30fc\u30bf/\u56da\u4eba\u306e\u540d\u7c3f.txt",
+                                            "\u770b\u5b88.png", "plain.txt"};
+
+    const std::string processLocale = setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"})
+    {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(setlocale(LC_ALL, locale), nullptr);
+        Unpacked unpacked = Unpack(path);
+        EXPECT_EQ(unpacked.archive->m_numDamagedFiles, 0);
+        EXPECT_EQ(unpacked.Names(), names);
+        ASSERT_EQ(unpacked.archive->m_files.Size(), 3);
+        EXPECT_EQ(Bytes(unpacked.archive->m_files[0]), "roll");
+        EXPECT_EQ(Bytes(unpacked.archive->m_files[1]), "guard");
+        EXPECT_EQ(unpacked.log, "");
+    }
+    setlocale(LC_ALL, processLocale.c_str());
 }
 
 TEST_F(RarArchive, CompressedEntriesUnpackWhole)

@@ -39,6 +39,29 @@ public:
 
     void AddDirectory(const std::string& name) { AddEntry(name, std::string(), 0, true); }
 
+    // A file whose name is written as archivers write names that are not
+    // ASCII: an 8-bit form ('?' for every other character), a zero byte, and
+    // the name in UTF-16 in the archivers' packed form. The name is given in
+    // UTF-8 and must lie in the Basic Multilingual Plane.
+    void AddFileWithUnicodeName(const std::string& utf8Name, const std::string& data)
+    {
+        std::u16string wide = Utf16(utf8Name);
+        std::string field;
+        for (char16_t c : wide)
+            field.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+        field.push_back('\0');
+        Put8(field, 0);  // the high byte that mode 1 would use
+        // Mode 2 for every character: its two bytes, low first; four modes
+        // to a flag byte, first in the highest bits.
+        for (size_t i = 0; i < wide.size(); ++i)
+        {
+            if (i % 4 == 0)
+                Put8(field, 0xaa);
+            Put16(field, static_cast<uint16_t>(wide[i]));
+        }
+        AddBlock(kFileBlockType, field, data, Crc32(data), false, kUnicodeName);
+    }
+
     // A service block (an archive comment, say) that carries no entry.
     void AddServiceBlock(const std::string& name, const std::string& data)
     {
@@ -78,6 +101,7 @@ private:
     static constexpr uint8_t kServiceBlockType = 0x7a;
     static constexpr uint16_t kLongBlock = 0x8000;
     static constexpr uint16_t kDirectoryFlags = 0x00e0;
+    static constexpr uint16_t kUnicodeName = 0x0200;
     static constexpr uint8_t kVersion29 = 29;
     static constexpr uint8_t kMethodStored = 0x30;
     static constexpr uint32_t kDosTime = 0x5a210000;
@@ -88,7 +112,8 @@ private:
         AddBlock(kFileBlockType, name, data, crc, directory);
     }
 
-    void AddBlock(uint8_t type, const std::string& name, const std::string& data, uint32_t crc, bool directory)
+    void AddBlock(uint8_t type, const std::string& name, const std::string& data, uint32_t crc, bool directory,
+                  uint16_t extraFlags = 0)
     {
         uint32_t attributes;
         if (m_host == HostWin32)
@@ -98,7 +123,7 @@ private:
 
         std::string head;
         Put8(head, type);
-        Put16(head, static_cast<uint16_t>(kLongBlock | (directory ? kDirectoryFlags : 0)));
+        Put16(head, static_cast<uint16_t>(kLongBlock | (directory ? kDirectoryFlags : 0) | extraFlags));
         Put16(head, static_cast<uint16_t>(kFileHeaderFixedSize + name.size()));
         Put32(head, static_cast<uint32_t>(data.size()));  // packed size
         Put32(head, static_cast<uint32_t>(data.size()));  // unpacked size
@@ -126,6 +151,22 @@ private:
     {
         m_bytes += HeaderCrc(head);
         m_bytes += head;
+    }
+
+    static std::u16string Utf16(const std::string& utf8)
+    {
+        std::u16string out;
+        for (size_t i = 0; i < utf8.size();)
+        {
+            unsigned char lead = static_cast<unsigned char>(utf8[i]);
+            int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : 3;
+            char16_t c = static_cast<char16_t>(length == 1 ? lead : length == 2 ? lead & 0x1f : lead & 0x0f);
+            for (int k = 1; k < length && i + k < utf8.size(); ++k)
+                c = static_cast<char16_t>((c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3f));
+            out.push_back(c);
+            i += static_cast<size_t>(length);
+        }
+        return out;
     }
 
     static void Put8(std::string& s, uint8_t v) { s.push_back(static_cast<char>(v)); }

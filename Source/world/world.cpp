@@ -1088,7 +1088,9 @@ Stack* World::MakePile(const Vector2& pos, int contents, int subType)
 ObjectId World::ConsiderStackingObject(const ObjectId& id)
 {
     WorldObject* object = GetObject(id);
-    if (!object || MaterialLibrary::GetObject(object->m_type).m_maxStackSize < 2)
+    // An object marked for deletion went into a pile already and stands for
+    // nothing more: it is as good as gone.
+    if (!object || object->m_delete || MaterialLibrary::GetObject(object->m_type).m_maxStackSize < 2)
         return id;
 
     const DArray<ObjectId>& listed = GetCell(TruncCoord(object->m_pos.x), TruncCoord(object->m_pos.y))->m_objects;

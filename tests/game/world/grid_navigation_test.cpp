@@ -105,6 +105,54 @@ TEST_F(GridNavigationTest, DoorsByModeAndByPerson)
     }
 }
 
+// An indoor hall across the way, open at both ends: the way through is
+// shorter than the way round. Who may take it depends on the hall's zone
+// and on who walks; a walker who avoids indoor cells pays double in it and
+// so goes round.
+TEST_F(GridNavigationTest, RoutesKeepToSectorRulesAndAvoidIndoorCells)
+{
+    struct Case
+    {
+        int zone;
+        int flags;
+        bool throughHall;
+    } const cases[] = {
+        {Sector::ZoneNone, 0, true},
+        {Sector::ZoneStaffOnly, 0, false},
+        {Sector::ZoneStaffOnly, GridNavigationSystem::FlagStaffOnlyZone, true},
+        {Sector::ZoneNone, GridNavigationSystem::FlagAvoidIndoors, false},
+    };
+    for (const Case& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        WallBox(4, 3, 15, 7);
+        SetMaterial(4, 5, MaterialLibrary::MaterialConcreteFloor);
+        SetMaterial(15, 5, MaterialLibrary::MaterialConcreteFloor);
+        for (int x = 5; x <= 14; ++x)
+        {
+            for (int y = 4; y <= 6; ++y)
+                m_world->GetCell(x, y)->m_indoor = true;
+        }
+        RebuildSectors();
+        Sector* hall = Sectors()->GetSector(10, 5);
+        ASSERT_NE(hall, nullptr);
+        ASSERT_NE(hall->m_id, Sectors()->GetCell(1, 5).m_sectorId);
+        hall->m_zone = c.zone;
+
+        ObjectId id = Nav()->NewRoute(Vector2(1.5f, 5.5f), Vector2(18.5f, 5.5f), ObjectId(), c.flags, 1.0f);
+        RunRoutes();
+        NavRoute* route = Route(id);
+        std::string what = "zone " + std::to_string(c.zone) + " flags " + std::to_string(c.flags);
+        ASSERT_EQ(route->m_result, NavRoute::ResultFound) << what;
+        ExpectWholePath(*route, WorldPosition(1, 5), WorldPosition(18, 5));
+        std::vector<WorldPosition> cells = PathCells(*route);
+        bool inHall = std::any_of(cells.begin(), cells.end(), [](const WorldPosition& p) {
+            return p.x >= 5 && p.x <= 14 && p.y >= 4 && p.y <= 6;
+        });
+        EXPECT_EQ(inHall, c.throughHall) << what;
+    }
+}
+
 TEST_F(GridNavigationTest, WaypointsKeepTheStartsPlaceInsideEachCell)
 {
     ObjectId id = Nav()->NewRoute(Vector2(2.1f, 2.4f), Vector2(5.5f, 2.5f), ObjectId(), 0, 1.0f);

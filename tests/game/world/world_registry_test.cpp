@@ -644,6 +644,39 @@ TEST_F(StackingTest, AnObjectDroppedOnAPileIsMarkedNotFreed)
     EXPECT_EQ(pile->m_quantity, 7);
 }
 
+// Items taken into a pile are only marked until the world's next update;
+// until then they must form no second pile, neither with another dropped
+// item nor when dropped again themselves, even once their pile is gone.
+TEST_F(StackingTest, ItemsTakenIntoAPileFormNoSecondPile)
+{
+    WorldObject* first = AddItem(4.5f, 4.5f);
+    WorldObject* second = AddItem(4.5f, 4.5f);
+    Stack* pile = PileAt(m_world->ConsiderStackingObject(second->m_id));
+    ASSERT_NE(pile, nullptr);
+    ProbeEntity* carrier = new ProbeEntity;
+    carrier->m_pos.Set(4.5f, 4.5f);
+    m_world->AddObject(carrier);
+    pile->NotifyCarried(carrier->m_id);
+
+    WorldObject* next = AddItem(4.5f, 4.5f);
+    EXPECT_FALSE(m_world->ConsiderStackingObject(next->m_id).IsValid());
+    EXPECT_FALSE(next->m_delete);
+    EXPECT_TRUE(m_world->ConsiderStackingObject(first->m_id) == first->m_id);
+    EXPECT_EQ(pile->m_quantity, 2);
+
+    // Dropped again beside a loose item, or onto a pile, a taken item stays
+    // in its own pile.
+    pile->NotifyDropped();
+    pile->m_pos.Set(8.5f, 8.5f);
+    pile->Update(0.0f);
+    EXPECT_TRUE(m_world->ConsiderStackingObject(second->m_id) == second->m_id);
+    EXPECT_FALSE(next->m_delete);
+    Stack* other = AddPile(4.5f, 4.5f, m_itemType, 3);
+    EXPECT_TRUE(m_world->ConsiderStackingObject(first->m_id) == first->m_id);
+    EXPECT_EQ(other->m_quantity, 3);
+    EXPECT_EQ(pile->m_quantity, 2);
+}
+
 TEST_F(StackingTest, ADroppedPileIsLeftAsItIs)
 {
     // Piles themselves do not pile (their template's MaxStackSize is 1):

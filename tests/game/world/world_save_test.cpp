@@ -226,6 +226,39 @@ TEST_F(WorldSaveTest, CarriedObjectsStayWithTheirCarrier)
     EXPECT_FALSE(m_world->GetObject(strayId)->m_carrierId.IsValid());
 }
 
+// A carrier that is still there but no longer holds the object, a person's
+// hands or a container's slots, lets go of it on loading; one that holds it
+// keeps it.
+TEST_F(WorldSaveTest, ObjectsTheirCarrierNoLongerHoldsAreDroppedOnLoading)
+{
+    WorldObject* person = Place(WorldObject::TypeEntityWorkman, 5.5f, 5.5f);
+    WorldObject* fridge = Place(WorldObject::TypeFridge, 9.5f, 5.5f);
+    WorldObject* loaded = Place(WorldObject::TypeBench, 1.5f, 1.5f);
+    fridge->LoadObjectInto(loaded->m_id, 0);
+    ASSERT_TRUE(fridge->IsCarrying(loaded->m_id));
+    WorldObject* handsLetGo = Place(WorldObject::TypeFoodTray, 5.5f, 5.5f);
+    handsLetGo->NotifyCarried(person->m_id);
+    WorldObject* slotLetGo = Place(WorldObject::TypeBench, 9.5f, 5.5f);
+    slotLetGo->NotifyLoadedInto(fridge->m_id);
+    ASSERT_TRUE(handsLetGo->IsBeingCarried());
+    ASSERT_TRUE(slotLetGo->m_carrierId == fridge->m_id);
+    const ObjectId fridgeId = fridge->m_id;
+    const ObjectId loadedId = loaded->m_id;
+    const ObjectId handsId = handsLetGo->m_id;
+    const ObjectId slotId = slotLetGo->m_id;
+
+    Reload();
+
+    EXPECT_TRUE(m_world->GetObject(loadedId)->m_carrierId == fridgeId);
+    for (const ObjectId& id : {handsId, slotId})
+    {
+        WorldObject* object = m_world->GetObject(id);
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->m_carrierId.IsValid()) << object->m_type;
+        EXPECT_FALSE(object->IsBeingCarried()) << object->m_type;
+    }
+}
+
 TEST_F(WorldSaveTest, OldMapsAreRepairedOnceAndThenLoadUnchanged)
 {
     // Written as an old map: objects by their top-left corner, no origin.

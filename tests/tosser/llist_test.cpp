@@ -151,8 +151,9 @@ TEST(LListTest, OnlyEmptyAndDeleteDeletesPointees) {
     list.PutDataAtEnd(new int(3));
     list.EmptyAndDelete();
     EXPECT_EQ(list.Size(), 0);
-    list.PutDataAtEnd(kept);  // the emptied list still links correctly
-    EXPECT_EQ(list.GetData(0), kept);
+    int last = 4;
+    list.PutDataAtEnd(&last);  // the emptied list still links correctly
+    EXPECT_EQ(list.GetData(0), &last);
 }
 
 }  // namespace

@@ -210,9 +210,12 @@ TEST_F(GridNavigationTest, SealedAreaAndInvalidRequestsFailAtOnceWithoutSearchin
     for (const Case& c : cases)
     {
         ObjectId id = Nav()->NewRoute(c.from, c.to, ObjectId(), 0, 1.0f);
-        Nav()->Update();
         NavRoute* route = Route(id);
         ASSERT_NE(route, nullptr);
+        // Refused in the first step, without a search.
+        Nav()->AdvanceRoute(route);
+        EXPECT_EQ(route->m_state, NavRoute::StateClosing);
+        RunRoutes();
         EXPECT_EQ(route->m_state, NavRoute::StateDone);
         EXPECT_EQ(route->m_result, NavRoute::ResultFailed);
         EXPECT_EQ(route->m_path.Size(), 0);
@@ -427,18 +430,6 @@ TEST_F(GridNavigationTest, ReleasedRoutesAreGoneAndTheirQueuedIdsAreDropped)
     EXPECT_EQ(Nav()->GetRoute(ObjectId(900, 3)), nullptr);
 }
 
-TEST_F(GridNavigationTest, ReleasingTheSuspendedSearchLetsTheNextOneRun)
-{
-    MakeWorld(4, 1000);
-    ObjectId first = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(3.5f, 999.5f), ObjectId(), 0, 1.0f);
-    ObjectId second = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(0.5f, 5.5f), ObjectId(), 0, 1.0f);
-    Nav()->Update();
-    Nav()->ReleaseRoute(first);
-    RunRoutes();
-    EXPECT_EQ(Route(second)->m_result, NavRoute::ResultFound);
-    ExpectWholePath(*Route(second), WorldPosition(0, 0), WorldPosition(0, 5));
-}
-
 TEST_F(GridNavigationTest, CountsRoutesToACellAndReportsItsBacklog)
 {
     int backlog = -1;
@@ -534,6 +525,18 @@ TEST_F(GridNavigationSliceTest, RouteAskedWhileAnotherIsSuspendedFinishesBoth)
     ExpectWholePath(*Route(shortRoute), WorldPosition(0, 0), WorldPosition(2, 3));
     ASSERT_EQ(Route(urgent)->m_result, NavRoute::ResultFound);
     ExpectWholePath(*Route(urgent), WorldPosition(3, 0), WorldPosition(0, 4));
+}
+
+TEST_F(GridNavigationSliceTest, ReleasingTheSuspendedSearchLetsTheNextOneRun)
+{
+    ObjectId first = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(3.5f, 999.5f), ObjectId(), 0, 1.0f);
+    ObjectId second = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(0.5f, 5.5f), ObjectId(), 0, 1.0f);
+    Nav()->Update();
+    ASSERT_EQ(Route(first)->m_state, NavRoute::StateRouting);
+    Nav()->ReleaseRoute(first);
+    RunRoutes();
+    EXPECT_EQ(Route(second)->m_result, NavRoute::ResultFound);
+    ExpectWholePath(*Route(second), WorldPosition(0, 0), WorldPosition(0, 5));
 }
 
 // A generated prison of cell blocks on a large map, with a thousand requests

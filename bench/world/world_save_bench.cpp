@@ -1,5 +1,6 @@
-// Saving and loading a full prison, beside the raw write and read of the same
-// bytes: the difference is what the world's own serialising costs.
+// Building, saving, loading and closing a full prison at three sizes, with
+// the raw write and read of its map file: the difference is what the world's
+// own serialising costs. Objects per second should hold at every size.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -9,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "app.h"
 #include "filesys/file_system.h"
@@ -20,33 +23,53 @@
 namespace
 {
 
-constexpr int kMapSide = 150;
+// Sides of the square maps measured: building, loading and closing should
+// each cost the same per object at every size.
+constexpr int kMapSides[] = {150, 300, 600};
 constexpr uint64_t kSeed = 424242;
-// Walled cell blocks in rows and columns; each holds two rows of a bed, a
-// toilet and a prisoner, with guards, boxes and lights in the corridors.
+// Walled cell blocks in rows and columns up to this far from the far edges;
+// each holds two rows of a bed, a toilet and a prisoner, with guards, boxes
+// and lights in the corridors.
 constexpr int kBlockSize = 4;
 constexpr int kFirstBlock = 4;
-constexpr int kLastBlock = 120;
+constexpr int kMarginAfterLastBlock = 30;
 const int kCellObjects[] = {WorldObject::TypeBed, WorldObject::TypeToilet, WorldObject::TypeEntityPrisoner};
 const int kCorridorObjects[] = {WorldObject::TypeEntityGuard, WorldObject::TypeBox, WorldObject::TypeLight};
 
-// A 150 x 150 prison built once, with its map file in a temporary save folder.
-class BenchPrison
+// A temporary home for the whole run: the save folder under it is found
+// once and kept.
+class BenchHome
 {
 public:
-    BenchPrison()
+    BenchHome()
     {
         std::filesystem::current_path(HALVORN_SOURCE_ROOT);
         char pattern[] = "/tmp/halvorn_bench_world_XXXXXX";
         if (mkdtemp(pattern))
-            m_home = pattern;
-        setenv("HOME", m_home.c_str(), 1);
+            m_path = pattern;
+        setenv("HOME", m_path.c_str(), 1);
+    }
+    ~BenchHome()
+    {
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path);
+    }
+
+private:
+    std::string m_path;
+};
+
+// A prison of one side built once, with its map file in the save folder.
+class BenchPrison
+{
+public:
+    explicit BenchPrison(int side) : m_side(side)
+    {
+        static BenchHome home;
         g_fileSystem = &m_fileSystem;
 
-        m_app.m_world = new World;
-        m_app.m_world->Initialise(kMapSide, kMapSide);
-        m_app.m_world->GenerateNewWorld(kSeed);
         Build();
+        m_objects = CountObjects();
         m_path = App::GetMapPath("bench");
         m_app.SaveMap(m_path);
         std::ifstream file(m_path, std::ios::binary);
@@ -57,8 +80,21 @@ public:
     {
         m_app.CloseMap();
         g_fileSystem = nullptr;
-        if (!m_home.empty())
-            std::filesystem::remove_all(m_home);
+        std::filesystem::remove(m_path);
+    }
+
+    // A new world of the side, generated, with the prison built on it.
+    void Build()
+    {
+        m_app.m_world = new World;
+        m_app.m_world->Initialise(m_side, m_side);
+        m_app.m_world->GenerateNewWorld(kSeed);
+        const int lastBlock = m_side - kMarginAfterLastBlock;
+        for (int bx = kFirstBlock; bx < lastBlock; bx += kBlockSize + 1)
+        {
+            for (int by = kFirstBlock; by < lastBlock; by += kBlockSize + 1)
+                BuildBlock(bx, by);
+        }
     }
 
     int CountObjects() const
@@ -69,9 +105,21 @@ public:
         return count;
     }
 
+    // Figures shown beside each benchmark: objects handled per second, and
+    // the prison's size.
+    void Report(benchmark::State& state, bool bytes) const
+    {
+        state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * m_objects);
+        if (bytes)
+            state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * m_bytes.size());
+        state.counters["objects"] = m_objects;
+        state.counters["file_bytes"] = static_cast<double>(m_bytes.size());
+    }
+
     FileSystem m_fileSystem;
     App m_app;
-    std::string m_home;
+    const int m_side;
+    int m_objects = 0;
     std::string m_path;
     std::string m_bytes;
 
@@ -81,49 +129,60 @@ private:
         MaterialLibrary::ApplyObject(x, y, Vector2(0.0f, 1.0f), type, false);
     }
 
-    void Build()
+    void BuildBlock(int bx, int by)
     {
-        for (int bx = kFirstBlock; bx < kLastBlock; bx += kBlockSize + 1)
+        CreateZone(bx, by, kBlockSize, kBlockSize, MaterialLibrary::MaterialConcreteTiles,
+                   MaterialLibrary::MaterialConcreteWall, MaterialLibrary::ZoneCell);
+        for (int x = bx; x <= bx + kBlockSize; ++x)
+            for (int y = by; y <= by + kBlockSize; ++y)
+                m_app.m_world->GetCell(x, y)->m_indoor = true;
+        for (int row = by + 1; row < by + kBlockSize; row += 2)
         {
-            for (int by = kFirstBlock; by < kLastBlock; by += kBlockSize + 1)
-            {
-                CreateZone(bx, by, kBlockSize, kBlockSize, MaterialLibrary::MaterialConcreteTiles,
-                           MaterialLibrary::MaterialConcreteWall, MaterialLibrary::ZoneCell);
-                for (int x = bx; x <= bx + kBlockSize; ++x)
-                    for (int y = by; y <= by + kBlockSize; ++y)
-                        m_app.m_world->GetCell(x, y)->m_indoor = true;
-                for (int row = by + 1; row < by + kBlockSize; row += 2)
-                {
-                    for (int i = 0; i < 3; ++i)
-                        Place(kCellObjects[i], bx + 1 + i, row);
-                    Place(kCorridorObjects[(bx + row) % 3], bx + kBlockSize + 1, row);
-                }
-            }
+            for (int i = 0; i < 3; ++i)
+                Place(kCellObjects[i], bx + 1 + i, row);
+            Place(kCorridorObjects[(bx + row) % 3], bx + kBlockSize + 1, row);
         }
     }
 };
 
-BenchPrison& Prison()
+// The prison of the side asked for; one at a time, as the largest is big.
+BenchPrison& Prison(int side)
 {
-    static BenchPrison prison;
-    return prison;
+    static std::unique_ptr<BenchPrison> prison;
+    if (!prison || prison->m_side != side)
+    {
+        prison.reset();
+        prison = std::make_unique<BenchPrison>(side);
+    }
+    return *prison;
+}
+
+void BM_BuildMap(benchmark::State& state)
+{
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        prison.m_app.CloseMap();
+        state.ResumeTiming();
+        prison.Build();
+    }
+    prison.Report(state, false);
 }
 
 void BM_SaveMap(benchmark::State& state)
 {
-    BenchPrison& prison = Prison();
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
     for (auto _ : state)
         prison.m_app.SaveMap(prison.m_path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * prison.m_bytes.size());
-    state.counters["objects"] = prison.CountObjects();
-    state.counters["file_bytes"] = static_cast<double>(prison.m_bytes.size());
+    prison.Report(state, true);
 }
 
 // The file part of a save alone: the same bytes, written beside the map,
 // forced to disk and renamed over it.
 void BM_RawWrite(benchmark::State& state)
 {
-    BenchPrison& prison = Prison();
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
     std::string temp = prison.m_path + ".tmp";
     for (auto _ : state)
     {
@@ -142,18 +201,24 @@ void BM_RawWrite(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * prison.m_bytes.size());
 }
 
+// Loading into an application without a map, so that closing the old one
+// is not counted.
 void BM_LoadMap(benchmark::State& state)
 {
-    BenchPrison& prison = Prison();
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
     for (auto _ : state)
+    {
+        state.PauseTiming();
+        prison.m_app.CloseMap();
+        state.ResumeTiming();
         prison.m_app.LoadMap(prison.m_path);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * prison.m_bytes.size());
-    state.counters["objects"] = prison.CountObjects();
+    }
+    prison.Report(state, true);
 }
 
 void BM_RawRead(benchmark::State& state)
 {
-    BenchPrison& prison = Prison();
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
     std::string bytes;
     for (auto _ : state)
     {
@@ -164,9 +229,33 @@ void BM_RawRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * prison.m_bytes.size());
 }
 
-BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+void BM_CloseMap(benchmark::State& state)
+{
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        prison.m_app.LoadMap(prison.m_path);
+        state.ResumeTiming();
+        prison.m_app.CloseMap();
+    }
+    prison.m_app.LoadMap(prison.m_path);
+    prison.Report(state, false);
+}
+
+// Every benchmark of one side before the next side, so that each prison is
+// built once.
+const bool kRegistered = [] {
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"BM_BuildMap", BM_BuildMap}, {"BM_SaveMap", BM_SaveMap}, {"BM_RawWrite", BM_RawWrite},
+        {"BM_LoadMap", BM_LoadMap},   {"BM_RawRead", BM_RawRead}, {"BM_CloseMap", BM_CloseMap},
+    };
+    for (int side : kMapSides)
+    {
+        for (const auto& [name, function] : benchmarks)
+            benchmark::RegisterBenchmark(name, function)->Arg(side)->ArgName("side")->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

@@ -63,18 +63,29 @@ protected:
     int m_arraySize = 0;
     T* m_array = nullptr;
     char* shadow = nullptr;
+
+private:
+    // The array grows by its step, slot by slot if need be, but the storage
+    // behind it grows by half again as much each time, so that adding the
+    // n-th element does not copy the n before it.
+    int m_capacity = 0;
+    // Every slot below this one is used: the search for the lowest free
+    // slot starts here.
+    int m_firstMaybeFree = 0;
 };
 
 template <class T>
 int DArray<T>::PutData(const T& data)
 {
     int index = m_arraySize;
-    if (const void* freeSlot = m_arraySize > 0 ? std::memchr(shadow, 0, m_arraySize) : nullptr)
+    int searched = m_arraySize - m_firstMaybeFree;
+    if (const void* freeSlot = searched > 0 ? std::memchr(shadow + m_firstMaybeFree, 0, searched) : nullptr)
         index = static_cast<int>(static_cast<const char*>(freeSlot) - shadow);
     else
         Grow();
     m_array[index] = data;
     shadow[index] = 1;
+    m_firstMaybeFree = index + 1;
     return index;
 }
 
@@ -106,6 +117,8 @@ void DArray<T>::RemoveData(int index)
     AppAssert(index < m_arraySize && index >= 0);
     AppAssert(shadow[index] != 0);
     shadow[index] = 0;
+    if (index < m_firstMaybeFree)
+        m_firstMaybeFree = index;
 }
 
 template <class T>
@@ -125,6 +138,8 @@ void DArray<T>::Empty()
     m_array = nullptr;
     shadow = nullptr;
     m_arraySize = 0;
+    m_capacity = 0;
+    m_firstMaybeFree = 0;
 }
 
 template <class T>
@@ -184,17 +199,33 @@ void DArray<T>::Resize(int n)
 {
     if (n == m_arraySize)
         return;
-    T* array = new T[n];
-    char* flags = new char[n];
+    if (n > m_arraySize && n <= m_capacity)
+    {
+        // The new slots are free and hold fresh elements, as if allocated.
+        for (int i = m_arraySize; i < n; ++i)
+            m_array[i] = T();
+        std::memset(shadow + m_arraySize, 0, n - m_arraySize);
+        m_arraySize = n;
+        return;
+    }
+    // Growing past the storage takes half as much again; shrinking gives
+    // back what is no longer used.
+    long long grown = static_cast<long long>(m_capacity) + m_capacity / 2;
+    int capacity = n < m_arraySize ? n : static_cast<int>(grown > n ? (grown < MaxSlots ? grown : MaxSlots) : n);
+    T* array = new T[capacity];
+    char* flags = new char[capacity];
     int kept = n < m_arraySize ? n : m_arraySize;
     for (int i = 0; i < kept; ++i)
         array[i] = m_array[i];
     if (kept > 0)
         std::memcpy(flags, shadow, kept);
-    std::memset(flags + kept, 0, n - kept);
+    std::memset(flags + kept, 0, capacity - kept);
     delete[] m_array;
     delete[] shadow;
     m_array = array;
     shadow = flags;
     m_arraySize = n;
+    m_capacity = capacity;
+    if (m_firstMaybeFree > n)
+        m_firstMaybeFree = n;
 }

@@ -143,6 +143,59 @@ TEST(DArrayTest, PutDataAtSlotOverwritesAndGrowsInOneStep) {
     EXPECT_EQ(array.PutData("c"), 0);
 }
 
+// The array grows slot by slot, but its storage does not: adding n elements
+// one at a time reallocates a handful of times, not n times.
+TEST(DArrayTest, GrowingSlotBySlotCopiesTheArrayOnlyNowAndThen) {
+    constexpr int kCount = 20000;
+    DArray<Counted> array(1);
+    Counted item;
+    Counted::constructed = 0;
+    for (int i = 0; i < kCount; ++i) {
+        ASSERT_EQ(array.PutData(item), i);
+        ASSERT_EQ(array.Size(), i + 1);
+    }
+    EXPECT_LT(Counted::constructed, 6LL * kCount);
+}
+
+// Mixed puts, removals, puts at a slot and resizing always hand out the
+// lowest free slot, and new slots always come free.
+TEST(DArrayTest, RandomUseAlwaysTakesTheLowestFreeSlot) {
+    std::mt19937 random(7);
+    DArray<int> array;
+    std::set<int> used;
+    for (int step = 0; step < 5000; ++step) {
+        switch (random() % 8) {
+        case 0:
+            if (!used.empty()) {
+                auto it = used.begin();
+                std::advance(it, random() % used.size());
+                array.RemoveData(*it);
+                used.erase(it);
+            }
+            break;
+        case 1: {
+            int index = static_cast<int>(random() % (array.Size() + 5));
+            array.PutDataAtSlot(step, index);
+            used.insert(index);
+            break;
+        }
+        case 2: {
+            int size = static_cast<int>(random() % (array.Size() + 10));
+            ASSERT_TRUE(array.SetSize(size));
+            used.erase(used.lower_bound(size), used.end());
+            break;
+        }
+        default: {
+            int lowestFree = 0;
+            while (used.count(lowestFree)) ++lowestFree;
+            ASSERT_EQ(array.PutData(step), lowestFree) << "step " << step;
+            used.insert(lowestFree);
+        }
+        }
+        ASSERT_EQ(UsedSlots(array), std::vector<int>(used.begin(), used.end())) << "step " << step;
+    }
+}
+
 TEST(DArrayTest, AbsurdSizesAreRefusedWithALogLine) {
     DArray<int> array;
     array.PutData(1);

@@ -342,7 +342,13 @@ NameInTheGame* BiographyGenerator::FindNITG(int id)
 
 void BiographyGenerator::Generate(Biography& bio, int category)
 {
-    const std::vector<int> used = UsedNITGs();
+    int draw = Draw(kPercent);
+    // Who is taken is asked of every object in the world, so only a draw
+    // that may name a character asks: a big prison's intake would otherwise
+    // cost the square of its size.
+    std::vector<int> used;
+    if (draw <= kCharacterNameDraw && m_namesInTheGame.Size() > 0)
+        used = UsedNITGs();
     std::vector<const NameInTheGame*> faces;
     for (int i = 0; i < m_namesInTheGame.Size() && m_namesInTheGame[i].m_headSprite != kNoHead; ++i)
     {
@@ -352,7 +358,6 @@ void BiographyGenerator::Generate(Biography& bio, int category)
 
     bool named = false;
     bool wholeCharacter = false;
-    int draw = Draw(kPercent);
     if (draw <= kWholeCharacterDraw && !faces.empty())
     {
         const NameInTheGame& character = *faces[Draw(static_cast<int>(faces.size()))];

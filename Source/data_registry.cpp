@@ -182,11 +182,6 @@ void DataRegistryItem::CopyData(const DataRegistryItem* item)
 
 // ---- Registration --------------------------------------------------------
 
-DataRegistry::~DataRegistry()
-{
-    m_items.EmptyAndDelete();
-}
-
 void DataRegistry::RegisterCategory(const std::string& category)
 {
     AppAssert(GetItem(category) == NULL);
@@ -195,14 +190,24 @@ void DataRegistry::RegisterCategory(const std::string& category)
 
 DataRegistryItem* DataRegistry::RegisterData(const std::string& name, int type, void* field, bool readOnly)
 {
-    AppAssert(GetItem(name) == NULL);
-    DataRegistryItem* item = new DataRegistryItem;
+    int slot = m_items.Size() % ItemsPerBlock;
+    if (slot == 0)
+    {
+        m_blocks.push_back(std::make_unique<DataRegistryItem[]>(ItemsPerBlock));
+        m_index.reserve(m_blocks.size() * ItemsPerBlock);
+    }
+    // One search finds both whether the name is taken and where it goes.
+    auto at = std::lower_bound(m_index.begin(), m_index.end(), name, NameLess);
+    bool nameIsFree = at == m_index.end() || (*at)->m_name != name;
+    AppReleaseAssert(nameIsFree, "Assertion failed : '%s'\n\n%s\nline number %d", "GetItem(name) == NULL", __FILE__,
+                     __LINE__);
+    DataRegistryItem* item = &m_blocks.back()[slot];
     item->m_name = name;
     item->m_type = type;
     item->m_data = field;
     item->m_readOnly = readOnly;
     m_items.PutData(item);
-    m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), name, NameLess), item);
+    m_index.insert(at, item);
     return item;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ class DataRegistry
 {
 public:
     DataRegistry() = default;
-    ~DataRegistry();
+    ~DataRegistry() = default;
     DataRegistry(const DataRegistry&) = delete;
     DataRegistry& operator=(const DataRegistry&) = delete;
 
@@ -100,6 +101,11 @@ public:
     void DebugPrint() const;
 
 private:
+    // Items live in blocks of several: a registry costs a few allocations
+    // rather than one for every field, which counts when a big prison's
+    // hundred thousand objects are made, read and freed.
+    static constexpr int ItemsPerBlock = 16;
+    std::vector<std::unique_ptr<DataRegistryItem[]>> m_blocks;
     FastList<DataRegistryItem*> m_items;
     // The same items sorted by name: objects are read key by key from large
     // saves, so a lookup must not walk the whole list.

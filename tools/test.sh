@@ -7,7 +7,10 @@
 # CMake one. Debug builds under AddressSanitizer and UndefinedBehaviorSanitizer;
 # RelWithDebInfo and Release build optimised without sanitizers, with the
 # benchmarks. Each type builds in its own folder, build-test-<type>, unless
-# HALVORN_TEST_BUILD names one. Warnings are errors in every type.
+# HALVORN_TEST_BUILD names one. Warnings are errors in every type. The
+# sanitizer build also runs the sound tests under ThreadSanitizer, so running
+# both types (.ci/run) runs that pass once. HALVORN_JOBS caps the parallel
+# compiles and tests (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_type=${1:-${HALVORN_BUILD_TYPE:-Debug}}
@@ -27,17 +30,19 @@ bench=$([ "$sanitize" = ON ] && echo OFF || echo ON)
 build=${HALVORN_TEST_BUILD:-build-test-${build_type,,}}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DHALVORN_SANITIZE="$sanitize" \
   -DHALVORN_WERROR=ON -DHALVORN_BENCH="$bench"
-cmake --build "$build"
+jobs=${HALVORN_JOBS:-$(nproc)}
+cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+[ "$sanitize" = ON ] || exit 0
 
 # The sound tests once more under ThreadSanitizer, in a tree of their own that
 # builds only what they need: the mixing and device threads are theirs.
 tsan=${HALVORN_TSAN_BUILD:-build-tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE_THREAD=ON -DHALVORN_WERROR=ON \
   -DHALVORN_BENCH=OFF
-cmake --build "$tsan" --target test_sound
+cmake --build "$tsan" -j "$jobs" --target test_sound
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} "$tsan/tests/sound/test_sound"

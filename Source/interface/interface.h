@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "world/build_modes.h"
 #include "world/object_id.h"
 
 // The in-game interface: the camera, the current mode and, in the mode
@@ -10,36 +11,8 @@
 class Interface
 {
 public:
-    enum Mode
-    {
-        ModeTopLevel,
-        ModeFoundations,
-        ModeConstruction,
-        ModePlanning,
-        ModeDesignation,
-        ModeObjects,
-        ModeOverlays,
-        ModeUtilities,
-        ModeStaff,
-        ModeDeployment,
-        ModeContraband,
-        ModeResearch,
-        ModeEmergencies,
-        ModeSpawn,
-        ModeClone,
-        ModeProperties,
-        NumModes
-    };
-
-    enum Overlay
-    {
-        OverlayNone,
-        OverlaySecurity,
-        OverlayDecay,
-        OverlayTerritory,
-        OverlayContraband,
-        NumOverlays
-    };
+    using enum BuildModes::Mode;
+    using enum BuildModes::Overlay;
 
     static const char* const s_modeNames[NumModes];
     static const char* const s_overlayNames[NumOverlays];

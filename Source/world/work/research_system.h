@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/lstring.h"
+#include "world/build_modes.h"
 
 class Directory;
 
@@ -61,36 +62,9 @@ public:
         NumItems
     };
 
-    // The build toolbar's modes, and the entries of some of them.
-    enum
-    {
-        ModeTopLevel,
-        ModeFoundations,
-        ModeConstruction,
-        ModePlanning,
-        ModeDesignation,
-        ModeObjects,
-        ModeOverlays,
-        ModeUtilities,
-        ModeStaff,
-        ModeDeployment,
-        ModeContraband,
-        ModeResearch,
-        ModeEmergencies,
-        ModeSpawn,
-        ModeClone,
-        ModeProperties
-    };
-    enum
-    {
-        OverlaySecurity = 1,
-        OverlayDecay = 2
-    };
-    enum
-    {
-        DeploymentPatrols = 1,
-        DeploymentJobs = 3
-    };
+    using enum BuildModes::Mode;
+    using enum BuildModes::Overlay;
+    using enum BuildModes::DeploymentTool;
 
     // The enumeration of research names in templates and saves.
     static const char* const s_researchNames[];

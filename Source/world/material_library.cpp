@@ -152,8 +152,6 @@ const CalloutTemplate MaterialLibrary::s_callouts[NumCallouts] = {
 namespace
 {
 
-const char* const kNoLanguageTable = "??? LANGUAGE ???";
-
 // Link shapes by their flags (up, right, down, left); the first match wins, so
 // shapes 10 and 12 repeat 9 and 11 and are never chosen.
 constexpr bool kLinkFlags[SpriteTemplate::NumLinkShapes][4] = {
@@ -194,15 +192,6 @@ template <class Template>
 const Template& TableEntry(const Template* table, int count, int id)
 {
     return table[id >= 0 && id < count ? id : 0];
-}
-
-// The phrase of a language key; a world made before the language files are
-// read says so in every text rather than showing keys.
-LString LookupPhrase(const std::string& key)
-{
-    if (!g_languageTable)
-        return MakeLString(kNoLanguageTable);
-    return g_languageTable->LookupPhrase(key);
 }
 
 // A fresh template read from one block of the file; -1, logged, when its
@@ -351,7 +340,7 @@ LString ZoneRequirement::ToString() const
     switch (m_type)
     {
         case TypeMinimumSize:
-            return ReplaceFlags(LookupPhrase("roomrequirement_minimumsize"), 'W', ToLString("%d", m_x), 'H',
+            return ReplaceFlags(LookupGlobalPhrase("roomrequirement_minimumsize"), 'W', ToLString("%d", m_x), 'H',
                                 ToLString("%d", m_y));
         case TypeObject:
             return MakeLString(MaterialLibrary::GetObject(m_objectType).m_name);
@@ -359,7 +348,7 @@ LString ZoneRequirement::ToString() const
             // A type the data file misspelt: say so rather than show nothing.
             if (m_type < 0 || m_type >= NumTypes)
                 return MakeLString("Unknown requirement");
-            return LookupPhrase(std::string("roomrequirement_") + s_requirementTypeNames[m_type]);
+            return LookupGlobalPhrase(std::string("roomrequirement_") + s_requirementTypeNames[m_type]);
     }
 }
 
@@ -370,13 +359,13 @@ MaterialLibrary::MaterialLibrary()
     ReadMaterials("data/materials.txt");
 
     for (int i = 0; i < NumObjectTypes; ++i)
-        s_objects[i].m_displayName = LookupPhrase(std::string("object_") + WorldObject::s_objectNames[i]);
+        s_objects[i].m_displayName = LookupGlobalPhrase(std::string("object_") + WorldObject::s_objectNames[i]);
     for (int i = 0; i < NumMaterials; ++i)
-        s_materials[i].m_displayName = LookupPhrase(std::string("material_") + s_materialNames[i]);
+        s_materials[i].m_displayName = LookupGlobalPhrase(std::string("material_") + s_materialNames[i]);
     for (int i = 0; i < NumZones; ++i)
-        s_zones[i].m_displayName = LookupPhrase(std::string("room_") + s_zoneNames[i]);
+        s_zones[i].m_displayName = LookupGlobalPhrase(std::string("room_") + s_zoneNames[i]);
     for (int i = 0; i < NumEquipment; ++i)
-        s_equipment[i].m_displayName = LookupPhrase(std::string("equipment_") + s_equipmentNames[i]);
+        s_equipment[i].m_displayName = LookupGlobalPhrase(std::string("equipment_") + s_equipmentNames[i]);
 
     // The large television is never built on site, whatever the file says.
     s_objects[WorldObject::TypeLargeTv].m_constructionTime = -1.0f;

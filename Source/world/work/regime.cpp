@@ -94,9 +94,7 @@ const char* Regime::GetRegimeName(int activity)
 
 LString Regime::GetRegimeLName(int activity)
 {
-    if (!g_languageTable)
-        return MakeLString("??? LANGUAGE ???");
-    return g_languageTable->LookupPhrase(std::string("regime_") + GetRegimeName(activity));
+    return LookupGlobalPhrase(std::string("regime_") + GetRegimeName(activity));
 }
 
 bool Regime::ShouldPrisonersBeInCells() const

@@ -83,8 +83,7 @@ void ResearchSystem::Initialise()
     {
         item.m_desired = false;
         item.m_progress = item.m_cost == 0 && item.m_duration == 0 ? 1.0f : 0.0f;
-        item.m_localisedName = g_languageTable ? g_languageTable->LookupPhrase(std::string("research_") + item.m_name)
-                                               : MakeLString("??? LANGUAGE ???");
+        item.m_localisedName = LookupGlobalPhrase(std::string("research_") + item.m_name);
     }
 }
 

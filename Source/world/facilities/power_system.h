@@ -1,24 +1,11 @@
 #pragma once
 
-class Directory;
-class WorldObject;
+#include "world/facilities/utility_network.h"
 
 // The electrical network.
-class PowerSystem
+class PowerSystem : public UtilityNetwork
 {
 public:
-    PowerSystem() = default;
-    ~PowerSystem() = default;
-    PowerSystem(const PowerSystem&) = delete;
-    PowerSystem& operator=(const PowerSystem&) = delete;
-
-    void Initialise();
-    void Update(float elapsed);
-    void Write(Directory* directory);
-    // Null when the section is absent: the state stays as it is.
-    void Read(Directory* directory);
-
-    void NotifyUtilityCreated(WorldObject* object);
-    void NotifyUtilityDestroyed(WorldObject* object);
-    void ClearCables(int x, int y);
+    // A perimeter wall took the cell: no cable runs through it.
+    void ClearCables(int /*x*/, int /*y*/) {}
 };

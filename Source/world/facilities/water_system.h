@@ -1,24 +1,11 @@
 #pragma once
 
-class Directory;
-class WorldObject;
+#include "world/facilities/utility_network.h"
 
 // The water network.
-class WaterSystem
+class WaterSystem : public UtilityNetwork
 {
 public:
-    WaterSystem() = default;
-    ~WaterSystem() = default;
-    WaterSystem(const WaterSystem&) = delete;
-    WaterSystem& operator=(const WaterSystem&) = delete;
-
-    void Initialise();
-    void Update(float elapsed);
-    void Write(Directory* directory);
-    // Null when the section is absent: the state stays as it is.
-    void Read(Directory* directory);
-
-    void NotifyUtilityCreated(WorldObject* object);
-    void NotifyUtilityDestroyed(WorldObject* object);
-    void ClearPipes(int x, int y);
+    // A perimeter wall took the cell: no pipe runs through it.
+    void ClearPipes(int /*x*/, int /*y*/) {}
 };

@@ -21,6 +21,8 @@ TEST_F(PrisonerRoutineTest, AtShowerTimeOnlyTheNakedGoToTheShowers)
     Prisoner* naked = Inmate(3.5f, 10.5f);
     CellFor(*naked, 2, 9, 3, 3);
     naked->m_naked = true;
+    // Rooms are searched for only from the outside's region, so the map is flooded first.
+    RebuildSectors();
     SetActivity(Regime::ActivityShower);
     for (int frame = 0; frame < 600; ++frame)
     {

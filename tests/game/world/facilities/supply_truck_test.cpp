@@ -307,6 +307,8 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
 
     // Where each workman was sent when he was handed out.
     std::vector<Vector2> sentTo(workmen.size());
+    // Whether he came within reach of it: afterwards he may go off to work.
+    std::vector<bool> reached(workmen.size(), false);
     float lastY = first->m_pos.y;
     while (world.m_timeIndex < World::DefaultTimeIndex + 45.0)
     {
@@ -316,6 +318,8 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
             auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
             if (workman && sentTo[i] == Vector2() && workman->m_dest != Vector2())
                 sentTo[i] = workman->m_dest;
+            if (workman && sentTo[i] != Vector2() && (workman->m_pos - sentTo[i]).Mag() < 1.5f)
+                reached[i] = true;
         }
         world.m_navigationSystem->Update();
         track();
@@ -344,7 +348,7 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
         Cell cell(static_cast<int>(sentTo[i].x), static_cast<int>(sentTo[i].y));
         Room* room = world.GetCell(cell.first, cell.second)->GetRoom();
         EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries) << cell.first << "," << cell.second;
-        EXPECT_LT((workman->m_pos - sentTo[i]).Mag(), 1.5f) << i;
+        EXPECT_TRUE(reached[i]) << i;
         places.insert(cell);
     }
     EXPECT_EQ(places.size(), 8u);

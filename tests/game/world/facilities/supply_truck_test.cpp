@@ -316,8 +316,13 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
         for (size_t i = 0; i < workmen.size(); ++i)
         {
             auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
+            // The truck hands each one a cell in Deliveries; his own job search may pick others.
             if (workman && sentTo[i] == Vector2() && workman->m_dest != Vector2())
-                sentTo[i] = workman->m_dest;
+            {
+                Room* room = world.GetCell(static_cast<int>(workman->m_dest.x), static_cast<int>(workman->m_dest.y))->GetRoom();
+                if (room && room->m_roomType == Library::ZoneDeliveries)
+                    sentTo[i] = workman->m_dest;
+            }
             if (workman && sentTo[i] != Vector2() && (workman->m_pos - sentTo[i]).Mag() < 1.5f)
                 reached[i] = true;
         }

@@ -124,6 +124,9 @@ public:
     void RenderCellEdges();
     void RenderCellSecondLayer();
     void RenderUtilityCellTypesDebug();
+    // The soft edges of the cells in view drawn at once, without the cached
+    // layer; the frame does not call it.
+    void RenderCellEdgesDebug();
     // Brings the cached ground layers up to the world's changed cells
     // without drawing; the passes do this first.
     void UpdateCellTypes();

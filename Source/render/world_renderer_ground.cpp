@@ -68,6 +68,95 @@ unsigned char EdgeAlpha(int neighbourSoftEdged)
     return neighbourSoftEdged >= 1 ? kSoftOnSoftAlpha : kSoftOnHardAlpha;
 }
 
+struct TileRect
+{
+    float u, v, uw, vh;
+};
+
+enum EdgeSide
+{
+    EdgeLeft,
+    EdgeRight,
+    EdgeAbove,
+    EdgeBelow,
+    NumEdgeSides
+};
+constexpr int kSideDx[NumEdgeSides] = {-1, 1, 0, 0};
+constexpr int kSideDy[NumEdgeSides] = {0, 0, -1, 1};
+
+// A soft edge from one border of a cell a reach into its neighbour: opaque
+// along the border, clear at the far side. The texture continues as if the
+// tile repeated, so a left strip shows the tile's right-hand part.
+struct EdgeStrip
+{
+    Vector2 Far(int i) const { return m_border[i] + m_reach; }
+    Vector2 FarTex(int i) const { return m_borderTex[i] + m_texReach; }
+
+    Vector2 m_border[2];
+    Vector2 m_borderTex[2];
+    Vector2 m_reach;
+    Vector2 m_texReach;
+};
+
+EdgeStrip MakeEdgeStrip(EdgeSide side, float x, float y, const TileRect& tile, float reach)
+{
+    EdgeStrip strip;
+    if (side == EdgeLeft || side == EdgeRight)
+    {
+        bool left = side == EdgeLeft;
+        float xb = left ? x : x + 1.0f;
+        float uB = left ? tile.u + tile.uw : tile.u;
+        float d = left ? -reach : reach;
+        strip.m_border[0].Set(xb, y + 1.0f);
+        strip.m_borderTex[0].Set(uB, tile.v + tile.vh);
+        strip.m_border[1].Set(xb, y);
+        strip.m_borderTex[1].Set(uB, tile.v);
+        strip.m_reach.Set(d, 0.0f);
+        strip.m_texReach.Set(d * tile.uw, 0.0f);
+    }
+    else
+    {
+        bool above = side == EdgeAbove;
+        float yb = above ? y : y + 1.0f;
+        float vB = above ? tile.v + tile.vh : tile.v;
+        float d = above ? -reach : reach;
+        strip.m_border[0].Set(x, yb);
+        strip.m_borderTex[0].Set(tile.u, vB);
+        strip.m_border[1].Set(x + 1.0f, yb);
+        strip.m_borderTex[1].Set(tile.u + tile.uw, vB);
+        strip.m_reach.Set(0.0f, d);
+        strip.m_texReach.Set(0.0f, d * tile.vh);
+    }
+    return strip;
+}
+
+// The soft-edged cell's tile and the strips its neighbours take from it:
+// emit(side, strip, neighbour's SoftEdged) for each, left, right, above,
+// below. Returns false, emitting nothing, for a cell that is not soft.
+template <class Emit>
+bool ForEachEdgeStrip(World& world, const SpriteBank& tileset, int x, int y, float reach, TileRect& tile, Emit emit)
+{
+    WorldCell* cell = world.GetCell(x, y);
+    if (cell->GetMaterial()->m_softEdged <= 0)
+        return false;
+    tileset.GetTexCoords(cell->m_spriteVariantX, cell->m_spriteVariantY, 1, 1, tile.u, tile.v, tile.uw, tile.vh);
+    for (int side = 0; side < NumEdgeSides; ++side)
+    {
+        int nx = x + kSideDx[side];
+        int ny = y + kSideDy[side];
+        if (!world.ValidCell(nx, ny))
+            continue;
+        WorldCell* other = world.GetCell(nx, ny);
+        int otherSoftEdged = other->GetMaterial()->m_softEdged;
+        if (other->m_material == cell->m_material || otherSoftEdged < 0)
+            continue;
+        emit(static_cast<EdgeSide>(side),
+             MakeEdgeStrip(static_cast<EdgeSide>(side), static_cast<float>(x), static_cast<float>(y), tile, reach),
+             otherSoftEdged);
+    }
+    return true;
+}
+
 }  // namespace
 
 VertexArray* WorldRenderer::BuildCellLayer(const char* name)
@@ -303,112 +392,66 @@ void WorldRenderer::AddCellEdges(int x, int y)
 {
     World* world = g_app->m_world;
     WorldCell* cell = world->GetCell(x, y);
-    const MaterialTemplate* material = cell->GetMaterial();
-    if (material->m_softEdged <= 0)
-        return;
-    float u, v, uw, vh;
-    m_tileset.GetTexCoords(cell->m_spriteVariantX, cell->m_spriteVariantY, 1, 1, u, v, uw, vh);
     float noise = world->m_lightMap->GetValue(x, y).m_noise;
     float wear = 1.0f - cell->m_condition / 100.0f;
     float e = std::clamp((noise * 0.4f + 0.4f) * (1.0f + wear), 0.0f, kMaxEdgeReach);
 
-    // Whether the neighbour takes a strip from this cell, and its alpha.
-    auto takes = [&](int nx, int ny, unsigned char& alpha) {
-        if (!world->ValidCell(nx, ny))
-            return false;
-        WorldCell* other = world->GetCell(nx, ny);
-        const MaterialTemplate* otherMaterial = other->GetMaterial();
-        if (other->m_material == cell->m_material || otherMaterial->m_softEdged < 0)
-            return false;
-        alpha = EdgeAlpha(otherMaterial->m_softEdged);
-        return true;
-    };
     auto add = [&](float px, float py, float tu, float tv, unsigned char alpha) {
         m_vexCellEdges->AddVertex(Vector3(px, py, 0.0f), g_upVector, tu, tv, Colour(255, 255, 255, alpha));
     };
-    float fx = static_cast<float>(x);
-    float fy = static_cast<float>(y);
-    unsigned char alpha = 0;
-
-    // Left and right: the strip continues the tile as if it repeated.
-    bool left = takes(x - 1, y, alpha);
-    if (left)
-    {
-        float xb = fx, d = -e, uB = u + uw, du = d * uw;
-        add(xb, fy + 1, uB, v + vh, alpha);
-        add(xb, fy, uB, v, alpha);
-        add(xb + d, fy, uB + du, v, 0);
-        add(xb + d, fy, uB + du, v, 0);
-        add(xb + d, fy + 1, uB + du, v + vh, 0);
-        add(xb, fy + 1, uB, v + vh, alpha);
-    }
-    bool right = takes(x + 1, y, alpha);
-    if (right)
-    {
-        float xb = fx + 1, d = e, uB = u, du = d * uw;
-        add(xb, fy + 1, uB, v + vh, alpha);
-        add(xb, fy, uB, v, alpha);
-        add(xb + d, fy, uB + du, v, 0);
-        add(xb + d, fy, uB + du, v, 0);
-        add(xb + d, fy + 1, uB + du, v + vh, 0);
-        add(xb, fy + 1, uB, v + vh, alpha);
-    }
-    bool above = takes(x, y - 1, alpha);
-    if (above)
-    {
-        float yb = fy, d = -e, vB = v + vh, dv = d * vh;
-        add(fx, yb, u, vB, alpha);
-        add(fx + 1, yb, u + uw, vB, alpha);
-        add(fx + 1, yb + d, u + uw, vB + dv, 0);
-        add(fx + 1, yb + d, u + uw, vB + dv, 0);
-        add(fx, yb + d, u, vB + dv, 0);
-        add(fx, yb, u, vB, alpha);
-    }
-    bool below = takes(x, y + 1, alpha);
-    if (below)
-    {
-        float yb = fy + 1, d = e, vB = v, dv = d * vh;
-        add(fx, yb, u, vB, alpha);
-        add(fx + 1, yb, u + uw, vB, alpha);
-        add(fx + 1, yb + d, u + uw, vB + dv, 0);
-        add(fx + 1, yb + d, u + uw, vB + dv, 0);
-        add(fx, yb + d, u, vB + dv, 0);
-        add(fx, yb, u, vB, alpha);
-    }
+    auto addAt = [&](const Vector2& p, const Vector2& t, unsigned char alpha) { add(p.x, p.y, t.x, t.y, alpha); };
+    bool added[NumEdgeSides] = {};
+    auto addStrip = [&](EdgeSide side, const EdgeStrip& strip, int neighbourSoftEdged) {
+        unsigned char alpha = EdgeAlpha(neighbourSoftEdged);
+        addAt(strip.m_border[0], strip.m_borderTex[0], alpha);
+        addAt(strip.m_border[1], strip.m_borderTex[1], alpha);
+        addAt(strip.Far(1), strip.FarTex(1), 0);
+        addAt(strip.Far(1), strip.FarTex(1), 0);
+        addAt(strip.Far(0), strip.FarTex(0), 0);
+        addAt(strip.m_border[0], strip.m_borderTex[0], alpha);
+        added[side] = true;
+    };
+    TileRect tile{};
+    if (!ForEachEdgeStrip(*world, m_tileset, x, y, e, tile, addStrip))
+        return;
 
     // Corners fill the gap between two strips; the diagonal cell only has to
     // accept edges at all.
-    auto corner = [&](int dx, int dy, unsigned char& cornerAlpha) {
+    unsigned char alpha = 0;
+    auto corner = [&](int dx, int dy) {
         const MaterialTemplate* diagonal = world->GetCell(x + dx, y + dy)->GetMaterial();
         if (diagonal->m_softEdged < 0)
             return false;
-        cornerAlpha = EdgeAlpha(diagonal->m_softEdged);
+        alpha = EdgeAlpha(diagonal->m_softEdged);
         return true;
     };
-    if (right)
+    float fx = static_cast<float>(x);
+    float fy = static_cast<float>(y);
+    float u = tile.u, v = tile.v, uw = tile.uw, vh = tile.vh;
+    if (added[EdgeRight])
     {
-        if (above && corner(1, -1, alpha))
+        if (added[EdgeAbove] && corner(1, -1))
         {
             add(fx + 1, fy, u + uw, v + vh, alpha);
             add(fx + 1, fy - e, u + uw, v + vh - e * vh, 0);
             add(fx + 1 + e, fy, u + uw - e * uw, v + vh, 0);
         }
-        if (below && corner(1, 1, alpha))
+        if (added[EdgeBelow] && corner(1, 1))
         {
             add(fx + 1, fy + 1, u + uw, v, alpha);
             add(fx + 1 + e, fy + 1, u + uw - e * uw, v, 0);
             add(fx + 1, fy + 1 + e, u + uw, v + e * vh, 0);
         }
     }
-    if (left)
+    if (added[EdgeLeft])
     {
-        if (below && corner(-1, 1, alpha))
+        if (added[EdgeBelow] && corner(-1, 1))
         {
             add(fx, fy + 1, u, v, alpha);
             add(fx, fy + 1 + e, u, v + e * vh, 0);
             add(fx - e, fy + 1, u + e * uw, v, 0);
         }
-        if (above && corner(-1, -1, alpha))
+        if (added[EdgeAbove] && corner(-1, -1))
         {
             add(fx, fy, u, v + vh, alpha);
             add(fx - e, fy, u + e * uw, v + vh, 0);
@@ -452,4 +495,57 @@ void WorldRenderer::RenderCellEdges()
     LogPendingGLError("RenderCellEdges");
     m_vexCellEdges->RenderAll();
     glDisable(GL_TEXTURE_2D);
+}
+
+void WorldRenderer::RenderCellEdgesDebug()
+{
+    ProfileObject profile("RenderCellEdgesDebug");
+    World* world = g_app->m_world;
+    int x0, x1, y0, y1;
+    GetViewBounds(x0, x1, y0, y1);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    BindTileset(m_tileset, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST);
+    auto vertex = [](const Vector2& p, const Vector2& t, float alpha) {
+        glColor4f(1.0f, 1.0f, 1.0f, alpha);
+        glTexCoord2f(t.x, t.y);
+        glVertex2f(p.x, p.y);
+    };
+    auto alphaFor = [](int neighbourSoftEdged) { return neighbourSoftEdged >= 1 ? 0.5f : 1.0f; };
+    auto addQuad = [&](EdgeSide, const EdgeStrip& strip, int neighbourSoftEdged) {
+        float alpha = alphaFor(neighbourSoftEdged);
+        vertex(strip.m_border[0], strip.m_borderTex[0], alpha);
+        vertex(strip.m_border[1], strip.m_borderTex[1], alpha);
+        vertex(strip.Far(1), strip.FarTex(1), 0.0f);
+        vertex(strip.Far(0), strip.FarTex(0), 0.0f);
+    };
+    glBegin(GL_QUADS);
+    for (int y = y0; y < y1; ++y)
+    {
+        for (int x = x0; x < x1; ++x)
+        {
+            float e = std::clamp(0.4f + 0.4f * world->m_lightMap->GetValue(x, y).m_noise, 0.0f, kMaxEdgeReach);
+            TileRect tile{};
+            if (!ForEachEdgeStrip(*world, m_tileset, x, y, e, tile, addQuad))
+                continue;
+            // Only the top-right corner, where the diagonal cell differs from
+            // the cell and from both cells beside that corner.
+            int material = world->GetCell(x, y)->m_material;
+            const WorldCell* diagonal = world->GetCell(x + 1, y - 1);
+            if (diagonal->m_material == material || diagonal->m_material == world->GetCell(x + 1, y)->m_material ||
+                diagonal->m_material == world->GetCell(x, y - 1)->m_material)
+                continue;
+            float alpha = alphaFor(diagonal->GetMaterial()->m_softEdged);
+            float fx = static_cast<float>(x);
+            float fy = static_cast<float>(y);
+            Vector2 cornerTex(tile.u + tile.uw, tile.v + tile.vh);
+            Vector2 aboveTex(cornerTex.x, cornerTex.y - e * tile.vh);
+            vertex(Vector2(fx + 1.0f, fy), cornerTex, alpha);
+            vertex(Vector2(fx + 1.0f, fy - e), aboveTex, 0.0f);
+            vertex(Vector2(fx + 1.0f, fy - e), aboveTex, 0.0f);
+            vertex(Vector2(fx + 1.0f + e, fy), Vector2(cornerTex.x - e * tile.uw, cornerTex.y), 0.0f);
+        }
+    }
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }

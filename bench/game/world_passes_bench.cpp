@@ -4,7 +4,6 @@
 // (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 measures Mesa's llvmpipe).
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +13,9 @@
 #include <vector>
 
 #include "app.h"
-#include "filesys/file_system.h"
+#include "bench_window.h"
 #include "generated_prison.h"
-#include "gucci/window_manager.h"
 #include "render/renderer.h"
-#include "resource/resource.h"
 #include "world/people/prisoner.h"
 #include "world/world.h"
 
@@ -38,14 +35,8 @@ class BenchPrison
 public:
     BenchPrison()
     {
-        if (chdir(HALVORN_SOURCE_ROOT) != 0)
+        if (!OpenBenchWindow(kWidth, kHeight))
             return;
-        g_windowManager = WindowManager::Create();
-        if (!g_windowManager->CreateWin(kWidth, kHeight, true, 32, 60, 24, "Halvorn bench"))
-            return;
-        g_fileSystem = new FileSystem();
-        g_resource = new Resource();
-        g_renderer = Renderer::Create();
         m_app = std::make_unique<App>();
         m_app->m_world = new World();
         m_app->m_world->Initialise(kMapSide, kMapSide);

@@ -2,17 +2,14 @@
 // (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 measures Mesa's llvmpipe).
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <memory>
 
-#include "filesys/file_system.h"
-#include "gucci/window_manager.h"
+#include "bench_window.h"
 #include "render/renderer.h"
 #include "resource/bitmap.h"
 #include "resource/font_set.h"
 #include "resource/image.h"
-#include "resource/resource.h"
 
 namespace
 {
@@ -28,14 +25,8 @@ class BenchWindow
 public:
     BenchWindow()
     {
-        if (chdir(HALVORN_SOURCE_ROOT) != 0)
+        if (!OpenBenchWindow(kWidth, kHeight))
             return;
-        g_windowManager = WindowManager::Create();
-        if (!g_windowManager->CreateWin(kWidth, kHeight, true, 32, 60, 24, "Halvorn bench"))
-            return;
-        g_fileSystem = new FileSystem();
-        g_resource = new Resource();
-        g_renderer = Renderer::Create();
         g_resource->GetFontSet("verdana")->LoadBitmapFont("fonts/verdana-bold.bmp", 16, 1.0f);
         g_renderer->SetDefaultFont("verdana");
         glEnable(GL_BLEND);

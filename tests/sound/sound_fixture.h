@@ -179,28 +179,44 @@ inline void ReadDesign(SoundBlueprintManager& blueprints, const std::string& sou
     blueprints.ReadBlueprints(soundsReader);
 }
 
-// A started sound system on the recording mixer, with the test's clock, game
-// and samples, and no data files.
-class SoundSystemTest : public ::testing::Test
+// A started sound system on the recording mixer, with the test's clock, the
+// game given and samples made in memory, and no data files.
+class RecordingSoundSystem
 {
-protected:
-    void SetUp() override
+public:
+    void Start(SoundSystemInterface* game)
     {
         TestClock::s_now = 100.0;
         SoundClock::SetTimeSource(&TestClock::Now);
         SoundSystem::SetLibraryFactory(&CreateRecordingLibraries);
         g_soundSystem = new SoundSystem();
-        g_soundSystem->Initialise(&m_game);
+        g_soundSystem->Initialise(game);
         delete g_soundSampleBank;
         m_samples = new TestSampleBank();
         g_soundSampleBank = m_samples;
     }
-    void TearDown() override
+    // The system takes its sample bank with it.
+    void Stop()
     {
         delete g_soundSystem;
+        g_soundSystem = nullptr;
+        m_samples = nullptr;
         SoundSystem::SetLibraryFactory(nullptr);
         SoundClock::SetTimeSource(nullptr);
     }
+
+    TestSampleBank* m_samples = nullptr;
+};
+
+class SoundSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_sound.Start(&m_game);
+        m_samples = m_sound.m_samples;
+    }
+    void TearDown() override { m_sound.Stop(); }
 
     void Design(const std::string& sounds, const std::string& effects = "")
     {
@@ -217,6 +233,7 @@ protected:
     }
 
     TestGame m_game;
+    RecordingSoundSystem m_sound;
     TestSampleBank* m_samples = nullptr;
 };
 

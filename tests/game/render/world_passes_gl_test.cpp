@@ -3,7 +3,9 @@
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "render/world_renderer.h"
 #include "resource/resource.h"
 #include "world/equipment.h"
+#include "world/facilities/light_map.h"
 #include "world/material_library.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
@@ -107,8 +110,9 @@ protected:
     }
 
     // One frame as the application draws it: world projection over the
-    // view, the world, then the change flags lowered.
-    std::vector<Colour> Frame()
+    // view, the world and what the test draws after it, then the change
+    // flags lowered.
+    std::vector<Colour> Frame(const std::function<void()>& drawAfter = nullptr)
     {
         GlTestWindow::StartPixelFrame();
         float left, right, top, bottom;
@@ -118,6 +122,8 @@ protected:
         glOrtho(left, right, bottom, top, -1, 1);
         glMatrixMode(GL_MODELVIEW);
         Passes().Render();
+        if (drawAfter)
+            drawAfter();
         TheMap()->ClearScratched();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return GlTestWindow::ReadFrame();
@@ -265,6 +271,46 @@ TEST_F(WorldPassesGlTest, SoftEdgesSmearDirtOverFloorOnlyWhileSwitchedOn)
         EXPECT_TRUE(Near(At(soft, 3.95f, y + 0.5f), dirtTexel, 8)) << "row " << y;
     }
     EXPECT_GT(smeared, 0);
+}
+
+TEST_F(WorldPassesGlTest, DebugEdgesReachAsFarAsTheNoiseSaysAndLeaveFacesFilled)
+{
+    // Dirt left of column 4, floor from it, drawn without the cached edges.
+    for (int y = 0; y < kMapH; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+            TheMap()->GetCell(x, y)->m_material = MaterialLibrary::MaterialDirt;
+    }
+    TheMap()->ScratchAll(false);
+    Passes().m_softEdges = false;
+    std::vector<Colour> frame = Frame([&] { Passes().RenderCellEdgesDebug(); });
+
+    int smeared = 0;
+    for (int y = 0; y < std::min(kViewH, kMapH); ++y)
+    {
+        // No condition factor: the reach is the noise's alone.
+        float reach = 0.4f + 0.4f * TheMap()->m_lightMap->GetValue(3, y).m_noise;
+        const WorldCell* cell = TheMap()->GetCell(4, y);
+        float past = std::max(reach, 0.0f) + 0.1f;
+        Colour floor = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, past, 0.5f);
+        EXPECT_TRUE(Near(At(frame, 4.0f + past, y + 0.5f), floor))
+            << "row " << y << " reach " << reach << ": " << Describe(At(frame, 4.0f + past, y + 0.5f));
+        if (reach < 0.3f)
+            continue;
+        // Next to the border the strip is nearly opaque dirt.
+        Colour plain = TilesetTexel(cell->m_spriteVariantX, cell->m_spriteVariantY, 0.03f, 0.5f);
+        EXPECT_FALSE(Near(At(frame, 4.03f, y + 0.5f), plain)) << "row " << y << " reach " << reach;
+        ++smeared;
+    }
+    EXPECT_GT(smeared, 0);
+
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    Passes().RenderCellEdgesDebug();
+    GLint modes[2] = {};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], GL_FILL);
+    EXPECT_EQ(modes[1], GL_FILL);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(WorldPassesGlTest, UnchangedFramesRebuildNothingAndAWalkerIsDrawnWhereHeIs)

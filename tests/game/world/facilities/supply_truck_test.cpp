@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 #include <vector>
@@ -268,36 +269,65 @@ TEST_F(SupplyTruckTest, TheCargoIsSavedInOrderAndReadWhateverItsEntriesAreCalled
     EXPECT_EQ(loaded.m_cargo.Size(), 0);
 }
 
-// A new prison's first hour: the workmen's truck, then the materials.
-TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
+// A new prison on the generated 100 x 80 map, its trucks noted as they come.
+class SupplyTruckNewPrison : public ::testing::Test
 {
-    App app;
-    g_app = &app;
-    app.NewMap(1);
-    World& world = *app.m_world;
-    world.GenerateNewWorld(27);
-    ASSERT_EQ(world.m_numCellsX, 100);
-    ASSERT_EQ(world.m_numCellsY, 80);
-    world.m_immediateMaterials = false;
+protected:
+    static constexpr float kStep = 0.1f;
 
-    std::vector<ObjectId> trucks;
-    std::vector<double> arrivals;
-    SupplyTruck* first = nullptr;
-    bool stoppedAtDeliveries = false;
-    auto track = [&] {
-        for (int i = 0; i < world.m_objects.Size(); ++i)
+    void SetUp() override
+    {
+        g_app = &m_app;
+        m_app.NewMap(1);
+        m_world = m_app.m_world;
+        m_world->GenerateNewWorld(27);
+        ASSERT_EQ(m_world->m_numCellsX, 100);
+        ASSERT_EQ(m_world->m_numCellsY, 80);
+        m_world->m_immediateMaterials = false;
+    }
+    void TearDown() override { g_app = nullptr; }
+
+    void Step()
+    {
+        m_world->Update(kStep);
+        m_world->m_navigationSystem->Update();
+        for (int i = 0; i < m_world->m_objects.Size(); ++i)
         {
-            auto* truck = world.m_objects.ValidIndex(i) ? dynamic_cast<SupplyTruck*>(world.m_objects[i]) : nullptr;
-            if (!truck || std::find(trucks.begin(), trucks.end(), truck->m_id) != trucks.end())
+            auto* truck = m_world->m_objects.ValidIndex(i) ? dynamic_cast<SupplyTruck*>(m_world->m_objects[i]) : nullptr;
+            if (!truck || std::find(m_trucks.begin(), m_trucks.end(), truck->m_id) != m_trucks.end())
                 continue;
-            trucks.push_back(truck->m_id);
-            arrivals.push_back(world.m_timeIndex);
+            m_trucks.push_back(truck->m_id);
+            m_arrivals.push_back(m_world->m_timeIndex);
         }
-    };
-    world.Update(0.1f);
-    track();
-    ASSERT_EQ(trucks.size(), 1u);
-    first = dynamic_cast<SupplyTruck*>(world.GetObject(trucks[0]));
+    }
+
+    SupplyTruck* Truck(size_t i) { return dynamic_cast<SupplyTruck*>(m_world->GetObject(m_trucks[i])); }
+
+    double Minutes() const { return m_world->m_timeIndex - World::DefaultTimeIndex; }
+
+    Room* RoomAt(float x, float y)
+    {
+        return m_world->GetCell(static_cast<int>(x), static_cast<int>(y))->GetRoom();
+    }
+
+    void ExpectTenMinutesApart()
+    {
+        for (size_t i = 1; i < m_arrivals.size(); ++i)
+            EXPECT_NEAR(m_arrivals[i] - m_arrivals[i - 1], 10.0, 0.2) << "truck " << i;
+    }
+
+    App m_app;
+    World* m_world = nullptr;
+    std::vector<ObjectId> m_trucks;
+    std::vector<double> m_arrivals;
+};
+
+TEST_F(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
+{
+    World& world = *m_world;
+    Step();
+    ASSERT_EQ(m_trucks.size(), 1u);
+    SupplyTruck* first = Truck(0);
     ASSERT_EQ(first->m_cargo.Size(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(world.GetObject(first->m_cargo[i])->m_type, WorldObject::TypeEntityWorkman);
@@ -309,31 +339,30 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
     std::vector<Vector2> sentTo(workmen.size());
     // Whether he came within reach of it: afterwards he may go off to work.
     std::vector<bool> reached(workmen.size(), false);
+    bool stoppedAtDeliveries = false;
     float lastY = first->m_pos.y;
-    while (world.m_timeIndex < World::DefaultTimeIndex + 45.0)
+    while (Minutes() < 45.0)
     {
-        world.Update(0.1f);
+        Step();
         for (size_t i = 0; i < workmen.size(); ++i)
         {
             auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
             // The truck hands each one a cell in Deliveries; his own job search may pick others.
             if (workman && sentTo[i] == Vector2() && workman->m_dest != Vector2())
             {
-                Room* room = world.GetCell(static_cast<int>(workman->m_dest.x), static_cast<int>(workman->m_dest.y))->GetRoom();
+                Room* room = RoomAt(workman->m_dest.x, workman->m_dest.y);
                 if (room && room->m_roomType == Library::ZoneDeliveries)
                     sentTo[i] = workman->m_dest;
             }
             if (workman && sentTo[i] != Vector2() && (workman->m_pos - sentTo[i]).Mag() < 1.5f)
                 reached[i] = true;
         }
-        world.m_navigationSystem->Update();
-        track();
-        first = dynamic_cast<SupplyTruck*>(world.GetObject(trucks[0]));
+        first = Truck(0);
         if (first && first->m_pos.y == lastY && !stoppedAtDeliveries)
         {
             float x0, y0, w, h;
             first->GetBounds(x0, y0, w, h);
-            Room* room = world.GetCell(static_cast<int>(x0 - 2.0f), static_cast<int>(y0))->GetRoom();
+            Room* room = RoomAt(x0 - 2.0f, y0);
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->m_roomType, Library::ZoneDeliveries);
             stoppedAtDeliveries = true;
@@ -348,20 +377,109 @@ TEST(SupplyTruckNewPrison, TheWorkmenComeFirstAndTheMaterialsTenMinutesApart)
     std::set<Cell> places;
     for (size_t i = 0; i < workmen.size(); ++i)
     {
-        auto* workman = dynamic_cast<Entity*>(world.GetObject(workmen[i]));
-        ASSERT_NE(workman, nullptr);
-        Cell cell(static_cast<int>(sentTo[i].x), static_cast<int>(sentTo[i].y));
-        Room* room = world.GetCell(cell.first, cell.second)->GetRoom();
-        EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries) << cell.first << "," << cell.second;
+        ASSERT_NE(world.GetObject(workmen[i]), nullptr);
+        Room* room = RoomAt(sentTo[i].x, sentTo[i].y);
+        EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries) << sentTo[i].x << "," << sentTo[i].y;
         EXPECT_TRUE(reached[i]) << i;
-        places.insert(cell);
+        places.emplace(static_cast<int>(sentTo[i].x), static_cast<int>(sentTo[i].y));
     }
     EXPECT_EQ(places.size(), 8u);
 
-    ASSERT_GE(arrivals.size(), 4u);
-    for (size_t i = 1; i < arrivals.size(); ++i)
-        EXPECT_NEAR(arrivals[i] - arrivals[i - 1], 10.0, 0.2) << i;
-    g_app = nullptr;
+    ASSERT_GE(m_arrivals.size(), 4u);
+    ExpectTenMinutesApart();
+}
+
+// The whole starting order: every item is carried off its truck into
+// Deliveries, and every truck drives off the bottom edge empty.
+TEST_F(SupplyTruckNewPrison, EveryStartingItemIsCarriedIntoDeliveriesWithinThreeHours)
+{
+    World& world = *m_world;
+    // Nothing moves goods out of Deliveries yet: the room is widened
+    // westwards to hold the whole order.
+    int top = world.m_numCellsY, bottom = -1, west = world.m_numCellsX, east = -1;
+    for (int y = 0; y < world.m_numCellsY; ++y)
+    {
+        for (int x = 0; x < world.m_numCellsX; ++x)
+        {
+            Room* room = world.GetCell(x, y)->GetRoom();
+            if (!room || room->m_roomType != Library::ZoneDeliveries)
+                continue;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            west = std::min(west, x);
+            east = std::max(east, x);
+        }
+    }
+    ASSERT_LE(top, bottom);
+    for (int y = top; y <= bottom; ++y)
+    {
+        for (int x = west - 12; x < west; ++x)
+            Library::ApplyZone(x, y, Library::ZoneDeliveries, true);
+    }
+
+    std::vector<ObjectId> items;
+    // Whether a workman has held the item.
+    std::vector<bool> hauled;
+    // Each truck's place when last seen.
+    std::vector<float> lastY;
+    while (Minutes() < 180.0)
+    {
+        Step();
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            WorldObject* item = world.GetObject(items[i]);
+            WorldObject* carrier = item ? world.GetObject(item->m_carrierId) : nullptr;
+            if (carrier && carrier->m_type == WorldObject::TypeEntityWorkman)
+                hauled[i] = true;
+        }
+        lastY.resize(m_trucks.size(), 0.0f);
+        bool anyTruck = false;
+        for (size_t t = 0; t < m_trucks.size(); ++t)
+        {
+            SupplyTruck* truck = Truck(t);
+            if (!truck)
+                continue;
+            anyTruck = true;
+            lastY[t] = truck->m_pos.y;
+            for (int i = 0; i < truck->m_cargo.Size(); ++i)
+            {
+                WorldObject* item = world.GetObject(truck->m_cargo[i]);
+                if (item && !WorldObject::IsEntity(item->m_type) &&
+                    std::find(items.begin(), items.end(), item->m_id) == items.end())
+                {
+                    items.push_back(item->m_id);
+                    hauled.push_back(false);
+                }
+            }
+        }
+        if (!anyTruck && world.m_supplyChain->m_order.CountTotalItems() == 0)
+            break;
+    }
+    EXPECT_LT(Minutes(), 180.0);
+    EXPECT_EQ(world.m_supplyChain->m_order.CountTotalItems(), 0);
+    ASSERT_GE(m_trucks.size(), 2u);
+    ExpectTenMinutesApart();
+    for (size_t t = 0; t < m_trucks.size(); ++t)
+    {
+        EXPECT_EQ(Truck(t), nullptr) << "truck " << t;
+        // Deleted in the step its front reached the last row.
+        EXPECT_GE(lastY[t] + SupplyTruck::DriveSpeed * kStep, world.m_numCellsY - 1.0f - 1e-3f) << "truck " << t;
+    }
+
+    // Nothing was taken away with a truck: a workman carried every item
+    // into Deliveries.
+    EXPECT_FALSE(items.empty());
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        WorldObject* item = world.GetObject(items[i]);
+        ASSERT_NE(item, nullptr) << "item " << i;
+        EXPECT_TRUE(hauled[i]) << WorldObject::s_objectNames[item->m_type];
+        EXPECT_FALSE(item->m_carrierId.IsValid()) << WorldObject::s_objectNames[item->m_type];
+        Room* room = RoomAt(item->m_pos.x, item->m_pos.y);
+        EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries)
+            << WorldObject::s_objectNames[item->m_type] << " at " << item->m_pos.x << "," << item->m_pos.y;
+    }
+    std::printf("%zu trucks, %zu items, done after %.1f game minutes\n", m_trucks.size(), items.size(), Minutes());
 }
 
 }  // namespace

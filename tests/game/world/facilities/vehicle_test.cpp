@@ -9,6 +9,7 @@
 #include "world/facilities/vehicle.h"
 #include "world/people/fireman.h"
 #include "world/room.h"
+#include "world/work/supply_chain.h"
 
 namespace
 {
@@ -263,9 +264,32 @@ TEST_F(VehicleTest, WhatReachesTheBottomRowIsDeletedWithItsLoad)
     EXPECT_FALSE(Exists(emptyId));
 }
 
-TEST_F(VehicleTest, AHearseWaitsHalfAnHourAndLeavesEmpty)
+TEST_F(VehicleTest, ABodyCallsAHearseThatWaitsHalfAnHourAndLeavesEmpty)
 {
-    Hearse* hearse = Spawn<Hearse>(WorldObject::TypeHearse);
+    // The supply chain's hearse drives down four columns right of the road's
+    // position and stops where Deliveries lies six columns left of it.
+    m_world->m_originW = m_world->m_numCellsX;
+    int roadX, roadY;
+    m_world->GetRoadPosition(roadX, roadY);
+    CreateZone(roadX - 4, 11, 3, 8, Library::MaterialConcreteTiles, -1, Library::ZoneDeliveries);
+    Entity* body = Person(WorldObject::TypeEntityPrisoner, 5.5f, 30.5f);
+    body->m_damage = Entity::DeadDamage;
+    ObjectId bodyId = body->m_id;
+    // The hearses are called on the hour.
+    m_world->m_timeIndex = 539.0;
+    m_world->m_supplyChain->m_previousHearseHour = 8;
+    auto findHearse = [&]() -> Hearse* {
+        for (int i = 0; i < m_world->m_objects.Size(); ++i)
+        {
+            if (m_world->m_objects.ValidIndex(i) && m_world->m_objects[i]->m_type == WorldObject::TypeHearse)
+                return dynamic_cast<Hearse*>(m_world->m_objects[i]);
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return findHearse() != nullptr; }, 20));
+    EXPECT_GE(m_world->m_timeIndex, 540.0);
+    Hearse* hearse = findHearse();
+    EXPECT_EQ(hearse->m_pos.x, roadX + 4.0f);
     ObjectId hearseId = hearse->m_id;
     ASSERT_TRUE(RunUntil([&] { return hearse->m_waitTimer >= 0.0f; }, 300));
     EXPECT_EQ(hearse->m_state, Vehicle::StateProcessing);
@@ -275,6 +299,8 @@ TEST_F(VehicleTest, AHearseWaitsHalfAnHourAndLeavesEmpty)
     ASSERT_TRUE(RunUntil([&] { return hearse->m_state == Vehicle::StateLeaving; }, 400));
     EXPECT_GE(m_world->m_timeIndex, arrived + Hearse::WaitMinutes - 0.01);
     ASSERT_TRUE(RunUntil([&] { return !Exists(hearseId); }, 300));
+    // Nothing carries bodies into it yet: it went without him.
+    EXPECT_TRUE(Exists(bodyId));
 }
 
 TEST_F(VehicleTest, AHearseStaysWhileABodyIsOnItsWayUnlessItIsFull)

@@ -23,15 +23,8 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        TestClock::s_now = 100.0;
-        SoundClock::SetTimeSource(&TestClock::Now);
-        SoundSystem::SetLibraryFactory(&CreateRecordingLibraries);
-        g_soundSystem = new SoundSystem();
-        g_soundSystem->Initialise(&m_game);
-        auto* samples = new TestSampleBank();
-        samples->AddSample("drip", 1, 1000, 1000);
-        delete g_soundSampleBank;
-        g_soundSampleBank = samples;
+        m_sound.Start(&m_game);
+        m_sound.m_samples->AddSample("drip", 1, 1000, 1000);
         ReadDesign(g_soundSystem->GetBlueprints(), kPrisonerSounds);
 
         m_prisoner = dynamic_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f));
@@ -41,10 +34,7 @@ protected:
     void TearDown() override
     {
         WorldFixture::TearDown();
-        delete g_soundSystem;
-        g_soundSystem = nullptr;
-        SoundSystem::SetLibraryFactory(nullptr);
-        SoundClock::SetTimeSource(nullptr);
+        m_sound.Stop();
     }
 
     // Starts the action's sound as its first frame would, however soon
@@ -57,6 +47,7 @@ protected:
     }
 
     TestGame m_game;
+    RecordingSoundSystem m_sound;
     Prisoner* m_prisoner = nullptr;
 };
 

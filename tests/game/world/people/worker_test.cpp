@@ -236,15 +236,8 @@ protected:
     void SetUp() override
     {
         WorkerTest::SetUp();
-        TestClock::s_now = 100.0;
-        SoundClock::SetTimeSource(&TestClock::Now);
-        SoundSystem::SetLibraryFactory(&CreateRecordingLibraries);
-        g_soundSystem = new SoundSystem();
-        g_soundSystem->Initialise(&m_game);
-        delete g_soundSampleBank;
-        m_samples = new TestSampleBank();
-        m_samples->AddSample("beep", 1, 1000, 1000);
-        g_soundSampleBank = m_samples;
+        m_sound.Start(&m_game);
+        m_sound.m_samples->AddSample("beep", 1, 1000, 1000);
         ReadDesign(g_soundSystem->GetBlueprints(),
                    OneEvent("Workman", Worker::HaulingState, "  SOUNDNAME beep\n  POSITIONTYPE 2\n  LOOPTYPE 1\n"));
     }
@@ -252,18 +245,13 @@ protected:
     {
         // The workmen silence their sounds as they go, while the system lives.
         WorkerTest::TearDown();
-        delete g_soundSystem;
-        g_soundSystem = nullptr;
-        delete g_soundSampleBank;
-        g_soundSampleBank = nullptr;
-        SoundSystem::SetLibraryFactory(nullptr);
-        SoundClock::SetTimeSource(nullptr);
+        m_sound.Stop();
     }
 
     static constexpr int kWallX = 25;
 
     WorldSoundGame m_game;
-    TestSampleBank* m_samples = nullptr;
+    RecordingSoundSystem m_sound;
 };
 
 TEST_F(WorkerSoundTest, WorkmenBuildAWallFromTheQueueWithOneHaulingSoundPerHaul)

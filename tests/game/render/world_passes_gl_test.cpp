@@ -167,6 +167,17 @@ protected:
         return object;
     }
 
+    // Dirt left of column 4, floor from it.
+    void DirtLeftOfFloor()
+    {
+        for (int y = 0; y < kMapH; ++y)
+        {
+            for (int x = 0; x < 4; ++x)
+                TheMap()->GetCell(x, y)->m_material = MaterialLibrary::MaterialDirt;
+        }
+        TheMap()->ScratchAll(false);
+    }
+
     static bool IsOrange(const Colour& c) { return c.m_r > 180 && c.m_g > 90 && c.m_g < 170 && c.m_b < 80; }
 
     FileSystem m_fileSystem;
@@ -242,14 +253,9 @@ TEST_F(WorldPassesGlTest, ARingOfWallShowsWallAtEveryPieceAndFloorBesideTheBand)
 
 TEST_F(WorldPassesGlTest, SoftEdgesSmearDirtOverFloorOnlyWhileSwitchedOn)
 {
-    // Dirt left of column 4, floor from it; the light map's noise varies the
-    // reach, so the strip shows in some rows at least.
-    for (int y = 0; y < kMapH; ++y)
-    {
-        for (int x = 0; x < 4; ++x)
-            TheMap()->GetCell(x, y)->m_material = MaterialLibrary::MaterialDirt;
-    }
-    TheMap()->ScratchAll(false);
+    // The light map's noise varies the reach, so the strip shows in some
+    // rows at least.
+    DirtLeftOfFloor();
     Passes().m_softEdges = false;
     std::vector<Colour> hard = Frame();
     // The edge layer is made whole when its pass first runs; the tiles stay.
@@ -275,13 +281,8 @@ TEST_F(WorldPassesGlTest, SoftEdgesSmearDirtOverFloorOnlyWhileSwitchedOn)
 
 TEST_F(WorldPassesGlTest, DebugEdgesReachAsFarAsTheNoiseSaysAndLeaveFacesFilled)
 {
-    // Dirt left of column 4, floor from it, drawn without the cached edges.
-    for (int y = 0; y < kMapH; ++y)
-    {
-        for (int x = 0; x < 4; ++x)
-            TheMap()->GetCell(x, y)->m_material = MaterialLibrary::MaterialDirt;
-    }
-    TheMap()->ScratchAll(false);
+    // Drawn without the cached edges.
+    DirtLeftOfFloor();
     Passes().m_softEdges = false;
     std::vector<Colour> frame = Frame([&] { Passes().RenderCellEdgesDebug(); });
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <utility>
 #include <vector>
@@ -479,7 +478,6 @@ TEST_F(SupplyTruckNewPrison, EveryStartingItemIsCarriedIntoDeliveriesWithinThree
         EXPECT_TRUE(room && room->m_roomType == Library::ZoneDeliveries)
             << WorldObject::s_objectNames[item->m_type] << " at " << item->m_pos.x << "," << item->m_pos.y;
     }
-    std::printf("%zu trucks, %zu items, done after %.1f game minutes\n", m_trucks.size(), items.size(), Minutes());
 }
 
 }  // namespace

@@ -3,22 +3,56 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace
 {
+
+// The test X server refuses a connection now and then while the machine is
+// busy, so the window is asked for a few times. A window that never opens
+// ends the process with an error: a failed environment would otherwise show
+// every test as skipped, which ctest counts as passed.
+constexpr int kWindowAttempts = 5;
+
+bool TryOpenWindow()
+{
+    // Otherwise a refused connection makes SDL fall back to a driver
+    // without OpenGL.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        return false;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (SDL_SetVideoMode(GlTestWindow::kWidth, GlTestWindow::kHeight, 0, SDL_OPENGL) == nullptr)
+    {
+        SDL_Quit();
+        return false;
+    }
+    return true;
+}
 
 class WindowEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        ASSERT_NE(SDL_SetVideoMode(GlTestWindow::kWidth, GlTestWindow::kHeight, 0, SDL_OPENGL), nullptr)
-            << SDL_GetError();
-        ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
+        for (int attempt = 1; !TryOpenWindow(); ++attempt)
+        {
+            std::fprintf(stderr, "Test window refused (attempt %d): %s\n", attempt, SDL_GetError());
+            if (attempt == kWindowAttempts)
+                std::exit(EXIT_FAILURE);
+            std::this_thread::sleep_for(std::chrono::seconds(attempt));
+        }
+        if (glewInit() != GLEW_OK)
+        {
+            std::fprintf(stderr, "The extension loader found no OpenGL context\n");
+            std::exit(EXIT_FAILURE);
+        }
     }
     // No SDL_Quit: it unloads the GL driver, whose allocations kept until
     // exit would then be reported from a module that no longer has a name,

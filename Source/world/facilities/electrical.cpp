@@ -2,5 +2,12 @@
 
 Electrical::Electrical()
 {
+    m_registry.RegisterData("Switch", &m_switch);
     m_registry.RegisterData("ExternalPower", &m_externalPower);
+}
+
+void Electrical::Switch(bool on)
+{
+    if (!m_externalPower)
+        m_switch = on;
 }

@@ -8,6 +8,11 @@ class Electrical : public WorldObject
 public:
     Electrical();
 
+    // Sets the switch; an object powered from outside cannot be switched.
+    void Switch(bool on);
+
+    // The player's, a script's or a prisoner's switch.
+    bool m_switch = true;
     // Powered from outside the network (street lights): needs no cable.
     bool m_externalPower = false;
 };

@@ -96,13 +96,8 @@ void Prisoner::Initialise()
         GenerateBio();
     if (m_needs.NumNeeds() == 0)
         m_needs.Generate();
-    // A scripted move does not survive a save: whoever ordered it orders again.
-    if (m_aiSetTarget)
-    {
-        ClearRouting();
-        m_dest.Zero();
-        m_aiSetTarget = false;
-    }
+    // A saved scripted move is kept and plans its route again on the next
+    // update: no one else walks in a shackled arrival off the truck.
     // His stagger is his own: the same prisoner staggers alike in every run.
     m_jitterRandom.Seed(static_cast<uint64_t>(static_cast<uint32_t>(m_id.m_uniqueId)));
 }

@@ -104,6 +104,17 @@ public:
     // The stagger of a drunk or withdrawing prisoner.
     Vector2 DetermineJitter();
     bool UseRoom(int roomType, float dt);
+    // Works a job of the queue as a workman would; false without one.
+    bool Update_Working(float dt);
+    // Faces the trouble nearby, pressing towards it while standing in the
+    // thick of it, and heckles; false when there is no way out of danger.
+    bool Update_WatchFight(float dt);
+    // The lights of his cell (not of a holding cell).
+    void SwitchCellLight(bool on);
+
+    // Gang ring and the debug view's target and scripted move; drawn by the
+    // renderer (render/prisoner_overlays.cpp).
+    void RenderEffects() override;
 
     // --- fields, in registration order where saved ----------------------------------
     ObjectId m_cell;  // his own cell room

@@ -2,15 +2,19 @@
 
 #include "debug/debug_utils.h"
 #include "math/random.h"
+#include "sound/sound_system.h"
 #include "world/equipment.h"
+#include "world/facilities/electrical.h"
 #include "world/grid_navigation_route.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"
 #include "world/security/contraband_system.h"
+#include "world/security/danger_map.h"
 #include "world/work/regime.h"
 #include "world/work/work_queue.h"
+#include "world/work/work_queue_item.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -20,6 +24,9 @@ namespace
 constexpr float kStrollSpeed = 0.1f;
 constexpr float kToCellSpeed = 0.6f;
 constexpr float kSeatOffset = 0.75f;
+constexpr float kWorkWalkSpeed = 0.5f;
+// A watcher this close to trouble backs away from it.
+constexpr float kWatcherBacksOffDanger = 0.8f;
 
 struct JitterStyle
 {
@@ -259,4 +266,68 @@ Vector2 Prisoner::DetermineJitter()
 bool Prisoner::UseRoom(int roomType, float dt)
 {
     return HangOutInRoom(roomType, dt, 0.7f);
+}
+
+bool Prisoner::Update_Working(float dt)
+{
+    World* world = TheWorld();
+    WorkQueue& queue = *world->m_workQueue;
+    if (m_jobId == -1)
+        m_jobId = queue.AssignJob(this);
+    WorkQueueItem* job = queue.LookupJob(m_jobId);
+    if (!job)
+    {
+        m_jobId = -1;
+        return false;
+    }
+    m_dest.Set(job->m_cellX + 0.5f, job->m_cellY + 0.5f);
+    if (m_blocked >= MaxBlocked || !PlotRouteToDestination())
+    {
+        FailJob(NoRoute, true);
+        return false;
+    }
+    if (WalkTowardsDestination(dt, kWorkWalkSpeed, Vector2()) && job->ProgressJob(this, dt))
+    {
+        queue.NotifyFinished(m_jobId);
+        m_jobId = -1;
+        m_timer = 0.0f;
+    }
+    return true;
+}
+
+bool Prisoner::Update_WatchFight(float dt)
+{
+    World* world = TheWorld();
+    int x = GridNavigationSystem::CellCoordinate(m_pos.x);
+    int y = GridNavigationSystem::CellCoordinate(m_pos.y);
+    int dx, dy;
+    if (!world->m_dangerMap->GetEscapeDirection(x, y, dx, dy))
+        return false;
+    // He faces the trouble, away from the way out of it.
+    m_or.Set(static_cast<float>(-dx), static_cast<float>(-dy));
+    if (world->m_dangerMap->GetCell(x, y) >= kWatcherBacksOffDanger)
+    {
+        Vector2 step = m_pos + m_or * dt;
+        if (CheckValidMovement(step, false))
+            m_pos = step;
+    }
+    Drop(false);
+    if (m_heckleSound == -1 && g_soundSystem)
+        m_heckleSound = g_soundSystem->TriggerEvent(GetSoundObjectId(), "Heckle");
+    return true;
+}
+
+void Prisoner::SwitchCellLight(bool on)
+{
+    World* world = TheWorld();
+    Room* cell = world->GetRoom(m_cell);
+    if (!cell || cell->m_roomType == MaterialLibrary::ZoneHoldingCell)
+        return;
+    LList<ObjectId> lights;
+    world->GetObjectsInRoom(m_cell, lights, TypeLight);
+    for (int i = 0; i < lights.Size(); ++i)
+    {
+        if (auto* light = dynamic_cast<Electrical*>(world->GetObject(lights[i])))
+            light->Switch(on);
+    }
 }

@@ -3,6 +3,8 @@
 #include "math/random.h"
 #include "prisoner_fixture.h"
 #include "world/equipment.h"
+#include "world/facilities/electrical.h"
+#include "world/security/danger_map.h"
 #include "world/work/work_queue.h"
 
 namespace
@@ -158,6 +160,99 @@ TEST_F(PrisonerRoutineTest, TableDirectionLooksLeftUpDownRight)
     Place(WorldObject::TypeTable, 8.5f, 9.5f);
     Place(WorldObject::TypeTable, 9.5f, 8.5f);
     EXPECT_EQ(prisoner->DetermineTableDirection(WorldPosition(8, 8)), Vector2(0.0f, 0.75f)) << "below before right";
+}
+
+TEST_F(PrisonerRoutineTest, SwitchesTheLightsOfHisOwnCellOnly)
+{
+    const struct
+    {
+        int zone;
+        bool externalPower;
+        bool switchAfter;
+    } cases[] = {
+        {MaterialLibrary::ZoneCell, false, false},
+        {MaterialLibrary::ZoneHoldingCell, false, true},  // a holding cell's lights are not his
+        {MaterialLibrary::ZoneCell, true, true},          // fed from outside: no switch to turn
+    };
+    for (const auto& c : cases)
+    {
+        MakeWorld(kWidth, kHeight);
+        Prisoner* prisoner = Inmate(3.5f, 3.5f);
+        Room* room = Zone(2, 2, 3, 3, c.zone);
+        m_world->AssignPrisonerToCell(prisoner->m_id, room->m_id);
+        auto* inCell = dynamic_cast<Electrical*>(Place(WorldObject::TypeLight, 4.5f, 4.5f));
+        auto* outside = dynamic_cast<Electrical*>(Place(WorldObject::TypeLight, 10.5f, 10.5f));
+        ASSERT_TRUE(inCell && outside);
+        inCell->m_externalPower = c.externalPower;
+        prisoner->SwitchCellLight(false);
+        EXPECT_EQ(inCell->m_switch, c.switchAfter) << c.zone << c.externalPower;
+        EXPECT_TRUE(outside->m_switch);
+    }
+    // Without a cell there is nothing to switch.
+    Inmate(8.5f, 8.5f)->SwitchCellLight(false);
+}
+
+TEST_F(PrisonerRoutineTest, AWatcherFacesTheTroubleAndPressesOnInTheThickOfIt)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    WorldObject* box = Place(WorldObject::TypeBox, 9.5f, 9.5f);
+    prisoner->m_carrying = box->m_id;
+    // The fight is west of him, and his own cell is in it; east is calm.
+    DangerMap& danger = *m_world->m_dangerMap;
+    for (int x = 3; x <= 5; ++x)
+    {
+        for (int y = 3; y <= 7; ++y)
+            danger.AddDanger(x, y, 1.0f);
+    }
+    danger.AddDanger(6, 4, 0.5f);
+    danger.AddDanger(6, 6, 0.5f);
+    EXPECT_TRUE(prisoner->Update_WatchFight(0.5f));
+    EXPECT_EQ(prisoner->m_or, Vector2(-1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(prisoner->m_pos.x, 5.0f);
+    EXPECT_FALSE(prisoner->IsCarryingSomething());
+
+    // Out of the thick of it he only looks.
+    Prisoner* onlooker = Inmate(7.5f, 5.5f);
+    EXPECT_TRUE(onlooker->Update_WatchFight(0.5f));
+    EXPECT_FLOAT_EQ(onlooker->m_pos.x, 7.5f);
+}
+
+TEST_F(PrisonerRoutineTest, WorkingHeTakesAJobOfTheQueueAndFinishesIt)
+{
+    Prisoner* prisoner = Inmate(3.5f, 3.5f);
+    // Cleaning indoors is prisoners' work, but only for a man with a job slot.
+    m_world->GetCell(9, 7)->m_indoor = true;
+    m_world->GetCell(15, 7)->m_indoor = true;
+    Queue().Request_ImproveCell(9, 7);
+    ASSERT_EQ(Queue().Size(), 1);
+    EXPECT_FALSE(prisoner->Update_Working(kFrame)) << "no slot, no work";
+    EXPECT_EQ(prisoner->m_jobId, -1);
+    prisoner->m_jobId = Queue().AssignJob(prisoner, Queue().GetJob(0));
+    bool working = true;
+    for (int frame = 0; frame < 2000 && working && Queue().Size() > 0; ++frame)
+    {
+        working = prisoner->Update_Working(kFrame);
+        RunRoutes();
+    }
+    EXPECT_TRUE(working);
+    EXPECT_EQ(Queue().Size(), 0) << "the job is done";
+    EXPECT_EQ(prisoner->m_jobId, -1);
+    EXPECT_EQ(static_cast<int>(prisoner->m_pos.x), 9);
+    EXPECT_EQ(static_cast<int>(prisoner->m_pos.y), 7);
+
+    // A job beyond a wall he cannot pass fails and goes back to the queue.
+    for (int y = 0; y < kHeight; ++y)
+        Wall(12, y);
+    Queue().Request_ImproveCell(15, 7);
+    prisoner->m_jobId = Queue().AssignJob(prisoner, Queue().GetJob(0));
+    bool failed = false;
+    for (int frame = 0; frame < 50 && !failed; ++frame)
+    {
+        failed = !prisoner->Update_Working(kFrame);
+        RunRoutes();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(Queue().Size(), 1) << "kept for another try";
 }
 
 }  // namespace

@@ -144,16 +144,30 @@ TEST_F(PrisonerTest, SavesOnlyWhatChangedAndKeepsItThroughALoad)
     EXPECT_EQ(saved.GetDataString("RequiredCellType"), "Solitary") << "written by name";
 }
 
-TEST_F(PrisonerTest, ScriptedMoveDoesNotSurviveALoad)
+TEST_F(PrisonerTest, ScriptedMoveResumesAfterALoadAndSavesAlike)
 {
+    // Beyond a wall, so that the walk needs a route.
+    for (int y = 0; y < kHeight - 2; ++y)
+        Wall(10, y);
+    RebuildSectors();
     Prisoner* prisoner = Inmate(5.5f, 5.5f);
-    prisoner->AiSetsTarget(15.5f, 12.5f, 0.0f, 0.0f, 1.0f);
+    prisoner->m_shackled = true;
+    prisoner->AiSetsTarget(15.5f, 12.5f, 0.0f, 1.0f, 1.0f);
+    Step(*prisoner, 5);
     ObjectId id = prisoner->m_id;
     Reload();
+    std::string saved = SavedText(*m_world);
+    Reload();
+    EXPECT_EQ(FirstDifference(saved, SavedText(*m_world)), "");
+
     auto* loaded = dynamic_cast<Prisoner*>(m_world->GetObject(id));
     ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->m_aiSetTarget);
+    for (int frame = 0; frame < 2000 && loaded->m_aiSetTarget; ++frame)
+        Step(*loaded, 1);
     EXPECT_FALSE(loaded->m_aiSetTarget);
-    EXPECT_EQ(loaded->m_dest, Vector2());
+    EXPECT_LT((loaded->m_pos - Vector2(15.5f, 12.5f)).Mag(), 0.5f);
+    EXPECT_EQ(loaded->m_or, Vector2(0.0f, 1.0f)) << "facing as he was told";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "world/world.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -352,6 +353,8 @@ void World::Update(float dt)
     m_numAvailableGuards = 0;
     {
         ProfileObject profile("Objects");
+        m_accessibleRooms.clear();
+        m_rememberAccessibleRooms = true;
         // The size is read again every step: objects added during the pass
         // are updated in it too.
         for (int i = 0; i < m_objects.Size(); ++i)
@@ -370,6 +373,7 @@ void World::Update(float dt)
             if (m_objects.ValidIndex(i) && m_objects[i] == object && object->m_delete)
                 FreeAndDelete(m_objects, i);
         }
+        m_rememberAccessibleRooms = false;
     }
 
     {
@@ -793,7 +797,8 @@ void World::GetObjectsInSector(int sectorId, LList<ObjectId>& list, int type)
     }
 }
 
-void World::GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, int type)
+template <typename Visit>
+void World::VisitZoneCells(int x, int y, int w, int h, Visit&& visit)
 {
     int x0, x1, y0, y1;
     if (!ClipRange(x, static_cast<long long>(x) + w - 1, m_numCellsX, x0, x1) ||
@@ -802,8 +807,26 @@ void World::GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, 
     for (int cx = x0; cx <= x1; ++cx)
     {
         for (int cy = y0; cy <= y1; ++cy)
-            AppendCellObjects(cx, cy, list, type, true);
+            visit(cx, cy);
     }
+}
+
+void World::GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, int type)
+{
+    VisitZoneCells(x, y, w, h, [&](int cx, int cy) { AppendCellObjects(cx, cy, list, type, true); });
+}
+
+void World::GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& list, int type)
+{
+    VisitZoneCells(x, y, w, h, [&](int cx, int cy) {
+        const DArray<ObjectId>& objects = GetCell(cx, cy)->m_objects;
+        for (int i = 0; i < objects.Size(); ++i)
+        {
+            if (objects.ValidIndex(i) && Matches(objects[i], type) &&
+                std::find(list.begin(), list.end(), objects[i]) == list.end())
+                list.push_back(objects[i]);
+        }
+    });
 }
 
 int World::GetObjectsWithProperty(int x, int y, int mask, LList<ObjectId>& list)
@@ -911,8 +934,15 @@ void World::GetEmptyNeighbourCells(const ObjectId& id, LList<WorldPosition>& lis
 
 // --- rooms ---------------------------------------------------------------------
 
+void World::NotifyRoomScratched()
+{
+    m_roomsChanged = true;
+    m_accessibleRooms.clear();
+}
+
 Room* World::CreateRoom()
 {
+    m_accessibleRooms.clear();
     auto* room = new Room;
     int index = m_rooms.PutData(room);
     room->m_id.CreateId(index);
@@ -921,6 +951,7 @@ Room* World::CreateRoom()
 
 void World::RemoveRoom(const ObjectId& id)
 {
+    m_accessibleRooms.clear();
     if (GetRoom(id))
         FreeAndDelete(m_rooms, id.m_index);
 }
@@ -951,7 +982,17 @@ void World::GetRooms(int type, LList<ObjectId>& list) const
 
 Room* World::GetAccessableRoom(int type, int x, int y) const
 {
-    for (int i = 0; i < m_rooms.Size(); ++i)
+    const long long key =
+        static_cast<long long>(m_sectorSystem->GetCell(x, y).m_regionColour) * MaterialLibrary::NumZones + type;
+    const bool remember = m_rememberAccessibleRooms && type >= 0 && type < MaterialLibrary::NumZones;
+    if (remember)
+    {
+        auto known = m_accessibleRooms.find(key);
+        if (known != m_accessibleRooms.end())
+            return known->second;
+    }
+    Room* found = nullptr;
+    for (int i = 0; i < m_rooms.Size() && !found; ++i)
     {
         if (!m_rooms.ValidIndex(i))
             continue;
@@ -960,9 +1001,11 @@ Room* World::GetAccessableRoom(int type, int x, int y) const
             continue;
         const WorldPosition& first = room->m_cells[0];
         if (m_sectorSystem->SameRegionColour(first.x, first.y, x, y))
-            return room;
+            found = room;
     }
-    return nullptr;
+    if (remember)
+        m_accessibleRooms.emplace(key, found);
+    return found;
 }
 
 ObjectId World::LookupRoom(const std::string& name) const

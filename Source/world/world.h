@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "data_registry.h"
 #include "tosser/darray.h"
@@ -114,7 +116,7 @@ public:
     void GetRoadPosition(int& x, int& y) const;
 
     void NotifyScratched(int x, int y, bool neighbours, bool walls, bool materials);
-    void NotifyRoomScratched() { m_roomsChanged = true; }
+    void NotifyRoomScratched();
     bool IsScratched(int x, int y) const;
     void ScratchAll(bool walls);
     void ClearScratched();
@@ -135,6 +137,9 @@ public:
     void GetObjectsInRoom(const ObjectId& roomId, LList<ObjectId>& list, int type = -1);
     void GetObjectsInSector(int sectorId, LList<ObjectId>& list, int type = -1);
     void GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, int type = -1);
+    // The same search into a vector the caller keeps, so that searches made
+    // for every person every update allocate nothing once it has grown.
+    void GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& list, int type = -1);
     int GetObjectsWithProperty(int x, int y, int mask, LList<ObjectId>& list);
     void GetNeighbourObjects(const ObjectId& id, LList<ObjectId>& list, bool corners);
     void GetEmptyNearbyCells(int x, int y, int r, LList<WorldPosition>& list);
@@ -274,6 +279,9 @@ private:
     bool Matches(const ObjectId& id, int type) const;
     // The ids the cell lists that match; with once, none the list holds already.
     void AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once);
+    // Calls visit(x, y) for the cells of the rectangle on the grid, columns outer.
+    template <typename Visit>
+    void VisitZoneCells(int x, int y, int w, int h, Visit&& visit);
     // The ring of cells around an object's footprint: first and last column
     // and row. False when the object does not exist.
     bool GetNeighbourRing(const ObjectId& id, int& x0, int& x1, int& y0, int& y1);
@@ -283,6 +291,13 @@ private:
     bool CanJoinPile(WorldObject* object) const;
     // A new pile of two items, added to the world; null when none was made.
     Stack* MakePile(const Vector2& pos, int contents, int subType);
+
+    // GetAccessableRoom's answers during the object pass, by region and room
+    // type: people without a room ask every update. Regions change only
+    // between updates, and rooms within the pass only through CreateRoom,
+    // RemoveRoom and their cells, which forget the answers.
+    bool m_rememberAccessibleRooms = false;
+    mutable std::unordered_map<long long, Room*> m_accessibleRooms;
 };
 
 // Over the inclusive rectangle x..x+w, y..y+h: border cells get material

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app.h"
 #include "filesys/file_system.h"
@@ -44,4 +46,14 @@ inline WorldObject* AddBenchObject(World& world, int type, const Vector2& at)
     object->m_pos = at;
     world.AddObject(object);
     return object;
+}
+
+// The value below which the share of the times lies (0.5 the median, 0.95
+// the 95th percentile); 0 when there are none.
+inline double Percentile(std::vector<double> times, double share)
+{
+    if (times.empty())
+        return 0.0;
+    std::sort(times.begin(), times.end());
+    return times[static_cast<size_t>(share * static_cast<double>(times.size() - 1))];
 }

@@ -142,15 +142,6 @@ BuildingSite& Site()
     return site;
 }
 
-// The value below which the share of the sorted times lies.
-double Percentile(std::vector<double> times, double share)
-{
-    if (times.empty())
-        return 0.0;
-    std::sort(times.begin(), times.end());
-    return times[static_cast<size_t>(share * static_cast<double>(times.size() - 1))];
-}
-
 // The profiled sections under the root, in milliseconds per update.
 void CollectSections(ProfiledElement* element, const std::string& path, int updates,
                      std::vector<std::pair<std::string, double>>& out)

@@ -125,8 +125,14 @@ NeedyPrison& Prison()
 void BM_NeedyPrisonWorldUpdate(benchmark::State& state)
 {
     NeedyPrison& prison = Prison();
+    std::vector<double> times;
     for (auto _ : state)
-        state.SetIterationTime(prison.Frame(kFrameTime));
+    {
+        times.push_back(prison.Frame(kFrameTime));
+        state.SetIterationTime(times.back());
+    }
+    state.counters["median_ms"] = Percentile(times, 0.5) * 1000.0;
+    state.counters["p95_ms"] = Percentile(times, 0.95) * 1000.0;
     state.counters["busy"] = prison.Busy();
     state.counters["providers"] = prison.GetWorld().m_entityNeedsLibrary->NumProviders();
 }

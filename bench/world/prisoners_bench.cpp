@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -146,12 +145,8 @@ void BM_WorldUpdateFullPrison(benchmark::State& state)
         times.push_back(elapsed);
         state.SetIterationTime(elapsed);
     }
-    std::sort(times.begin(), times.end());
-    if (!times.empty())
-    {
-        state.counters["median_ms"] = times[times.size() / 2] * 1000.0;
-        state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)] * 1000.0;
-    }
+    state.counters["median_ms"] = Percentile(times, 0.5) * 1000.0;
+    state.counters["p95_ms"] = Percentile(times, 0.95) * 1000.0;
     int prisoners = 0;
     World& world = prison.GetWorld();
     for (int i = 0; i < world.m_objects.Size(); ++i)

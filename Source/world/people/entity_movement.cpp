@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "profiler/profiler.h"
 #include "tosser/llist.h"
@@ -402,14 +403,14 @@ bool Entity::CheckValidMovement(const Vector2& to, bool countBlock)
 
     if (!world->ValidCell(toX, toY))
         return allowed;
-    // Copied: asking a door to open may change what the cell lists.
-    LList<ObjectId> listed;
-    world->GetObjectsInZone(toX, toY, 1, 1, listed);
+    // Only the first closed door counts, and the cell's list is not read
+    // again once it is asked to open.
+    const DArray<ObjectId>& listed = world->GetCell(toX, toY)->m_objects;
     Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr;
     const bool misbehaving = prisoner && prisoner->IsMisbehaving();
     for (int i = 0; i < listed.Size(); ++i)
     {
-        WorldObject* object = world->GetObject(listed[i]);
+        WorldObject* object = listed.ValidIndex(i) ? world->GetObject(listed[i]) : nullptr;
         Door* door = object && IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr;
         if (!door || door->IsOpen() || door->IsForcedOpen())
             continue;
@@ -445,11 +446,14 @@ void Entity::PushFromOtherEntities(float dt)
     }
 
     World* world = TheWorld();
-    LList<ObjectId> nearby;
+    // Every person pushes every update: the list's storage is kept between
+    // calls. Nothing the pushes call searches with it.
+    static std::vector<ObjectId> nearby;
+    nearby.clear();
     int x = Cell(m_pos.x);
     int y = Cell(m_pos.y);
     world->GetObjectsInZone(x - 1, y - 1, 3, 3, nearby);
-    for (int i = 0; i < nearby.Size(); ++i)
+    for (size_t i = 0; i < nearby.size(); ++i)
     {
         const ObjectId& id = nearby[i];
         if (id == m_id || id == m_carrying)

@@ -395,13 +395,25 @@ float Prisoner::ComplaintValue() const
 
 bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
 {
-    if (m_needs.NumNeeds() == 0)
-        return false;
-    for (int i = 0; i < m_needs.m_needs.Size(); ++i)
+    // Every prisoner is counted every update and his needs lie apart in
+    // memory: all of them are asked for before the first is read.
+    const DArray<EntityNeed*>& needs = m_needs.m_needs;
+    bool any = false;
+    for (int i = 0; i < needs.Size(); ++i)
     {
-        if (!m_needs.m_needs.ValidIndex(i))
+        if (needs.ValidIndex(i))
+        {
+            __builtin_prefetch(&needs[i]->m_charge);
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    for (int i = 0; i < needs.Size(); ++i)
+    {
+        if (!needs.ValidIndex(i))
             continue;
-        const EntityNeed& need = *m_needs.m_needs[i];
+        const EntityNeed& need = *needs[i];
         if (need.m_charge >= NeedsSystem::MaxCharge && EntityNeedsLibrary::GetNeed(need.m_type).m_canFail)
             ++failed;
         else if (need.m_charge >= need.UrgentPoint())

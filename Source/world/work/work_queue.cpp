@@ -69,17 +69,23 @@ void WorkQueue::Update(float /*elapsed*/)
 void WorkQueue::RegisterJob(WorkQueueItem* job)
 {
     job->m_id = m_nextJobId;
-    m_items.PutData(job);
+    Append(job);
     ++m_nextJobId;
+}
+
+void WorkQueue::Append(WorkQueueItem* job)
+{
+    m_items.PutData(job);
+    if (!m_jobsById.emplace(job->m_id, job).second)
+        m_repeatedIds = true;
 }
 
 int WorkQueue::IndexOf(int id) const
 {
-    if (id == -1)
-        return -1;
-    for (int i = 0; i < m_items.Size(); ++i)
+    const WorkQueueItem* job = LookupJob(id);
+    for (int i = 0; job && i < m_items.Size(); ++i)
     {
-        if (m_items[i]->m_id == id)
+        if (m_items[i] == job)
             return i;
     }
     return -1;
@@ -89,13 +95,28 @@ WorkQueueItem* WorkQueue::Remove(int index)
 {
     WorkQueueItem* job = m_items[index];
     m_items.RemoveData(index);
+    auto found = m_jobsById.find(job->m_id);
+    if (found != m_jobsById.end() && found->second == job)
+    {
+        m_jobsById.erase(found);
+        for (int i = 0; m_repeatedIds && i < m_items.Size(); ++i)
+        {
+            if (m_items[i]->m_id == job->m_id)
+            {
+                m_jobsById.emplace(job->m_id, m_items[i]);
+                break;
+            }
+        }
+    }
     return job;
 }
 
 WorkQueueItem* WorkQueue::LookupJob(int id) const
 {
-    int index = IndexOf(id);
-    return index == -1 ? nullptr : m_items[index];
+    if (id == -1)
+        return nullptr;
+    auto found = m_jobsById.find(id);
+    return found == m_jobsById.end() ? nullptr : found->second;
 }
 
 WorkQueueItem* WorkQueue::LookupJob(int x, int y, int type, int subType) const
@@ -378,7 +399,7 @@ void WorkQueue::Read(Directory* directory)
             continue;
         }
         highestId = std::max(highestId, job->m_id);
-        m_items.PutData(job);
+        Append(job);
     }
     // New jobs are numbered above every saved one, even when "Next" is
     // missing or lags behind the saved ids.

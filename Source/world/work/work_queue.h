@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "tosser/fast_list.h"
 #include "tosser/llist.h"
 
@@ -104,6 +106,8 @@ public:
 
 private:
     int IndexOf(int id) const;
+    // Puts the job at the end of the queue, found by its id from now on.
+    void Append(WorkQueueItem* job);
     // Takes the job at the index out of the queue; the caller deletes it.
     WorkQueueItem* Remove(int index);
     // Plays a construction sound at the cell's centre.
@@ -113,4 +117,10 @@ private:
 
     FastList<WorkQueueItem*> m_items;
     int m_nextJobId = 1;
+    // Each id's first job in queue order: people look their job up by id
+    // several times an update, and a big order queues thousands of jobs.
+    std::unordered_map<int, WorkQueueItem*> m_jobsById;
+    // A damaged save may repeat an id: taking out the first job of an id
+    // then makes the next one of that id the one found.
+    bool m_repeatedIds = false;
 };

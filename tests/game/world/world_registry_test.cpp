@@ -1,5 +1,6 @@
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -428,6 +429,64 @@ TEST_F(WorldSectorTest, AnAccessableRoomLiesInTheSameRegion)
     EXPECT_EQ(m_world->GetAccessableRoom(MaterialLibrary::ZoneKitchen, 5, 5), outside);
     EXPECT_EQ(m_world->GetAccessableRoom(MaterialLibrary::ZoneKitchen, 3, 10), pocket);
     EXPECT_EQ(m_world->GetAccessableRoom(MaterialLibrary::ZoneYard, 2, 2), nullptr);
+}
+
+// People ask for the same rooms many times in one update: a room made,
+// removed or changed by an object earlier in the pass is seen by those
+// updated after it.
+TEST_F(WorldSectorTest, AnAccessableRoomFollowsRoomChangesWithinOneUpdate)
+{
+    enum Start
+    {
+        NoKitchen,
+        EmptyKitchen,
+        Kitchen
+    };
+    struct Case
+    {
+        const char* name;
+        Start start;
+        std::function<void(Room*&)> change;
+        bool foundAfter;
+    };
+    const Case cases[] = {
+        {"made", NoKitchen, [this](Room*& kitchen) { kitchen = AddRoom(MaterialLibrary::ZoneKitchen, {{14, 4}}); },
+         true},
+        {"removed", Kitchen, [this](Room*& kitchen) { m_world->RemoveRoom(kitchen->m_id); kitchen = nullptr; },
+         false},
+        {"emptied", Kitchen, [](Room*& kitchen) { kitchen->RemoveCell(14, 4); }, false},
+        {"given a cell", EmptyKitchen, [](Room*& kitchen) { kitchen->AddCell(14, 4); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Room* kitchen = nullptr;
+        if (c.start == EmptyKitchen)
+            kitchen = AddRoom(MaterialLibrary::ZoneKitchen, {});
+        else if (c.start == Kitchen)
+            kitchen = AddRoom(MaterialLibrary::ZoneKitchen, {{14, 4}});
+        Room* const expectedFirst = c.start == Kitchen ? kitchen : nullptr;
+        Room* seenFirst = nullptr;
+        Room* seenAfter = nullptr;
+        auto ask = [this](Room*& seen) {
+            return [this, &seen](ProbeObject&) { seen = m_world->GetAccessableRoom(MaterialLibrary::ZoneKitchen, 5, 5); };
+        };
+        ProbeObject* first = AddProbe(5.5f, 5.5f);
+        first->m_onUpdate = ask(seenFirst);
+        ProbeObject* changer = AddProbe(6.5f, 5.5f);
+        changer->m_onUpdate = [&](ProbeObject&) { c.change(kitchen); };
+        ProbeObject* after = AddProbe(7.5f, 5.5f);
+        after->m_onUpdate = ask(seenAfter);
+
+        m_world->Update(0.0f);
+        EXPECT_EQ(seenFirst, expectedFirst);
+        EXPECT_EQ(seenAfter, c.foundAfter ? kitchen : nullptr);
+
+        for (ProbeObject* probe : {first, changer, after})
+            m_world->RemoveObject(probe->m_id);
+        if (kitchen)
+            m_world->RemoveRoom(kitchen->m_id);
+    }
 }
 
 class PrisonerAssignmentTest : public WorldRegistryTest

@@ -183,6 +183,33 @@ TEST_F(WorkQueueTest, ReadingDropsEmptyJobsAndNumbersNewOnesAboveEverySavedId)
     }
 }
 
+// A damaged save may give two jobs one id: the earlier is found, and once it
+// is gone the later one.
+TEST_F(WorkQueueTest, ARepeatedSavedIdFindsItsJobsInQueueOrder)
+{
+    for (bool finish : {true, false})
+    {
+        ReadInto("BEGIN Items\n Size 3\n"
+                 " BEGIN \"[i 0]\" Id 4 Type Construct CellX 1 CellY 1 END\n"
+                 " BEGIN \"[i 1]\" Id 7 Type Construct CellX 2 CellY 1 END\n"
+                 " BEGIN \"[i 2]\" Id 4 Type OpenDoor CellX 3 CellY 1 END\n"
+                 "END\n");
+        ASSERT_EQ(Queue().Size(), 3);
+        ASSERT_NE(Queue().LookupJob(4), nullptr);
+        EXPECT_EQ(Queue().LookupJob(4)->m_cellX, 1);
+        if (finish)
+            Queue().NotifyFinished(4);
+        else
+            Queue().CancelJob(4, false);
+        ASSERT_NE(Queue().LookupJob(4), nullptr) << finish;
+        EXPECT_EQ(Queue().LookupJob(4)->m_cellX, 3) << finish;
+        EXPECT_EQ(Queue().LookupJob(7)->m_cellX, 2);
+        Queue().CancelJob(4, false);
+        EXPECT_EQ(Queue().LookupJob(4), nullptr);
+        EXPECT_EQ(Queue().Size(), 1);
+    }
+}
+
 TEST_F(WorkQueueTest, DamagedSizeReadsOnlyTheItemsThere)
 {
     ReadInto("Next 3\nBEGIN Items\n Size 2000000000\n BEGIN \"[i 0]\" Id 2 Type Construct END\nEND\n");

@@ -263,6 +263,8 @@ void App::Render()
     ProfileObject profile("Render");
     if (m_world)
     {
+        if (m_worldRenderer.m_thermometer)
+            m_world->m_thermometer->RenderDebug();
         m_world->m_thermometer->RenderInterfaceOverlay();
         m_world->ClearScratched();
     }

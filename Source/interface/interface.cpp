@@ -48,3 +48,11 @@ bool Interface::IsSelected(const ObjectId& id) const
     }
     return false;
 }
+
+void Interface::SelectObject(const ObjectId& id, bool /*openInfo*/)
+{
+    m_selection.clear();
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (world && world->GetObject(id))
+        m_selection.push_back(id);
+}

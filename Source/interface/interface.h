@@ -27,6 +27,9 @@ public:
 
     int NumSelected() const { return static_cast<int>(m_selection.size()); }
     bool IsSelected(const ObjectId& id) const;
+    // The object alone becomes the selection; one gone from the world leaves
+    // it empty. Opens no window yet (openInfo waits for the report windows).
+    void SelectObject(const ObjectId& id, bool openInfo);
 
     float m_cameraX = 0.0f;
     float m_cameraY = 0.0f;

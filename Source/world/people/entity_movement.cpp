@@ -87,6 +87,19 @@ Vector2 Towards(const Vector2& from, const Vector2& to)
     return d.MagSquared() > 0.0f ? d.Normalise() : Vector2();
 }
 
+// A drunk or withdrawing prisoner's stagger added to his step: most of its
+// pace again, along his jitter; none below a jitter this small.
+constexpr float StaggerShare = 0.9f;
+constexpr float MinJitterSquared = 1.0e-6f;
+
+Vector2 StaggerOf(Prisoner& prisoner, const Vector2& velocity)
+{
+    Vector2 jitter = prisoner.DetermineJitter();
+    if (jitter.MagSquared() < MinJitterSquared)
+        return Vector2();
+    return jitter.Normalise() * (velocity.Mag() * StaggerShare);
+}
+
 // A coordinate's cell; -1 for one that lies on no map.
 constexpr auto& Cell = GridNavigationSystem::CellCoordinate;
 
@@ -360,6 +373,8 @@ bool Entity::WalkTowardsDestination(float dt, float speed, const Vector2& faceTa
     else if (facing > 0.0f)
     {
         m_vel = IsZero(faceTarget) ? m_or * (v * facing) : Towards(m_pos, m_dest) * v;
+        if (m_type == TypeEntityPrisoner)
+            m_vel += StaggerOf(*static_cast<Prisoner*>(this), m_vel);
         next = m_pos + m_vel * dt;
     }
     else

@@ -68,6 +68,9 @@ public:
     // The riot banner over the game, while a riot runs; drawn beside the
     // renderer (render/thermometer_overlay.cpp).
     void RenderInterfaceOverlay();
+    // The developer panel: the temperature bar, every prisoner's boiling
+    // point, and a click to select one (render/thermometer_overlay.cpp).
+    void RenderDebug();
 
     float m_temperature = 0.0f;
     float m_desired = 0.0f;

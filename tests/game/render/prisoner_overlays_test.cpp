@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "math/vector2.h"
-#include "render/renderer.h"
+#include "recording_renderer.h"
 #include "render/world_renderer.h"
 #include "world/people/prisoner.h"
 #include "world/security/gang_system.h"
@@ -13,57 +12,6 @@
 // read back from a window.
 namespace
 {
-
-struct Shape
-{
-    bool circle;
-    Vector2 from;
-    Vector2 to;  // a line's end; a circle's radius in x
-    Colour colour;
-    float width;
-};
-
-class RecordingRenderer : public Renderer
-{
-public:
-    void Circle(float x, float y, float radius, int, const Colour& colour, float lineWidth) override
-    {
-        m_shapes.push_back({true, Vector2(x, y), Vector2(radius, 0.0f), colour, lineWidth});
-    }
-    void Line(float x1, float y1, float x2, float y2, const Colour& colour, float lineWidth) override
-    {
-        m_shapes.push_back({false, Vector2(x1, y1), Vector2(x2, y2), colour, lineWidth});
-    }
-
-    void SetClip(int, int, int, int) override {}
-    void ResetClip() override {}
-    void Shutdown() override {}
-    void Set2DProjection(float, float, float, float) override {}
-    void Set3DProjection(float) override {}
-    void PushViewport(int, int, int, int) override {}
-    void PopViewport() override {}
-    void EnableSmoothLines() override {}
-    void ClearScreen(bool, bool) override {}
-    void SetDepthBuffer(bool, bool) override {}
-    void Rect(float, float, float, float, const Colour&, float) override {}
-    void Rect(float, float, float, float, const Colour&, const Colour&, float) override {}
-    void RectFill(float, float, float, float, const Colour&, const Colour&, const Colour&, const Colour&) override {}
-    void CircleFill(float, float, float, int, const Colour&) override {}
-    void Donut(float, float, float, int, const Colour&, float) override {}
-    void Triangle(float, float, float, float, float, float, const Colour&) override {}
-    void BeginLines(const Colour&, float, int) override {}
-    void Line(float, float) override {}
-    void EndLines() override {}
-    void Blit(Image*, float, float, float, float, const Colour&) override {}
-    void Blit(Image*, float, float, float, float, const Colour&, float, float, float, float, float, bool,
-              bool) override
-    {
-    }
-    void Blit(Image*, Vector2*, Vector2*, const Colour&, bool, bool) override {}
-    void BlitWithoutFilter(Image*, float, float, const Colour&) override {}
-
-    std::vector<Shape> m_shapes;
-};
 
 class PrisonerOverlaysTest : public WorldFixture
 {
@@ -104,7 +52,7 @@ TEST_F(PrisonerOverlaysTest, GangRingOnlyWithGangsOnInTheGangsView)
     ASSERT_EQ(shapes.size(), 1u);
     Colour ring = GangSystem::GetGangColour(m_prisoner->m_gang.m_gang);
     ring.AddWithClamp(100, 100, 100, 255);
-    EXPECT_TRUE(shapes[0].circle);
+    EXPECT_EQ(shapes[0].kind, Shape::KindCircle);
     EXPECT_EQ(shapes[0].from, m_prisoner->m_pos);
     EXPECT_FLOAT_EQ(shapes[0].to.x, 0.8f);
     EXPECT_EQ(shapes[0].colour, ring);
@@ -127,12 +75,12 @@ TEST_F(PrisonerOverlaysTest, DebugViewShowsHisTargetAndScriptedMove)
     // Entity overlays come first: keep the prisoner's own, in order.
     ASSERT_GE(shapes.size(), 3u);
     const Shape* mine = &shapes[shapes.size() - 3];
-    EXPECT_FALSE(mine[0].circle);
+    EXPECT_EQ(mine[0].kind, Shape::KindLine);
     EXPECT_EQ(mine[0].to, target->m_pos);
     EXPECT_EQ(mine[0].colour, Colour(255, 0, 0, 200));
-    EXPECT_TRUE(mine[1].circle);
+    EXPECT_EQ(mine[1].kind, Shape::KindCircle);
     EXPECT_EQ(mine[1].from, target->m_pos);
-    EXPECT_FALSE(mine[2].circle);
+    EXPECT_EQ(mine[2].kind, Shape::KindLine);
     EXPECT_EQ(mine[2].to, Vector2(2.5f, 3.5f));
     EXPECT_EQ(mine[2].colour, Colour(255, 255, 255, 255));
 

@@ -3,16 +3,14 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "app.h"
 #include "math/random.h"
-#include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/intake_system.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"
-#include "world/security/sector_system.h"
-#include "world/work/construction_system.h"
 #include "world/work/supply_chain.h"
 #include "world/world.h"
 

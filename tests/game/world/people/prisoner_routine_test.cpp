@@ -153,6 +153,28 @@ TEST_F(PrisonerRoutineTest, StaggerFollowsHisEffectsAndIsTheSameEveryRun)
     EXPECT_EQ(g_random.rand(), expected);
 }
 
+TEST_F(PrisonerRoutineTest, AWithdrawingManStaggersOffTheSoberMansWalk)
+{
+    // The same walk twice: his stagger may point any way, so it shows as
+    // where he ends up rather than as a side step.
+    Vector2 ends[2];
+    for (bool withdrawing : {false, true})
+    {
+        MakeWorld(kWidth, kHeight);
+        Prisoner* prisoner = Inmate(3.5f, 8.5f);
+        prisoner->m_or.Set(1.0f, 0.0f);
+        if (withdrawing)
+            prisoner->m_statusEffects.IncStatusEffect(StatusEffectWithdrawl, 50.0f);
+        prisoner->m_dest.Set(15.5f, 8.5f);
+        for (int frame = 0; frame < 30; ++frame)
+            prisoner->WalkTowardsDestination(kFrame, 1.0f, Vector2());
+        ends[withdrawing] = prisoner->m_pos;
+    }
+    EXPECT_FLOAT_EQ(ends[0].y, 8.5f) << "the sober man keeps his line";
+    EXPECT_GT(ends[0].x, 4.5f);
+    EXPECT_GT((ends[1] - ends[0]).Mag(), 0.05f);
+}
+
 TEST_F(PrisonerRoutineTest, TableDirectionLooksLeftUpDownRight)
 {
     Prisoner* prisoner = Inmate(5.5f, 5.5f);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "math/colour.h"
+#include "math/vector2.h"
+#include "render/renderer.h"
+
+// A renderer without a window that takes down the lines, circles and
+// filled rectangles it is asked for, so that overlays can be checked
+// shape by shape.
+struct Shape
+{
+    enum Kind
+    {
+        KindLine,
+        KindCircle,
+        KindRectFill,
+    };
+    Kind kind;
+    Vector2 from;
+    Vector2 to;  // a line's end; a circle's radius in x; a rectangle's size
+    Colour colour;
+    float width;
+};
+
+class RecordingRenderer : public Renderer
+{
+public:
+    void Circle(float x, float y, float radius, int, const Colour& colour, float lineWidth) override
+    {
+        m_shapes.push_back({Shape::KindCircle, Vector2(x, y), Vector2(radius, 0.0f), colour, lineWidth});
+    }
+    void Line(float x1, float y1, float x2, float y2, const Colour& colour, float lineWidth) override
+    {
+        m_shapes.push_back({Shape::KindLine, Vector2(x1, y1), Vector2(x2, y2), colour, lineWidth});
+    }
+
+    void SetClip(int, int, int, int) override {}
+    void ResetClip() override {}
+    void Shutdown() override {}
+    void Set2DProjection(float, float, float, float) override {}
+    void Set3DProjection(float) override {}
+    void PushViewport(int, int, int, int) override {}
+    void PopViewport() override {}
+    void EnableSmoothLines() override {}
+    void ClearScreen(bool, bool) override {}
+    void SetDepthBuffer(bool, bool) override {}
+    void Rect(float, float, float, float, const Colour&, float) override {}
+    void Rect(float, float, float, float, const Colour&, const Colour&, float) override {}
+    void RectFill(float x, float y, float w, float h, const Colour& colour, const Colour&, const Colour&,
+                  const Colour&) override
+    {
+        m_shapes.push_back({Shape::KindRectFill, Vector2(x, y), Vector2(w, h), colour, 0.0f});
+    }
+    using Renderer::RectFill;
+    void CircleFill(float, float, float, int, const Colour&) override {}
+    void Donut(float, float, float, int, const Colour&, float) override {}
+    void Triangle(float, float, float, float, float, float, const Colour&) override {}
+    void BeginLines(const Colour&, float, int) override {}
+    void Line(float, float) override {}
+    void EndLines() override {}
+    void Blit(Image*, float, float, float, float, const Colour&) override {}
+    void Blit(Image*, float, float, float, float, const Colour&, float, float, float, float, float, bool,
+              bool) override
+    {
+    }
+    void Blit(Image*, Vector2*, Vector2*, const Colour&, bool, bool) override {}
+    void BlitWithoutFilter(Image*, float, float, const Colour&) override {}
+
+    std::vector<Shape> m_shapes;
+};
+

@@ -61,6 +61,18 @@ float ClampUpperFirst(float v, float low, float high)
         return low;
     return v;
 }
+
+// A new object is kept inside [0, cells - 1]; one that a load brings back
+// where the update keeps people (up to cells - 0.5) stays put, or saving,
+// loading and saving again would move him.
+float ClampOntoNewObjectRange(float v, int cells)
+{
+    if (v > cells - 0.5f)
+        return cells - 1.0f;
+    if (v < 0.0f)
+        return 0.0f;
+    return v;
+}
 }  // namespace
 
 WorldObject::WorldObject()
@@ -126,8 +138,8 @@ void WorldObject::Initialise()
 {
     World* world = TheWorld();
     AppAssert(world);
-    m_pos.x = ClampUpperFirst(m_pos.x, 0.0f, world->m_numCellsX - 1.0f);
-    m_pos.y = ClampUpperFirst(m_pos.y, 0.0f, world->m_numCellsY - 1.0f);
+    m_pos.x = ClampOntoNewObjectRange(m_pos.x, world->m_numCellsX);
+    m_pos.y = ClampOntoNewObjectRange(m_pos.y, world->m_numCellsY);
 
     m_obstruction.Update();
     if (world->m_entityNeedsLibrary)

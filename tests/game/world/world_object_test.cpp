@@ -360,6 +360,11 @@ TEST_F(WorldObjectTest, PositionIsClampedOntoTheGrid)
     bench->m_pos.Set(kWidth + 4.0f, -1.0f);
     bench->Update(0.1f);
     EXPECT_EQ(bench->m_pos, Vector2(kWidth - 0.5f, 0.5f));
+
+    // Where the update keeps him, a loaded man stays: else a save, a load
+    // and a save would differ.
+    WorldObject* man = Place(W::TypeEntityWorkman, kWidth - 0.6f, kHeight - 0.75f);
+    EXPECT_EQ(man->m_pos, Vector2(kWidth - 0.6f, kHeight - 0.75f));
 }
 
 TEST_F(WorldObjectTest, RenderDepthLayersCarriedAndFallenObjects)

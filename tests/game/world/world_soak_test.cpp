@@ -8,6 +8,9 @@
 #include "app.h"
 #include "math/vector2.h"
 #include "save_text.h"
+#include "stepped_clock.h"
+#include "world/grid_navigation_system.h"
+#include "world/security/sector_system.h"
 #include "world/material_library.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -29,6 +32,20 @@ constexpr int kFramesPerBuild = 250;
 const int kPeople[] = {WorldObject::TypeEntityPrisoner, WorldObject::TypeEntityGuard, WorldObject::TypeEntityWorkman,
                        WorldObject::TypeEntityCook, WorldObject::TypeEntityDoctor};
 constexpr int kPeoplePerType = 10;
+
+// Route finding and the sector map's flooding take their slices from these
+// clocks, so every run of the soak does the same work in each frame.
+struct SoakClocks
+{
+    SteppedClock routes{0.00005};
+    SteppedClock sectors{0.00005};
+
+    void Use(World& world)
+    {
+        world.m_navigationSystem->SetClock(routes);
+        world.m_sectorSystem->SetClock(sectors);
+    }
+};
 
 // People and rooms in the middle of the land, as a young prison has them.
 void Populate()
@@ -75,9 +92,11 @@ void ExpectSlotsConsistent(World& world, int frame)
 
 TEST(WorldSoak, TenThousandFramesOfAGeneratedMapInFrameOrder)
 {
+    SoakClocks clocks;  // outlives the worlds that read it
     App app;
     app.NewMap(1);
     app.m_world->GenerateNewWorld(kSeed);
+    clocks.Use(*app.m_world);
     Populate();
     std::string path = App::GetMapPath("soak");
 
@@ -96,6 +115,7 @@ TEST(WorldSoak, TenThousandFramesOfAGeneratedMapInFrameOrder)
             // The lived-in map comes back as it was saved.
             ASSERT_TRUE(app.SaveMap(path));
             ASSERT_TRUE(app.LoadMap(path));
+            clocks.Use(*app.m_world);
             std::string saved = ReadWholeFile(path);
             ASSERT_TRUE(app.SaveMap(path));
             EXPECT_EQ(FirstDifference(saved, ReadWholeFile(path)), "");

@@ -37,27 +37,29 @@ public:
     // range leaves out go by number.
     const char* BitmaskName(int bit) const;
 
+    // The fields are ordered to leave no padding: a big prison holds
+    // millions of items.
     std::string m_name = "???";
-    int m_type = 0;
     void* m_data = nullptr;  // the owner's field
+    int m_type = 0;
+    bool m_readOnly = false;
 
     // The field's value when it was registered.
     bool m_hasDefault = false;
+    bool m_defaultBool = false;
     int m_defaultInt = 0;
     float m_defaultFloat = 0.0f;
-    bool m_defaultBool = false;
     std::string m_defaultString;
 
-    bool m_readOnly = false;
     int m_min = -1;
     int m_max = -1;
 
     // Name tables belong to the program; the counts bound every index into
     // them, whatever range the editor was given.
     const char* const* m_enumNames = nullptr;
-    int m_numEnumNames = 0;
     const DataRegistryConversion* m_conversions = nullptr;
     const char* const* m_bitmaskNames = nullptr;
+    int m_numEnumNames = 0;
     int m_numBitmaskNames = 0;
 };
 
@@ -103,8 +105,12 @@ public:
 private:
     // Items live in blocks of several: a registry costs a few allocations
     // rather than one for every field, which counts when a big prison's
-    // hundred thousand objects are made, read and freed.
-    static constexpr int ItemsPerBlock = 16;
+    // hundred thousand objects are made, read and freed. A block stays under
+    // a kilobyte: the allocator keeps such sizes in lists of one size each,
+    // while it sorts larger ones by size, which slows down badly on a heap as
+    // big as a large prison's. Most registries (a need, a conviction, a
+    // relative) fit in one block.
+    static constexpr int ItemsPerBlock = 7;
     std::vector<std::unique_ptr<DataRegistryItem[]>> m_blocks;
     FastList<DataRegistryItem*> m_items;
     // The same items sorted by name: objects are read key by key from large

@@ -343,9 +343,6 @@ NameInTheGame* BiographyGenerator::FindNITG(int id)
 void BiographyGenerator::Generate(Biography& bio, int category)
 {
     int draw = Draw(kPercent);
-    // Who is taken is asked of every object in the world, so only a draw
-    // that may name a character asks: a big prison's intake would otherwise
-    // cost the square of its size.
     std::vector<int> used;
     if (draw <= kCharacterNameDraw && m_namesInTheGame.Size() > 0)
         used = UsedNITGs();
@@ -360,8 +357,7 @@ void BiographyGenerator::Generate(Biography& bio, int category)
     bool wholeCharacter = false;
     if (draw <= kWholeCharacterDraw && !faces.empty())
     {
-        const NameInTheGame& character = *faces[Draw(static_cast<int>(faces.size()))];
-        character.CopyIdentityInto(bio);
+        GiveIdentity(*faces[Draw(static_cast<int>(faces.size()))], bio);
         named = wholeCharacter = true;
     }
     else if (draw <= kCharacterNameDraw && m_namesInTheGame.Size() > 0)
@@ -380,6 +376,7 @@ void BiographyGenerator::Generate(Biography& bio, int category)
             bio.m_forename = character.m_firstName;
             bio.m_surname = character.m_lastName;
             bio.m_nitg = character.m_id;
+            m_carriersKnown = false;
             named = true;
         }
     }
@@ -654,20 +651,53 @@ std::vector<int> BiographyGenerator::UsedNITGs() const
     World* world = TheWorld();
     if (!world)
         return ids;
-    for (int i = 0; i < world->m_objects.Size(); ++i)
+    // Only the world's own generator is told of every identity given in it.
+    bool ownWorld = world->m_biographyGenerator.get() == this;
+    if (!ownWorld || !m_carriersKnown)
     {
-        if (!world->m_objects.ValidIndex(i) || world->m_objects[i]->m_type != WorldObject::TypeEntityPrisoner)
-            continue;
-        int id = static_cast<const Prisoner*>(world->m_objects[i])->m_bio.m_nitg;
-        if (id >= 1)
-            ids.push_back(id);
+        m_carriers = FindCarriers(*world);
+        m_carriersKnown = ownWorld;
     }
+    // Carriers since released or renamed drop out here.
+    std::vector<ObjectId> stillCarrying;
+    for (const ObjectId& id : m_carriers)
+    {
+        WorldObject* object = world->GetObject(id);
+        if (!object || object->m_type != WorldObject::TypeEntityPrisoner)
+            continue;
+        int nitg = static_cast<const Prisoner*>(object)->m_bio.m_nitg;
+        if (nitg < 1)
+            continue;
+        ids.push_back(nitg);
+        stillCarrying.push_back(id);
+    }
+    m_carriers.swap(stillCarrying);
     return ids;
+}
+
+std::vector<ObjectId> BiographyGenerator::FindCarriers(const World& world)
+{
+    std::vector<ObjectId> carriers;
+    const DArray<WorldObject*>& objects = world.m_objects;
+    for (int i = 0; i < objects.Size(); ++i)
+    {
+        if (!objects.ValidIndex(i) || objects[i]->m_type != WorldObject::TypeEntityPrisoner)
+            continue;
+        if (static_cast<const Prisoner*>(objects[i])->m_bio.m_nitg >= 1)
+            carriers.push_back(objects[i]->m_id);
+    }
+    return carriers;
 }
 
 bool BiographyGenerator::IsNITGUsed(int id) const
 {
     return id >= 1 && Contains(UsedNITGs(), id);
+}
+
+void BiographyGenerator::GiveIdentity(const NameInTheGame& character, Biography& bio)
+{
+    character.CopyIdentityInto(bio);
+    m_carriersKnown = false;
 }
 
 // ---- Free helpers ----------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include "math/colour.h"
 #include "tosser/fast_list.h"
 #include "world/colour_picture.h"
+#include "world/object_id.h"
 #include "world/people/biography.h"
 #include "world/people/name_in_the_game.h"
 
 class DataRegistry;
 class Directory;
+class World;
 
 // One crime that can be on a record, as the biographies file gives it.
 struct CrimeTemplate
@@ -67,6 +69,9 @@ public:
 
     // Some prisoner of the current world is that named character.
     bool IsNITGUsed(int id) const;
+    // Makes the biography the character's; every identity handed to a
+    // prisoner goes through here, so that who is taken is asked anew.
+    void GiveIdentity(const NameInTheGame& character, Biography& bio);
 
     FastList<std::string> m_forenames;
     FastList<std::string> m_surnames;
@@ -85,11 +90,21 @@ private:
     std::vector<const CrimeTemplate*> CrimesWithinTraits(int traits) const;
     // The ids of the named characters the current world's prisoners are.
     std::vector<int> UsedNITGs() const;
+    // Every prisoner of the world carrying a named character, found by
+    // looking at every object.
+    static std::vector<ObjectId> FindCarriers(const World& world);
 
     ColourPicture m_skinPicture;
     ColourPicture m_clothesPicture;
     // A clothes picture too small to sample is reported once.
     bool m_clothesRefused = false;
+    // The prisoners of this generator's world last seen carrying a named
+    // character. While known, every carrier is among them (a character is
+    // only handed out by Generate or GiveIdentity, which forget them), so
+    // asking who is taken costs the carriers, not the whole world: a big
+    // prison's intake would otherwise cost the square of its size.
+    mutable std::vector<ObjectId> m_carriers;
+    mutable bool m_carriersKnown = false;
 };
 
 // Greys a skin colour with age, from 40 on.

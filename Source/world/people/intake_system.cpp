@@ -172,7 +172,7 @@ void IntakeSystem::ApplyTransfer(Prisoner* prisoner, const NameInTheGame& charac
 {
     BiographyGenerator& generator = *TheWorld()->m_biographyGenerator;
     Biography& bio = prisoner->m_bio;
-    character.CopyIdentityInto(bio);
+    generator.GiveIdentity(character, bio);
     bio.m_age = static_cast<float>(kTransferAgeFirst + static_cast<int>(g_random.rand() % kTransferAgeSpan));
     // A character without a body of his own would arrive with none to draw:
     // he gets a generated one, as one without a mugshot does.

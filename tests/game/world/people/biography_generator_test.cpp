@@ -229,6 +229,7 @@ TEST_F(BiographyGeneratorTest, NamedCharactersNeverTwiceAndNeverLoopingWhenAllAr
     // Prisoners arrive until every character is somebody; a whole character
     // brings his face, body and skin.
     std::set<int> taken;
+    ObjectId carrierOfFive;
     for (int i = 0; i < 400 && taken.size() < 3; ++i)
     {
         auto* prisoner = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f));
@@ -236,6 +237,8 @@ TEST_F(BiographyGeneratorTest, NamedCharactersNeverTwiceAndNeverLoopingWhenAllAr
         const Biography& bio = prisoner->m_bio;
         if (bio.m_nitg == -1)
             continue;
+        if (bio.m_nitg == 5)
+            carrierOfFive = prisoner->m_id;
         EXPECT_TRUE(taken.insert(bio.m_nitg).second) << "character " << bio.m_nitg << " twice";
         EXPECT_EQ(bio.m_forename, "First" + std::to_string(bio.m_nitg));
         if (bio.m_nitg != 5)
@@ -263,6 +266,11 @@ TEST_F(BiographyGeneratorTest, NamedCharactersNeverTwiceAndNeverLoopingWhenAllAr
             EXPECT_FALSE(bio.m_forename.empty());
         }
     }
+
+    // Once his prisoner has left, the character is free again.
+    m_world->RemoveObject(carrierOfFive);
+    EXPECT_FALSE(generator.IsNITGUsed(5));
+    EXPECT_TRUE(generator.IsNITGUsed(4));
 }
 
 TEST_F(BiographyGeneratorTest, ClothesQuartersFollowThePictureAsSeen)

@@ -203,9 +203,11 @@ TEST_F(IntakeTransferTest, CharactersArriveOncePerPrisonerInRequestOrder)
     intake.RequestNITGPrisonerTransfer(first);
     EXPECT_EQ(intake.m_transfers.Size(), 1) << "queued once";
     EXPECT_TRUE(intake.IsNITGTransferring(first));
+    EXPECT_FALSE(m_world->m_biographyGenerator->IsNITGUsed(3));
 
     Prisoner* a = Arrival();
     EXPECT_EQ(a->m_bio.m_nitg, 3);
+    EXPECT_TRUE(m_world->m_biographyGenerator->IsNITGUsed(3)) << "he is somebody's now";
     EXPECT_EQ(a->m_bio.m_forename, "First3");
     EXPECT_EQ(a->m_bio.m_headType, 503) << "his own face, as he has a mugshot and a body";
     EXPECT_EQ(a->m_subType, 2);

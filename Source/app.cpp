@@ -1,24 +1,31 @@
 #include "app.h"
 
 
+#include <strings.h>
+
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string_view>
 
+#include "app_sound_interface.h"
 #include "campaign.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
+#include "dialog/dialog_manager.h"
 #include "filesys/file_system.h"
 #include "filesys/file_system_utils.h"
 #include "filesys/text_reader.h"
+#include "gucci/input.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
+#include "render/offscreen_buffer.h"
+#include "sound/sound_system.h"
+#include "time_lapse.h"
 #include "tosser/directory.h"
 #include "world/work/construction_system.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
-#include "world/people/thermometer.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -91,17 +98,26 @@ std::string MapNameOf(const std::string& path)
 }
 }  // namespace
 
-App::App()
+App::App() : m_clock(GetHighResTime)
 {
     g_app = this;
 }
 
 App::~App()
 {
+    delete m_timeLapse;
     delete m_campaign;
     delete m_world;
+    if (m_offscreenBuffer)
+        m_offscreenBuffer->Destroy();
+    delete m_offscreenBuffer;
     if (g_app == this)
         g_app = nullptr;
+}
+
+std::string App::GetFullVersionId()
+{
+    return std::string(kVersion) + " " + kPlatform + " " + kFlavour;
 }
 
 void App::NewMap(int size)
@@ -122,15 +138,23 @@ void App::NewMap(int size)
     m_world = new World;
     m_world->Initialise(width, height);
     m_world->m_timeWarpFactor = kTimeWarpFactors[size - 1];
+    m_autosaveTime = m_clock();
 }
 
 void App::CloseMap()
 {
-    if (!m_world)
-        return;
-    AppDebugOut("CLOSING MAP...\n");
-    delete m_world;
-    m_world = nullptr;
+    if (m_world)
+    {
+        AppDebugOut("CLOSING MAP...\n");
+        delete m_world;
+        m_world = nullptr;
+    }
+    // What was built from the old map goes even when there was none, so a
+    // campaign starting from an empty screen begins clean too.
+    m_worldRenderer.Reset();
+    if (g_soundSystem)
+        if (auto* sound = dynamic_cast<AppSoundInterface*>(g_soundSystem->GetInterface()))
+            sound->NotifyMapChange();
 }
 
 bool App::LoadMap(const std::string& path)
@@ -183,6 +207,7 @@ bool App::LoadMap(TextReader* reader, const std::string& path)
     CloseMap();
     m_world = world;
     m_mapName = MapNameOf(path);
+    m_autosaveTime = m_clock();
     AppDebugOut("Load completed in %dms (%dms to read file, %dms to parse data)\n",
                 Milliseconds(readTime + parseTime), Milliseconds(readTime), Milliseconds(parseTime));
     return true;
@@ -216,7 +241,55 @@ bool App::SaveMap(const std::string& path)
     double writeTime = GetHighResTime() - writeStart;
     AppDebugOut("Save completed in %dms (%dms to serialise world, %dms to write file)\n",
                 Milliseconds(writeTime + serialiseTime), Milliseconds(serialiseTime), Milliseconds(writeTime));
+
+    std::string thumbnail = GenerateThumbnailFilename(path);
+    if (thumbnail.empty())
+        AppDebugOut("App WARNING : the map '%s' has no extension to put a picture beside it; no picture saved\n",
+                    path.c_str());
+    else
+        m_worldRenderer.SaveScreenshotToBitmap(thumbnail);
     return true;
+}
+
+std::string App::GenerateThumbnailFilename(const std::string& path)
+{
+    size_t nameStart = path.rfind('/');
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return std::string();
+    std::string thumbnail = path.substr(0, dot) + ".png";
+    return strcasecmp(thumbnail.c_str(), path.c_str()) == 0 ? std::string() : thumbnail;
+}
+
+void App::RunCampaign(const std::string& profile)
+{
+    if (m_campaign && m_campaign->m_profile == profile)
+        return;
+    CloseCampaign();
+    CloseMap();
+    g_preferences.m_recentMap.clear();
+    g_preferences.m_dirty = true;
+    AppDebugOut("==================\n");
+    AppDebugOut("== RUN CAMPAIGN ==\n");
+    AppDebugOut("==================\n");
+
+    std::string name = profile.empty() ? kCampaignProfile : profile;
+    std::string folder = GetAppSaveFolder() + name;
+    if (!CreateDirectory(folder))
+        AppDebugOut("App ERROR : cannot create the campaign folder '%s'\n", folder.c_str());
+    m_campaign = new Campaign(name);
+}
+
+void App::CloseCampaign()
+{
+    if (!m_campaign)
+        return;
+    AppDebugOut("==================\n");
+    AppDebugOut("= CLOSE CAMPAIGN =\n");
+    AppDebugOut("==================\n");
+    delete m_campaign;
+    m_campaign = nullptr;
 }
 
 std::string App::GetMapPath(const std::string& mapName)
@@ -229,7 +302,7 @@ std::string App::GetMapPath(const std::string& mapName)
 
 void App::Update()
 {
-    double now = GetHighResTime();
+    double now = m_clock();
     double frameTime = now - m_lastUpdateTime;
     m_lastUpdateTime = now;
     UpdateFrame(static_cast<float>(frameTime));
@@ -242,30 +315,62 @@ void App::UpdateFrame(float frameTime)
     // The campaign runs first: its commands may load the map.
     if (m_campaign)
         m_campaign->Update(dt);
-    if (!m_world)
-        return;
-
-    // A world that is over, or a speed that is no forward speed, holds the
-    // game still.
-    if (!m_world->m_gameOver && m_world->m_gameSpeed > 0.0f)
-        m_world->Update(ClampFrameTime(m_world->m_gameSpeed * dt));
-    else
-        m_world->m_gameSpeed = 0.0f;
-
-    // Building work, sectors and routes go on while the game is paused.
-    m_world->m_constructionSystem->Update(dt);
-    m_world->m_sectorSystem->Update(dt);
-    m_world->m_navigationSystem->Update();
-}
-
-void App::Render()
-{
-    ProfileObject profile("Render");
     if (m_world)
     {
-        if (m_worldRenderer.m_thermometer)
-            m_world->m_thermometer->RenderDebug();
-        m_world->m_thermometer->RenderInterfaceOverlay();
-        m_world->ClearScratched();
+        // A world that is over, or a speed that is no forward speed, holds
+        // the game still; an ended game is shown in grey.
+        if (m_world->m_gameOver)
+            m_worldRenderer.m_blackAndWhite = true;
+        if (!m_world->m_gameOver && m_world->m_gameSpeed > 0.0f)
+            m_world->Update(ClampFrameTime(m_world->m_gameSpeed * dt));
+        else
+            m_world->m_gameSpeed = 0.0f;
+
+        // Building work, sectors and routes go on while the game is paused.
+        m_world->m_constructionSystem->Update(dt);
+        m_world->m_sectorSystem->Update(dt);
+        m_world->m_navigationSystem->Update();
+        AutoSaveIfDue(m_clock());
     }
+
+    if (g_profiler)
+        g_profiler->Advance();
+    if (g_dialogManager)
+        g_dialogManager->Update();
+    if (g_inputManager)
+        g_inputManager->Advance();
+    if (g_soundSystem)
+        if (auto* sound = dynamic_cast<AppSoundInterface*>(g_soundSystem->GetInterface()))
+            sound->Update();
+}
+
+double App::AutoSaveInterval()
+{
+    constexpr double kSecondsPerMinute = 60.0;
+    return g_preferences.m_autoSaveTimer > 0 ? g_preferences.m_autoSaveTimer * kSecondsPerMinute : 0.0;
+}
+
+void App::AutoSaveIfDue(double now)
+{
+    double interval = AutoSaveInterval();
+    if (!m_world || m_campaign || interval <= 0.0 || !(now > m_autosaveTime + interval))
+        return;
+    // The next attempt is a whole interval away even when this one fails: a
+    // full disk must not cost a save attempt every frame.
+    if (SaveMap(GetMapPath(kAutosaveName)))
+    {
+        g_preferences.m_recentMap = kAutosaveName;
+        g_preferences.m_dirty = true;
+    }
+    else
+    {
+        AppDebugOut("App ERROR : the autosave failed; trying again in %d minutes\n", g_preferences.m_autoSaveTimer);
+    }
+    m_autosaveTime = m_clock();
+}
+
+void App::HandleTimeLapse()
+{
+    if (m_timeLapse && m_timeLapse->IsRecording())
+        m_timeLapse->HandleTimeLapseVideo();
 }

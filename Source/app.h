@@ -6,17 +6,26 @@
 #include "render/world_renderer.h"
 
 class Campaign;
+class OffscreenBuffer;
 class TextReader;
+class TimeLapse;
 class World;
 
-// The application object: owns the current world and steps it once per
-// frame. Every simulation system reaches the world through g_app->m_world,
-// which names a new world before its Initialise or Read runs.
+// The application object: owns the current world, its renderer and
+// interface, the campaign and the offscreen buffer frames are drawn into,
+// and steps and draws them once per frame. Every simulation system reaches
+// the world through g_app->m_world, which names a new world before its
+// Initialise or Read runs.
 class App
 {
 public:
     // The longest frame the simulation is ever advanced by, in seconds.
     static constexpr float MaxFrameTime = 0.1f;
+    static constexpr const char* kVersion = "alpha-13";
+    static constexpr const char* kPlatform = "linux";
+    static constexpr const char* kFlavour = "vanilla";
+    static constexpr const char* kCampaignProfile = "Campaign";
+    static constexpr const char* kAutosaveName = "autosave.prison";
 
     // Becomes g_app.
     App();
@@ -24,11 +33,14 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+    // "alpha-13 linux vanilla".
+    static std::string GetFullVersionId();
+
     // Closes the current map and makes an empty world for a size code of
     // 1 to 3 (100 x 80, 150 x 120, 200 x 160 cells); the caller generates or
     // fills it.
     void NewMap(int size);
-    // Deletes the current world, if any.
+    // Deletes the current world, if any, and resets what was built from it.
     void CloseMap();
 
     // Replaces the current world by the one saved in the file. A file that
@@ -36,34 +48,84 @@ public:
     // the current world stays: the answer says which happened.
     bool LoadMap(const std::string& path);
     bool LoadMap(TextReader* reader, const std::string& path);
-    // Writes the current world as a map file. It is written beside the
-    // target and renamed over it, so a failed save leaves the old file whole.
+    // Writes the current world as a map file, then its picture beside it. The
+    // map is written beside the target and renamed over it, so a failed save
+    // leaves the old file whole; the picture is only a picture, and a map
+    // saved without one still counts as saved.
     bool SaveMap(const std::string& path);
     // The path of a map of that name in the save folder's "saves" folder,
     // which is made when missing.
     static std::string GetMapPath(const std::string& mapName);
+    // The picture beside a map: the extension of the path's last part
+    // replaced by "png". Empty when there is none to replace (a folder's
+    // dot never counts), or when the result would be the map itself.
+    static std::string GenerateThumbnailFilename(const std::string& path);
+
+    // Makes a campaign of the profile the running one ("Campaign" for an
+    // empty name), closing the running campaign and map, unless that
+    // profile already runs.
+    void RunCampaign(const std::string& profile);
+    // Deletes the running campaign; the map in play stays open.
+    void CloseCampaign();
 
     // One frame: the frame time from the clock, then UpdateFrame.
     void Update();
     // One frame of the given real duration, clamped to 0 to MaxFrameTime:
     // the campaign, then the world by the game speed, then construction,
-    // sectors and routes, which run even while the game is paused.
+    // sectors and routes, which run even while the game is paused, then the
+    // autosave and the engine services.
     void UpdateFrame(float frameTime);
-    // Draws one frame after its update. Nothing is drawn yet; the world's
-    // changed-cell marks are cleared as after a drawing, so that the systems
-    // watching them (sectors) see each change once.
+    // Writes the autosave when its interval has run out since the map was
+    // made, loaded or last autosaved; never during a campaign.
+    void AutoSaveIfDue(double now);
+    // Seconds between autosaves, 0 when they are off.
+    static double AutoSaveInterval();
+
+    // Draws one frame into the current render target, in layers: the world,
+    // the interface, overlays, windows and texts.
     void Render();
+    // The world alone into the current render target, for pictures of it.
+    void RenderTimeLapse();
+    // After each frame: the time-lapse recorder's capture step.
+    void HandleTimeLapse();
+
+    // The buffer frames are drawn into, unless the preferences ask for none
+    // or the card has none to give; a failure switches the preference off.
+    void CreateOffscreenBuffer();
+    void ShutdownOffscreenBuffers();
+    void SetupOffscreenBuffers();
+    // Around a change of display mode: every graphics asset is let go, then
+    // made again for the new context.
+    void ClearAssets();
+    void RemakeAssets();
+    void ResetSpriteBank();
 
     // The running campaign, owned here; null while none runs.
     Campaign* m_campaign = nullptr;
     World* m_world = nullptr;
     WorldRenderer m_worldRenderer;
     Interface m_interface;
+    // Owned; null when frames go straight to the window.
+    OffscreenBuffer* m_offscreenBuffer = nullptr;
+    // Owned; made by the main menu on first use.
+    TimeLapse* m_timeLapse = nullptr;
+    // The main loop ends after the frame in which this is set.
+    bool m_requestQuit = false;
 
     // Clock reading of the previous Update; the first frame counts as long.
     double m_lastUpdateTime = -1.0;
+    // Clock reading when the map was made or loaded, or last autosaved.
+    double m_autosaveTime = 0.0;
     // The loaded map's file name without folder and extension.
     std::string m_mapName;
+    // Every frame and autosave reads this clock; tests set their own.
+    double (*m_clock)();
+
+private:
+    // The world projection of the interface's view.
+    void SetWorldProjection();
+    // The texts and overlays over the world, in window pixels.
+    void RenderScreenLayer(int width, int height);
 };
 
 extern App* g_app;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "math/vector2.h"
 #include "world/build_modes.h"
 #include "world/object_id.h"
 
@@ -30,11 +31,24 @@ public:
     // The object alone becomes the selection; one gone from the world leaves
     // it empty. Opens no window yet (openInfo waits for the report windows).
     void SelectObject(const ObjectId& id, bool openInfo);
+    // Once per frame with a world, in the world's projection: takes the
+    // window's size, keeps the camera over the map and finds the mouse in
+    // the world. No tool or window of the interface exists yet.
+    void UpdateAndRender();
+    // Keeps the zoom between 5 cells across the screen and the whole map
+    // with its margin, and the view over the map give or take that margin.
+    void ClampCameraToWorld();
+    // Closes the in-game windows and opens them again; there are none yet.
+    void ReopenHud();
+    // How many selected objects have the type.
+    int CountNumSelected(int objectType) const;
 
     float m_cameraX = 0.0f;
     float m_cameraY = 0.0f;
     // World units per pixel.
-    float m_zoom = 0.05f;
+    float m_zoom = 0.1f;
+    // The world position under the mouse.
+    Vector2 m_mousePos;
     // The screen the view is measured on, in pixels.
     int m_screenW = 1280;
     int m_screenH = 720;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <vector>
 
@@ -16,10 +17,17 @@
 
 class Entity;
 class Image;
+class OffscreenBuffer;
 class Vector3;
 class VertexArray;
 class World;
 class WorldObject;
+
+// Releases an offscreen buffer's graphics objects, then the buffer.
+struct OffscreenBufferDeleter
+{
+    void operator()(OffscreenBuffer* buffer) const;
+};
 
 // The renderer's cached drawing of one object, kept per object slot index.
 class WorldRendererObject
@@ -101,6 +109,36 @@ public:
     // Releases the per-map caches; the options (but "BlackAndWhite"), banks
     // and atlas stay.
     void Reset();
+    // Lets go of the three banks and the object atlas, before a change of
+    // display mode; SetupSpriteBanks makes them again.
+    void ReleaseObjectAtlas();
+
+    // Pictures of the world. The save-game picture: the whole map centred at
+    // the window's size, written as PNG; false, logged, when none could be
+    // made.
+    bool SaveScreenshotToBitmap(const std::string& path);
+    // The zoom (cells per pixel) at which a map fills a picture, cut on the
+    // axis on which it is longer than the picture's proportions.
+    static float ThumbnailZoom(int numCellsX, int numCellsY, int width, int height);
+    // Advances the minimap image by a band of rows; the texture is uploaded
+    // once per sweep. A map of another size makes the image again.
+    void UpdateMinimap();
+    Image* GetMinimap() const { return m_minimap.get(); }
+    static int GetMinimapRow() { return s_minimapRow; }
+    // Developer exports of the whole map, as BMP files.
+    void SaveMinimapToBitmap(const std::string& path);
+    void SaveBlueprintToBitmap(const std::string& path);
+    // A mugshot in the box (x, y, w, h): body, head, name board and hands
+    // from the Objects bank over the mugshot background.
+    void RenderPrisonerPolaroid(int bodySprite, float bodyScale, int headSprite, const Colour& headTint,
+                                const Colour& skinColour, const Colour& uniformColour, const LString& name,
+                                const LString& number, float x, float y, float w, float h, float zoom);
+    // Full-window logos the campaign switches on.
+    void RenderGameLogo();
+    void RenderCompanyLogo();
+    // The minimap colour of a cell: ground, room checker and the last person
+    // standing on it.
+    static Colour MinimapColour(World& world, int x, int y);
 
     // One frame, in pass order; needs a world.
     void Render();
@@ -212,7 +250,6 @@ public:
     int m_maxTextureSize = 0;
 
 private:
-    void ReleaseObjectAtlas();
     // A cell layer of the map's size with 6 vertices a cell, or null.
     VertexArray* BuildCellLayer(const char* name);
     // Makes the layer when missing and calls updateCell(x, y) for the cells
@@ -245,9 +282,17 @@ private:
     // Tiles vary by this generator, never the simulation's, so that drawing
     // leaves a game's random sequence alone.
     FastRandom m_tileRandom;
+    // A picture of that size over the dark blue ground, which the image owns.
+    void MakeMinimap(int width, int height);
 
     SpriteBank m_tileset;
     SpriteBank m_objectSprites;
     SpriteBank m_complaints;
     std::unique_ptr<Image> m_objectAtlas;
+
+    std::unique_ptr<Image> m_minimap;
+    // The row the minimap drew last, shared by every map the program shows.
+    static int s_minimapRow;
+    // Made at the window's size on first use, and again when it changes.
+    std::unique_ptr<OffscreenBuffer, OffscreenBufferDeleter> m_thumbnailBuffer;
 };

@@ -78,6 +78,8 @@ public:
     unsigned char m_keyNewDeltas[256] = {};
     LList<InputEvent*> m_newEvents;
     bool m_windowHasFocus = true;
+    // The window was closed; the game ends after the frame.
+    bool m_quitRequested = false;
 
     bool m_lmb = false, m_mmb = false, m_rmb = false;
     bool m_lmbClicked = false, m_mmbClicked = false, m_rmbClicked = false;

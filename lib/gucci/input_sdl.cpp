@@ -168,9 +168,10 @@ int InputManagerSDL::EventHandler(unsigned int eventType, unsigned int, int, voi
         HandleButton(event.button.button, eventType == SDL_MOUSEBUTTONDOWN);
         return 0;
     case SDL_QUIT:
-        // Closing the window ends the game at once, as the window system
-        // expects; there is nothing to ask.
-        exit(0);
+        // Closing the window ends the game as leaving through the menu does:
+        // the frame finishes and nothing is left half-written.
+        m_quitRequested = true;
+        return 0;
     default:
         return -1;
     }

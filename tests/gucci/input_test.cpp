@@ -303,10 +303,12 @@ TEST_F(InputManagerTest, FocusFollowsTheWindowAndOtherEventsAreNotOurs)
     EXPECT_EQ(m_input->EventHandler(other.type, 0, 0, &other), -1);
 }
 
-TEST(InputManagerDeathTest, ClosingTheWindowEndsTheProcessAtOnce)
+TEST(InputManagerTest, ClosingTheWindowAsksTheGameToEndAfterTheFrame)
 {
     InputManagerSDL input;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_EXIT(input.EventHandler(quit.type, 0, 0, &quit), testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(input.m_quitRequested);
+    EXPECT_EQ(input.EventHandler(quit.type, 0, 0, &quit), 0);
+    EXPECT_TRUE(input.m_quitRequested);
 }

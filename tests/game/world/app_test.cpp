@@ -1,10 +1,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app.h"
+#include "campaign.h"
 #include "filesys/file_system_utils.h"
 #include "math/vector2.h"
 #include "preferences.h"
@@ -108,6 +111,14 @@ TEST_F(AppTest, FramesAdvanceTheWorldByTheClampedScaledTime)
     m_app.UpdateFrame(0.1f);
     EXPECT_EQ(world->m_timeIndex, before);
     EXPECT_EQ(world->m_gameSpeed, 0.0f);
+    EXPECT_TRUE(m_app.m_worldRenderer.m_blackAndWhite) << "an ended game is shown in grey";
+
+    // Closing the map takes the grey away, even when no map follows.
+    m_app.CloseMap();
+    EXPECT_FALSE(m_app.m_worldRenderer.m_blackAndWhite);
+    m_app.m_worldRenderer.m_blackAndWhite = true;
+    m_app.CloseMap();
+    EXPECT_FALSE(m_app.m_worldRenderer.m_blackAndWhite);
 }
 
 TEST_F(AppTest, RoutesAreFoundWhileTheGameIsPausedOrOver)
@@ -262,6 +273,202 @@ TEST_F(AppTest, AFailedSaveLeavesThePreviousFileWhole)
     ASSERT_TRUE(m_app.SaveMap(path));
     EXPECT_FALSE(ReadWholeFile(path) == previous);
     EXPECT_FALSE(DoesFileExist(temp));
+}
+
+TEST(AppThumbnailTest, ThePictureReplacesOnlyTheMapsOwnExtension)
+{
+    struct Case
+    {
+        const char* map;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {"saves/prison.prison", "saves/prison.png"},
+        {"/home/u/.Halvorn/saves/X.old.prison", "/home/u/.Halvorn/saves/X.old.png"},
+        {"prison.prison", "prison.png"},
+        {"/home/u/.Halvorn/saves/prison", ""},  // the folder's dot is no extension
+        {"a.b/c", ""},
+        {"prison", ""},
+        {"", ""},
+        {"saves/shot.png", ""},  // the picture would replace the map
+        {"saves/SHOT.PNG", ""},
+        {"saves/.prison", "saves/.png"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(App::GenerateThumbnailFilename(c.map), c.picture) << c.map;
+}
+
+class AppAutosaveTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        s_now = 1000.0;
+        m_app.m_clock = [] { return s_now; };
+        g_preferences.m_autoSaveTimer = 10;
+        g_preferences.m_recentMap = "mine.prison";
+        g_preferences.m_dirty = false;
+        m_autosave = MapPath("autosave");
+        unlink(m_autosave.c_str());
+        m_app.NewMap(1);
+    }
+    void TearDown() override
+    {
+        g_preferences.SetDefaults();
+        g_preferences.m_dirty = false;
+        AppTest::TearDown();
+    }
+
+    // One frame at that clock reading.
+    void FrameAt(double now)
+    {
+        s_now = now;
+        m_app.UpdateFrame(0.1f);
+    }
+
+    static double s_now;
+    std::string m_autosave;
+};
+
+double AppAutosaveTest::s_now = 0.0;
+
+TEST_F(AppAutosaveTest, TheAutosaveComesOnceTheIntervalHasRunOut)
+{
+    g_preferences.m_recentMap = "mine.prison";
+    FrameAt(1000.0 + 599.0);
+    FrameAt(1000.0 + 600.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave)) << "not before the interval, nor at its very end";
+    EXPECT_EQ(g_preferences.m_recentMap, "mine.prison");
+    EXPECT_FALSE(g_preferences.m_dirty);
+
+    m_app.m_world->m_gameSpeed = 0.0f;  // real time counts, paused or not
+    FrameAt(1000.0 + 600.5);
+    EXPECT_TRUE(DoesFileExist(m_autosave));
+    EXPECT_EQ(g_preferences.m_recentMap, App::kAutosaveName);
+    EXPECT_TRUE(g_preferences.m_dirty);
+
+    // The next one is a whole interval after this one; a manual save does
+    // not put it off.
+    unlink(m_autosave.c_str());
+    ASSERT_TRUE(m_app.SaveMap(MapPath("manual")));
+    FrameAt(1000.0 + 1200.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+    FrameAt(1000.0 + 1200.6);
+    EXPECT_TRUE(DoesFileExist(m_autosave));
+
+    // A loaded map starts the interval afresh.
+    unlink(m_autosave.c_str());
+    FrameAt(5000.0);
+    ASSERT_TRUE(m_app.LoadMap(MapPath("manual")));
+    FrameAt(5000.0 + 599.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+    FrameAt(5000.0 + 601.0);
+    EXPECT_TRUE(DoesFileExist(m_autosave));
+}
+
+TEST_F(AppAutosaveTest, NoAutosaveWhenSwitchedOffOrInACampaign)
+{
+    g_preferences.m_autoSaveTimer = 0;
+    FrameAt(1000.0 + 100000.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+
+    g_preferences.m_autoSaveTimer = 1;
+    m_app.RunCampaign("");
+    m_app.NewMap(1);  // a chapter's map
+    for (double t = 0.0; t < 10000.0; t += 500.0)
+        FrameAt(s_now + t);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+    EXPECT_NE(g_preferences.m_recentMap, App::kAutosaveName);
+}
+
+TEST_F(AppAutosaveTest, AFailedAutosaveLeavesTheRecentMapAndWaitsAWholeInterval)
+{
+    std::string temp = m_autosave + ".tmp";
+    ASSERT_EQ(mkdir(temp.c_str(), 0755), 0);  // the save cannot be written
+    FrameAt(1000.0 + 601.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+    EXPECT_EQ(g_preferences.m_recentMap, "mine.prison");
+    EXPECT_FALSE(g_preferences.m_dirty);
+    EXPECT_EQ(m_app.m_autosaveTime, 1000.0 + 601.0) << "no retry every frame";
+
+    ASSERT_EQ(rmdir(temp.c_str()), 0);
+    FrameAt(1000.0 + 1200.0);
+    EXPECT_FALSE(DoesFileExist(m_autosave));
+    FrameAt(1000.0 + 1202.0);
+    EXPECT_TRUE(DoesFileExist(m_autosave));
+    EXPECT_EQ(g_preferences.m_recentMap, App::kAutosaveName);
+}
+
+TEST_F(AppTest, RunningACampaignClosesTheMapAndRestartsOnlyForAnotherProfile)
+{
+    Generate(1);
+    g_preferences.m_recentMap = "mine.prison";
+    g_preferences.m_dirty = false;
+    m_app.RunCampaign("");
+    ASSERT_NE(m_app.m_campaign, nullptr);
+    EXPECT_EQ(m_app.m_campaign->m_profile, App::kCampaignProfile);
+    EXPECT_EQ(m_app.m_world, nullptr);
+    EXPECT_TRUE(g_preferences.m_recentMap.empty());
+    EXPECT_TRUE(g_preferences.m_dirty);
+    EXPECT_TRUE(IsDirectory(GetAppSaveFolder() + App::kCampaignProfile));
+
+    // The same profile by name keeps the running campaign and its map.
+    Campaign* running = m_app.m_campaign;
+    m_app.NewMap(1);
+    m_app.RunCampaign(App::kCampaignProfile);
+    EXPECT_EQ(m_app.m_campaign, running);
+    EXPECT_NE(m_app.m_world, nullptr);
+
+    // The empty name always starts afresh, closing the map in play.
+    m_app.RunCampaign("");
+    EXPECT_NE(m_app.m_campaign, nullptr);
+    EXPECT_EQ(m_app.m_world, nullptr);
+
+    // Closing the campaign keeps the map.
+    m_app.NewMap(1);
+    World* world = m_app.m_world;
+    m_app.CloseCampaign();
+    EXPECT_EQ(m_app.m_campaign, nullptr);
+    EXPECT_EQ(m_app.m_world, world);
+    m_app.CloseCampaign();
+    g_preferences.m_dirty = false;
+}
+
+// A save cut short by the process dying at any moment leaves either the old
+// map or the new one, never a file that does not load.
+TEST_F(AppTest, ASaveKilledAtAnyMomentLeavesALoadableMap)
+{
+    std::string path = MapPath("killed");
+    m_files.push_back(path + ".tmp");
+    Generate(1);
+    ASSERT_TRUE(m_app.SaveMap(path));
+    std::string first = ReadWholeFile(path);
+    m_app.m_world->m_timeIndex += 600.0;
+    std::string second = SavedText(*m_app.m_world);
+
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 300000);
+    constexpr int kKills = 12;
+    for (int kill = 0; kill < kKills; ++kill)
+    {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (;;)
+                m_app.SaveMap(path);
+        }
+        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        std::string saved = ReadWholeFile(path);
+        EXPECT_TRUE(saved == first || saved == second) << "kill " << kill;
+        App reader;
+        EXPECT_TRUE(reader.LoadMap(path)) << "kill " << kill;
+        g_app = &m_app;
+    }
 }
 
 }  // namespace

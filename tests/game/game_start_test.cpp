@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "campaign.h"
+#include "filesys/file_system_utils.h"
+#include "gucci/input.h"
+#include "gucci/key_codes.h"
+#include "gucci/window_manager.h"
+#include "preferences.h"
+#include "startup.h"
+#include "world/world.h"
+
+// The game started in-process, as main starts it. Each start runs in a child
+// process of its own (one window per process); the children of a test share
+// its save folder, so a later start sees what an earlier one left.
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Inside a child: a failed check ends it with the reason on standard error.
+void Check(bool condition, const std::string& what)
+{
+    if (condition)
+        return;
+    fprintf(stderr, "CHECK FAILED: %s\n", what.c_str());
+    fflush(stderr);
+    _exit(1);
+}
+
+// Width, height and the listed pixels ("R G B A" each) of a picture, as an
+// independent reader sees it.
+std::vector<std::string> JudgePicture(const fs::path& picture, const std::string& points)
+{
+    std::string command = "/usr/bin/python3 " HALVORN_SOURCE_ROOT "/tests/game/judge_picture.py '" +
+                          picture.string() + "' " + points;
+    std::vector<std::string> lines;
+    if (FILE* pipe = popen(command.c_str(), "r"))
+    {
+        char buffer[256];
+        while (fgets(buffer, sizeof(buffer), pipe))
+        {
+            std::string line = buffer;
+            line.erase(line.find_last_not_of("\r\n") + 1);
+            lines.push_back(line);
+        }
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    return lines;
+}
+
+bool IsClearGrey(const std::string& rgba)
+{
+    int r, g, b, a;
+    if (sscanf(rgba.c_str(), "%d %d %d %d", &r, &g, &b, &a) != 4)
+        return false;
+    // 0.1 of full brightness.
+    return r >= 25 && r <= 26 && g == r && b == r && a == 255;
+}
+
+class GameStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        char pattern[] = "/tmp/halvorn_start_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        m_home = m_root / "home";
+        m_program = m_root / "program";
+        fs::create_directories(m_home);
+        fs::create_directories(m_program);
+        // The game reads its data beside the program.
+        fs::create_directory_symlink(HALVORN_SOURCE_ROOT "/data", m_program / "data");
+        setenv("HOME", m_home.c_str(), 1);
+        m_saveFolder = m_home / ".Halvorn";
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    // Starts the game as main does, in the program's folder.
+    void Start()
+    {
+        Check(chdir(m_program.c_str()) == 0, "chdir");
+        StartUp();
+    }
+
+    fs::path m_root;
+    fs::path m_home;
+    fs::path m_program;
+    fs::path m_saveFolder;
+};
+
+double s_now = 0.0;
+
+// First start: the campaign's first chapter, and "FirstTime" saved false; a
+// Ctrl+P screenshot of the chapter's title screen. The next start: a new
+// generated prison that runs frames on a clock the test steps.
+TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
+{
+    EXPECT_EXIT(
+        {
+            Start();
+            Check(g_app->m_campaign && g_app->m_campaign->m_profile == "Campaign", "a campaign runs");
+            Check(!g_app->m_world, "no map until the chapter asks for one");
+            Check(!g_preferences.m_firstTime, "FirstTime is false");
+            for (int frame = 0; frame < 30; ++frame)
+                RunFrame();
+            Check(g_app->m_campaign->m_chapter == "DeathRow", "the first chapter runs");
+
+            // Ctrl+P: 'P' pressed this frame while Control is held.
+            g_keys[KEY_CONTROL] = 1;
+            g_inputManager->m_keyNewDeltas[KEY_A + ('P' - 'A')] = 1;
+            RunFrame();
+            g_keys[KEY_CONTROL] = 0;
+            // 'P' alone takes nothing.
+            g_inputManager->m_keyNewDeltas[KEY_A + ('P' - 'A')] = 1;
+            RunFrame();
+            fprintf(stderr, "WINDOW %d %d\n", g_windowManager->m_screenW, g_windowManager->m_screenH);
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "WINDOW");
+
+    std::string preferences = ReadFile(m_saveFolder / "preferences.txt");
+    EXPECT_NE(preferences.find("FirstTime"), std::string::npos);
+    EXPECT_NE(preferences.find("false"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(m_saveFolder / "Campaign"));
+    EXPECT_TRUE(fs::is_directory(m_saveFolder / "saves"));
+
+    std::vector<fs::path> shots;
+    if (fs::is_directory(m_program / "screenshots"))
+        for (const auto& entry : fs::directory_iterator(m_program / "screenshots"))
+            shots.push_back(entry.path());
+    ASSERT_EQ(shots.size(), 1u) << "one screenshot, for Ctrl+P only";
+    EXPECT_EQ(shots[0].extension(), ".png");
+    // Nothing is drawn in the corners of the title screen: the clear colour.
+    std::vector<std::string> judged = JudgePicture(shots[0], "0 0 -1 -1 5 -5");
+    ASSERT_EQ(judged.size(), 4u);
+    EXPECT_EQ(judged[0], "1280 1024");
+    for (size_t i = 1; i < judged.size(); ++i)
+        EXPECT_TRUE(IsClearGrey(judged[i])) << judged[i];
+
+    EXPECT_EXIT(
+        {
+            Start();
+            Check(!g_app->m_campaign, "no campaign on a later start");
+            Check(g_app->m_world && g_app->m_world->m_numCellsX == 100 && g_app->m_world->m_numCellsY == 80,
+                  "a new 100 x 80 prison");
+            Check(g_app->m_world->m_objects.Size() > 0, "the prison was generated");
+
+            // Frame times as the clock gives them: short, long, and a clock
+            // that went backwards; each reaches the world clamped to 0 to 0.1.
+            g_app->m_clock = [] { return s_now; };
+            s_now = 0.0;
+            RunFrame();  // the clock's first reading
+            const double steps[] = {0.016, 0.05, 0.25, 3.0, -0.5, 0.1, 0.0999};
+            double expected = 0.0;
+            double before = g_app->m_world->m_timeIndex;
+            for (int frame = 0; frame < 300; ++frame)
+            {
+                double step = steps[frame % std::size(steps)];
+                s_now += step;
+                expected += std::clamp(step, 0.0, 0.1);
+                RunFrame();
+            }
+            double advanced = g_app->m_world->m_timeIndex - before;
+            Check(std::abs(advanced - expected) < 1e-3,
+                  "the clock advanced " + std::to_string(advanced) + ", not " + std::to_string(expected));
+
+            // Save, load and save again: the same file, a picture beside each.
+            std::string first = GetAppSaveFolder() + "saves/first.prison";
+            std::string second = GetAppSaveFolder() + "saves/second.prison";
+            Check(g_app->SaveMap(first), "saved");
+            Check(g_app->LoadMap(first), "loaded");
+            Check(g_app->SaveMap(second), "saved again");
+            RunFrame();
+            exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    fs::path saves = m_saveFolder / "saves";
+    std::string first = ReadFile(saves / "first.prison");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == ReadFile(saves / "second.prison")) << "save, load and save again differ";
+    for (const char* picture : {"first.png", "second.png"})
+    {
+        std::vector<std::string> judged = JudgePicture(saves / picture, "");
+        ASSERT_EQ(judged.size(), 1u) << picture;
+        EXPECT_EQ(judged[0], "1280 1024") << picture;
+    }
+}
+
+}  // namespace

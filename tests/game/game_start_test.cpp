@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +36,18 @@ std::string ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Inside a child, at its end: leaks are looked for while the graphics driver
+// is still loaded, so that the suppressions can still name its allocations;
+// the process then ends without unloading it.
+[[noreturn]] void EndChild()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    fflush(stderr);
+    _exit(0);
 }
 
 // Inside a child: a failed check ends it with the reason on standard error.
@@ -78,22 +93,42 @@ bool IsClearGrey(const std::string& rgba)
 class GameStartTest : public ::testing::Test
 {
 protected:
+    // A child finds its parent's folder in the environment.
+    static constexpr const char* kFolderVariable = "HALVORN_START_TEST_ROOT";
+
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        char pattern[] = "/tmp/halvorn_start_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        if (const char* inherited = getenv(kFolderVariable))
+        {
+            m_root = inherited;
+        }
+        else
+        {
+            char pattern[] = "/tmp/halvorn_start_XXXXXX";
+            ASSERT_NE(mkdtemp(pattern), nullptr);
+            m_root = pattern;
+            m_ownsRoot = true;
+            setenv(kFolderVariable, pattern, 1);
+        }
         m_home = m_root / "home";
         m_program = m_root / "program";
+        m_saveFolder = m_home / ".Halvorn";
+        setenv("HOME", m_home.c_str(), 1);
+        if (!m_ownsRoot)
+            return;
         fs::create_directories(m_home);
         fs::create_directories(m_program);
         // The game reads its data beside the program.
         fs::create_directory_symlink(HALVORN_SOURCE_ROOT "/data", m_program / "data");
-        setenv("HOME", m_home.c_str(), 1);
-        m_saveFolder = m_home / ".Halvorn";
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override
+    {
+        if (!m_ownsRoot)
+            return;
+        fs::remove_all(m_root);
+        unsetenv(kFolderVariable);
+    }
 
     // Starts the game as main does, in the program's folder.
     void Start()
@@ -106,37 +141,76 @@ protected:
     fs::path m_home;
     fs::path m_program;
     fs::path m_saveFolder;
+    bool m_ownsRoot = false;
 };
 
 double s_now = 0.0;
 
+// The very first start, in a child: the campaign, 30 frames, then Ctrl+P and
+// 'P' alone.
+void RunFirstStart()
+{
+    Check(g_app->m_campaign && g_app->m_campaign->m_profile == "Campaign", "a campaign runs");
+    Check(!g_app->m_world, "no map until the chapter asks for one");
+    Check(!g_preferences.m_firstTime, "FirstTime is false");
+    for (int frame = 0; frame < 30; ++frame)
+        RunFrame();
+    Check(g_app->m_campaign->m_chapter == "DeathRow", "the first chapter runs");
+
+    constexpr int kKeyP = KEY_A + ('P' - 'A');
+    g_keys[KEY_CONTROL] = 1;
+    g_inputManager->m_keyNewDeltas[kKeyP] = 1;
+    RunFrame();
+    g_keys[KEY_CONTROL] = 0;
+    g_inputManager->m_keyNewDeltas[kKeyP] = 1;
+    RunFrame();
+    fprintf(stderr, "WINDOW %d %d\n", g_windowManager->m_screenW, g_windowManager->m_screenH);
+    EndChild();
+}
+
+// A later start, in a child: a generated prison, 300 frames on a clock the
+// test steps, then save, load and save again.
+void RunLaterStart()
+{
+    Check(!g_app->m_campaign, "no campaign on a later start");
+    Check(g_app->m_world && g_app->m_world->m_numCellsX == 100 && g_app->m_world->m_numCellsY == 80,
+          "a new 100 x 80 prison");
+    Check(g_app->m_world->m_objects.Size() > 0, "the prison was generated");
+
+    // Frame times as the clock gives them: short, long, and a clock that went
+    // backwards; each reaches the world clamped to 0 to 0.1.
+    g_app->m_clock = [] { return s_now; };
+    s_now = 0.0;
+    RunFrame();  // the clock's first reading
+    const double steps[] = {0.016, 0.05, 0.25, 3.0, -0.5, 0.1, 0.0999};
+    double expected = 0.0;
+    double before = g_app->m_world->m_timeIndex;
+    for (int frame = 0; frame < 300; ++frame)
+    {
+        double step = steps[frame % std::size(steps)];
+        s_now += step;
+        expected += std::clamp(step, 0.0, 0.1);
+        RunFrame();
+    }
+    double advanced = g_app->m_world->m_timeIndex - before;
+    Check(std::abs(advanced - expected) < 1e-3,
+          "the clock advanced " + std::to_string(advanced) + ", not " + std::to_string(expected));
+
+    std::string first = GetAppSaveFolder() + "saves/first.prison";
+    std::string second = GetAppSaveFolder() + "saves/second.prison";
+    Check(g_app->SaveMap(first), "saved");
+    Check(g_app->LoadMap(first), "loaded");
+    Check(g_app->SaveMap(second), "saved again");
+    RunFrame();
+    EndChild();
+}
+
 // First start: the campaign's first chapter, and "FirstTime" saved false; a
 // Ctrl+P screenshot of the chapter's title screen. The next start: a new
-// generated prison that runs frames on a clock the test steps.
+// generated prison that runs frames, and saves that load back unchanged.
 TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
 {
-    EXPECT_EXIT(
-        {
-            Start();
-            Check(g_app->m_campaign && g_app->m_campaign->m_profile == "Campaign", "a campaign runs");
-            Check(!g_app->m_world, "no map until the chapter asks for one");
-            Check(!g_preferences.m_firstTime, "FirstTime is false");
-            for (int frame = 0; frame < 30; ++frame)
-                RunFrame();
-            Check(g_app->m_campaign->m_chapter == "DeathRow", "the first chapter runs");
-
-            // Ctrl+P: 'P' pressed this frame while Control is held.
-            g_keys[KEY_CONTROL] = 1;
-            g_inputManager->m_keyNewDeltas[KEY_A + ('P' - 'A')] = 1;
-            RunFrame();
-            g_keys[KEY_CONTROL] = 0;
-            // 'P' alone takes nothing.
-            g_inputManager->m_keyNewDeltas[KEY_A + ('P' - 'A')] = 1;
-            RunFrame();
-            fprintf(stderr, "WINDOW %d %d\n", g_windowManager->m_screenW, g_windowManager->m_screenH);
-            exit(0);
-        },
-        ::testing::ExitedWithCode(0), "WINDOW");
+    EXPECT_EXIT((Start(), RunFirstStart()), ::testing::ExitedWithCode(0), "WINDOW");
 
     std::string preferences = ReadFile(m_saveFolder / "preferences.txt");
     EXPECT_NE(preferences.find("FirstTime"), std::string::npos);
@@ -157,43 +231,7 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
     for (size_t i = 1; i < judged.size(); ++i)
         EXPECT_TRUE(IsClearGrey(judged[i])) << judged[i];
 
-    EXPECT_EXIT(
-        {
-            Start();
-            Check(!g_app->m_campaign, "no campaign on a later start");
-            Check(g_app->m_world && g_app->m_world->m_numCellsX == 100 && g_app->m_world->m_numCellsY == 80,
-                  "a new 100 x 80 prison");
-            Check(g_app->m_world->m_objects.Size() > 0, "the prison was generated");
-
-            // Frame times as the clock gives them: short, long, and a clock
-            // that went backwards; each reaches the world clamped to 0 to 0.1.
-            g_app->m_clock = [] { return s_now; };
-            s_now = 0.0;
-            RunFrame();  // the clock's first reading
-            const double steps[] = {0.016, 0.05, 0.25, 3.0, -0.5, 0.1, 0.0999};
-            double expected = 0.0;
-            double before = g_app->m_world->m_timeIndex;
-            for (int frame = 0; frame < 300; ++frame)
-            {
-                double step = steps[frame % std::size(steps)];
-                s_now += step;
-                expected += std::clamp(step, 0.0, 0.1);
-                RunFrame();
-            }
-            double advanced = g_app->m_world->m_timeIndex - before;
-            Check(std::abs(advanced - expected) < 1e-3,
-                  "the clock advanced " + std::to_string(advanced) + ", not " + std::to_string(expected));
-
-            // Save, load and save again: the same file, a picture beside each.
-            std::string first = GetAppSaveFolder() + "saves/first.prison";
-            std::string second = GetAppSaveFolder() + "saves/second.prison";
-            Check(g_app->SaveMap(first), "saved");
-            Check(g_app->LoadMap(first), "loaded");
-            Check(g_app->SaveMap(second), "saved again");
-            RunFrame();
-            exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((Start(), RunLaterStart()), ::testing::ExitedWithCode(0), "");
 
     fs::path saves = m_saveFolder / "saves";
     std::string first = ReadFile(saves / "first.prison");

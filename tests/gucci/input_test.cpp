@@ -303,12 +303,11 @@ TEST_F(InputManagerTest, FocusFollowsTheWindowAndOtherEventsAreNotOurs)
     EXPECT_EQ(m_input->EventHandler(other.type, 0, 0, &other), -1);
 }
 
-TEST(InputManagerTest, ClosingTheWindowAsksTheGameToEndAfterTheFrame)
+TEST_F(InputManagerTest, ClosingTheWindowAsksTheGameToEndAfterTheFrame)
 {
-    InputManagerSDL input;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_FALSE(input.m_quitRequested);
-    EXPECT_EQ(input.EventHandler(quit.type, 0, 0, &quit), 0);
-    EXPECT_TRUE(input.m_quitRequested);
+    EXPECT_FALSE(m_input->m_quitRequested);
+    Send(quit);
+    EXPECT_TRUE(m_input->m_quitRequested);
 }

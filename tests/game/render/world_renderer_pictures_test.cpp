@@ -64,7 +64,7 @@ TEST(WorldRendererThumbnailTest, TheMapFillsThePictureWithAFractionalZoom)
     EXPECT_FLOAT_EQ(WorldRenderer::ThumbnailZoom(100, 100, 1280, 720), 0.078125f);
     // Integer sizes that a whole-number division would turn into zoom 0.
     EXPECT_FLOAT_EQ(WorldRenderer::ThumbnailZoom(100, 80, 1280, 1024), 100.0f / 1280.0f);
-    EXPECT_FLOAT_EQ(WorldRenderer::ThumbnailZoom(200, 160, 1024, 768), 160.0f / 768.0f);
+    EXPECT_FLOAT_EQ(WorldRenderer::ThumbnailZoom(200, 160, 1024, 768), 200.0f / 1024.0f);
     EXPECT_EQ(WorldRenderer::ThumbnailZoom(100, 80, 0, 0), 0.0f);
 }
 

@@ -306,11 +306,11 @@ protected:
         s_now = 1000.0;
         m_app.m_clock = [] { return s_now; };
         g_preferences.m_autoSaveTimer = 10;
-        g_preferences.m_recentMap = "mine.prison";
-        g_preferences.m_dirty = false;
         m_autosave = MapPath("autosave");
         unlink(m_autosave.c_str());
         m_app.NewMap(1);
+        g_preferences.m_recentMap = "mine.prison";
+        g_preferences.m_dirty = false;
     }
     void TearDown() override
     {
@@ -334,7 +334,6 @@ double AppAutosaveTest::s_now = 0.0;
 
 TEST_F(AppAutosaveTest, TheAutosaveComesOnceTheIntervalHasRunOut)
 {
-    g_preferences.m_recentMap = "mine.prison";
     FrameAt(1000.0 + 599.0);
     FrameAt(1000.0 + 600.0);
     EXPECT_FALSE(DoesFileExist(m_autosave)) << "not before the interval, nor at its very end";
@@ -357,9 +356,9 @@ TEST_F(AppAutosaveTest, TheAutosaveComesOnceTheIntervalHasRunOut)
     EXPECT_TRUE(DoesFileExist(m_autosave));
 
     // A loaded map starts the interval afresh.
-    unlink(m_autosave.c_str());
-    FrameAt(5000.0);
+    s_now = 5000.0;
     ASSERT_TRUE(m_app.LoadMap(MapPath("manual")));
+    unlink(m_autosave.c_str());
     FrameAt(5000.0 + 599.0);
     EXPECT_FALSE(DoesFileExist(m_autosave));
     FrameAt(5000.0 + 601.0);

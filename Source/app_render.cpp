@@ -95,6 +95,15 @@ void App::SetWorldProjection()
 void App::Render()
 {
     ProfileObject profile("Render");
+    // A game without a window still steps in frame order: the world's
+    // changed-cell marks go as after a drawing, so that the systems watching
+    // them (sectors) see each change once.
+    if (!g_renderer)
+    {
+        if (m_world)
+            m_world->ClearScratched();
+        return;
+    }
     int width, height;
     WindowSize(width, height);
     ClearFrame(width, height, g_preferences.m_renderScale);
@@ -188,6 +197,8 @@ void App::RenderScreenLayer(int width, int height)
 void App::RenderTimeLapse()
 {
     ProfileObject profile("Render");
+    if (!g_renderer)
+        return;
     int width, height;
     WindowSize(width, height);
     ClearFrame(width, height, 1.0f);

@@ -2,9 +2,6 @@
 
 void AppSoundInterface::Update() {}
 
-void AppSoundInterface::NotifyMapChange()
-{
-    ++m_mapChanges;
-}
+void AppSoundInterface::NotifyMapChange() {}
 
 void AppSoundInterface::RenderDebug() {}

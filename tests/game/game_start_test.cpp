@@ -201,6 +201,14 @@ void RunLaterStart()
     Check(g_app->SaveMap(first), "saved");
     Check(g_app->LoadMap(first), "loaded");
     Check(g_app->SaveMap(second), "saved again");
+    // The picture follows the window when its size changes.
+    int width = g_windowManager->m_screenW;
+    int height = g_windowManager->m_screenH;
+    g_windowManager->m_screenW = 640;
+    g_windowManager->m_screenH = 400;
+    Check(g_app->SaveMap(GetAppSaveFolder() + "saves/smaller.prison"), "saved at another size");
+    g_windowManager->m_screenW = width;
+    g_windowManager->m_screenH = height;
     RunFrame();
     EndChild();
 }
@@ -237,11 +245,11 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
     std::string first = ReadFile(saves / "first.prison");
     ASSERT_FALSE(first.empty());
     EXPECT_TRUE(first == ReadFile(saves / "second.prison")) << "save, load and save again differ";
-    for (const char* picture : {"first.png", "second.png"})
+    for (const char* picture : {"first.png", "second.png", "smaller.png"})
     {
         std::vector<std::string> judged = JudgePicture(saves / picture, "");
         ASSERT_EQ(judged.size(), 1u) << picture;
-        EXPECT_EQ(judged[0], "1280 1024") << picture;
+        EXPECT_EQ(judged[0], picture == std::string("smaller.png") ? "640 400" : "1280 1024") << picture;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "app.h"
 
-
 #include <strings.h>
 
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
-#include "sound/sound_system.h"
 #include "time_lapse.h"
 #include "tosser/directory.h"
 #include "world/work/construction_system.h"
@@ -152,9 +150,8 @@ void App::CloseMap()
     // What was built from the old map goes even when there was none, so a
     // campaign starting from an empty screen begins clean too.
     m_worldRenderer.Reset();
-    if (g_soundSystem)
-        if (auto* sound = dynamic_cast<AppSoundInterface*>(g_soundSystem->GetInterface()))
-            sound->NotifyMapChange();
+    if (AppSoundInterface* sound = AppSoundInterface::Get())
+        sound->NotifyMapChange();
 }
 
 bool App::LoadMap(const std::string& path)
@@ -339,9 +336,8 @@ void App::UpdateFrame(float frameTime)
         g_dialogManager->Update();
     if (g_inputManager)
         g_inputManager->Advance();
-    if (g_soundSystem)
-        if (auto* sound = dynamic_cast<AppSoundInterface*>(g_soundSystem->GetInterface()))
-            sound->Update();
+    if (AppSoundInterface* sound = AppSoundInterface::Get())
+        sound->Update();
 }
 
 double App::AutoSaveInterval()

@@ -18,7 +18,6 @@
 #include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
 #include "render/renderer.h"
-#include "sound/sound_system.h"
 #include "text/language_table.h"
 #include "text/lstring.h"
 #include "time_lapse.h"
@@ -120,8 +119,8 @@ void App::Render()
                              static_cast<float>(m_world->m_originW) + 1.0f,
                              static_cast<float>(m_world->m_originH) + 1.0f, kOriginOutline, 1.0f);
     }
-    if (m_worldRenderer.m_soundEvents && g_soundSystem)
-        if (auto* sound = dynamic_cast<AppSoundInterface*>(g_soundSystem->GetInterface()))
+    if (m_worldRenderer.m_soundEvents)
+        if (AppSoundInterface* sound = AppSoundInterface::Get())
             sound->RenderDebug();
 
     RenderScreenLayer(width, height);

@@ -10,6 +10,10 @@
 class AppSoundInterface : public SoundSystemInterface
 {
 public:
+    // The sound system's interface when it is the game's; null before sound
+    // starts.
+    static AppSoundInterface* Get();
+
     // Once per frame: the world and crowd ambience.
     void Update();
     // The map was closed: sounds of its objects lose their owners.

@@ -22,6 +22,7 @@
 #include "text/lstring.h"
 #include "time_lapse.h"
 #include "world/grid_navigation_system.h"
+#include "world/people/thermometer.h"
 #include "world/world_object.h"
 #include "world/world.h"
 
@@ -148,6 +149,9 @@ void App::RenderScreenLayer(int width, int height)
         g_renderer->TextCentre(centreX, centreY + 2.0f * kDebugLineHeight, kWhite, kDebugTextSize,
                                ToLString("Zoom : %2.4f", m_interface.m_zoom));
     }
+
+    if (m_world)
+        m_world->m_thermometer->RenderInterfaceOverlay();
 
     // Windows belong to a running game: none while a map is being set up or
     // a scene holds the player.

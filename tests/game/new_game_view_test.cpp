@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "math/vector2.h"
+#include "preferences.h"
+#include "render/renderer.h"
+#include "resource/bitmap.h"
+#include "startup.h"
+#include "stepped_clock.h"
+#include "world/facilities/supply_truck.h"
+#include "world/grid_navigation_system.h"
+#include "world/material_library.h"
+#include "world/people/intake_system.h"
+#include "world/room.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+
+// A new game in its window, as the player sees it: the game started as main
+// starts it, in a fresh home, its frames read back from the buffer they are
+// drawn into. The world clock is driven directly between the frames judged,
+// so no frame is drawn for every game minute.
+namespace
+{
+
+constexpr uint64_t kSeed = 27;
+constexpr int kWindowW = 1280;
+constexpr int kWindowH = 720;
+// A game minute in world updates, the longest step a frame gives the world.
+constexpr float kStep = App::MaxFrameTime;
+// Short enough that a frame's routes are all found in its slice.
+constexpr double kSecondsPerClockReading = 1e-7;
+// Of eight people, those hidden behind the truck or another may hardly show.
+constexpr int kMostOfEight = 6;
+// The grey frames are cleared to, where nothing is drawn.
+const Colour kClearGrey(25, 25, 25, 255);
+// Concrete wall in daylight.
+const Colour kWallColour(175, 175, 170, 255);
+
+bool Near(const Colour& a, const Colour& b, int tolerance)
+{
+    return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
+           std::abs(a.m_b - b.m_b) <= tolerance;
+}
+
+std::string Describe(const Colour& c)
+{
+    return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
+}
+
+// One frame of the game as its buffer holds it, with the view it showed.
+struct Frame
+{
+    std::vector<Colour> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    float m_left = 0.0f, m_right = 0.0f, m_top = 0.0f, m_bottom = 0.0f;
+
+    bool Contains(float x, float y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
+    // The pixel showing the world position.
+    const Colour& At(float x, float y) const
+    {
+        int px = static_cast<int>((x - m_left) / (m_right - m_left) * static_cast<float>(m_width));
+        int py = static_cast<int>((y - m_top) / (m_bottom - m_top) * static_cast<float>(m_height));
+        return m_pixels[static_cast<size_t>(py * m_width + px)];
+    }
+    // How many pixels of the world rectangle differ from the other frame's.
+    int CountDiffering(const Frame& other, float x, float y, float w, float h) const
+    {
+        int differing = 0;
+        constexpr int kSamples = 12;
+        for (int i = 0; i < kSamples; ++i)
+        {
+            for (int j = 0; j < kSamples; ++j)
+            {
+                float sx = x + w * (static_cast<float>(i) + 0.5f) / kSamples;
+                float sy = y + h * (static_cast<float>(j) + 0.5f) / kSamples;
+                if (Contains(sx, sy) && !Near(At(sx, sy), other.At(sx, sy), 8))
+                    ++differing;
+            }
+        }
+        return differing;
+    }
+};
+
+// Samples of an object's place, of 144, that change when it is hidden, for
+// it to count as clearly shown.
+constexpr int kClearlyShown = 10;
+
+// How many of the differences from the first one on are clear.
+int CountClearlyShown(const std::vector<int>& differing, size_t first)
+{
+    int shown = 0;
+    for (size_t i = first; i < differing.size(); ++i)
+        shown += differing[i] > kClearlyShown ? 1 : 0;
+    return shown;
+}
+
+// The game as main starts it, in a fresh home, on a fixed seed: one window
+// per process, so one test walks the whole first day.
+class NewGameViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/halvorn_view_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_home = pattern;
+        setenv("HOME", pattern, 1);
+        // The game's data is beside the program; here the source tree's.
+        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
+        // A later start, so a prison rather than the campaign; the missing
+        // preferences file keeps these.
+        g_preferences.m_firstTime = false;
+        g_preferences.m_screenW = kWindowW;
+        g_preferences.m_screenH = kWindowH;
+        g_preferences.m_screenWindowed = true;
+        StartUp();
+        // Generated again as start-up does, from a fixed seed. The clock
+        // stands still: frames neither move the world nor autosave.
+        g_app->NewMap(1);
+        g_app->m_world->GenerateNewWorld(kSeed);
+        g_app->m_clock = [] { return 0.0; };
+        // Routes are searched in slices of a clock that moves on at every
+        // reading: the same people go the same ways on every machine.
+        TheMap().m_navigationSystem->SetClock(m_sliceClock);
+        ASSERT_EQ(TheMap().m_numCellsX, 100);
+        ASSERT_EQ(TheMap().m_numCellsY, 80);
+        m_deliveries = DeliveriesCentre();
+    }
+    void TearDown() override
+    {
+        // Leaks are looked for while the graphics driver is still loaded, so
+        // that the suppressions can name its allocations.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_do_leak_check();
+#endif
+        std::filesystem::remove_all(m_home);
+    }
+
+    World& TheMap() { return *g_app->m_world; }
+
+    // Frames with the camera over the point at the zoom (world units a
+    // pixel); the first lets the interface take the window's size and keep
+    // the view over the map.
+    Frame Show(float x, float y, float zoom)
+    {
+        Interface& view = g_app->m_interface;
+        view.m_cameraX = x;
+        view.m_cameraY = y;
+        view.m_zoom = zoom;
+        RunFrame();
+        return Capture();
+    }
+
+    // The next frame of the main loop, then its drawing once more, read
+    // from the window before it is shown.
+    Frame Capture()
+    {
+        RunFrame();
+        g_app->Render();
+        Frame frame;
+        g_app->m_interface.GetViewBounds(frame.m_left, frame.m_right, frame.m_top, frame.m_bottom);
+        Bitmap picture;
+        EXPECT_TRUE(g_renderer->CopyToBmp(picture));
+        frame.m_width = picture.m_width;
+        frame.m_height = picture.m_height;
+        frame.m_pixels.reserve(static_cast<size_t>(picture.m_width * picture.m_height));
+        // The picture's rows run bottom first.
+        for (int y = picture.m_height - 1; y >= 0; --y)
+            for (int x = 0; x < picture.m_width; ++x)
+                frame.m_pixels.push_back(picture.GetPixel(x, y));
+        return frame;
+    }
+
+    // The game's minutes pass as frames would pass them, without drawing.
+    void RunWorldUntil(const std::function<bool()>& done, double minutes)
+    {
+        double end = TheMap().m_timeIndex + minutes;
+        while (!done() && TheMap().m_timeIndex < end)
+            g_app->UpdateFrame(kStep);
+    }
+
+    // For each object, how much of its place changes when they are all
+    // hidden.
+    std::vector<int> DifferenceWhenHidden(const std::vector<WorldObject*>& objects)
+    {
+        Frame shown = Capture();
+        for (WorldObject* object : objects)
+            object->m_hidden = true;
+        Frame hidden = Capture();
+        std::vector<int> differing;
+        for (WorldObject* object : objects)
+        {
+            object->m_hidden = false;
+            float x, y, w, h;
+            object->GetBounds(x, y, w, h);
+            differing.push_back(shown.CountDiffering(hidden, x, y, w, h));
+        }
+        return differing;
+    }
+
+    // The middle of Deliveries.
+    Vector2 DeliveriesCentre()
+    {
+        World& world = TheMap();
+        Vector2 sum;
+        int cells = 0;
+        for (int y = 0; y < world.m_numCellsY; ++y)
+        {
+            for (int x = 0; x < world.m_numCellsX; ++x)
+            {
+                Room* room = world.GetCell(x, y)->GetRoom();
+                if (room && room->m_roomType == MaterialLibrary::ZoneDeliveries)
+                {
+                    sum += Vector2(x + 0.5f, y + 0.5f);
+                    ++cells;
+                }
+            }
+        }
+        return cells ? sum / static_cast<float>(cells) : sum;
+    }
+
+    // The people of the type off their vehicle, in or by Deliveries: they
+    // step down into the room and soon mill about.
+    std::vector<WorldObject*> PeopleByDeliveries(int type)
+    {
+        constexpr float kReach = 8.0f;
+        std::vector<WorldObject*> found;
+        World& world = TheMap();
+        for (int i = 0; i < world.m_objects.Size(); ++i)
+        {
+            WorldObject* object = world.m_objects.ValidIndex(i) ? world.m_objects[i] : nullptr;
+            if (object && object->m_type == type && !object->IsLoaded() &&
+                (object->m_pos - m_deliveries).Mag() < kReach)
+                found.push_back(object);
+        }
+        return found;
+    }
+
+    // A truck stopped with its front by Deliveries: its reference cell, two
+    // columns left of its bounds, lies in the room.
+    SupplyTruck* TruckAtDeliveries()
+    {
+        World& world = TheMap();
+        for (int i = 0; i < world.m_objects.Size(); ++i)
+        {
+            auto* truck = world.m_objects.ValidIndex(i) ? dynamic_cast<SupplyTruck*>(world.m_objects[i]) : nullptr;
+            if (!truck)
+                continue;
+            float x, y, w, h;
+            truck->GetBounds(x, y, w, h);
+            Room* room = world.GetCell(static_cast<int>(x - 2.0f), static_cast<int>(y))->GetRoom();
+            if (room && room->m_roomType == MaterialLibrary::ZoneDeliveries)
+                return truck;
+        }
+        return nullptr;
+    }
+
+    SteppedClock m_sliceClock{kSecondsPerClockReading};
+    std::string m_home;
+    Vector2 m_deliveries;
+};
+
+// The first day of a new game: the generated prison's ground fills the
+// view and a wall laid on it shows wall colour; the first truck stands by
+// Deliveries with its eight workmen; at 07:59 next morning the intake's
+// eight prisoners arrive. Each is drawn where it is: hiding it changes the
+// picture there.
+TEST_F(NewGameViewTest, ANewGameShowsThePrisonTheFirstTruckAndWorkmenThenTheFirstIntake)
+{
+    World& world = TheMap();
+    // A ring of wall west of Deliveries, as a finished build leaves one:
+    // the generated land has none of its own.
+    constexpr int kRingX = 40, kRingY = 30, kRingW = 6, kRingH = 5;
+    auto isWall = [&](int x, int y) {
+        return x == kRingX || x == kRingX + kRingW - 1 || y == kRingY || y == kRingY + kRingH - 1;
+    };
+    for (int x = kRingX; x < kRingX + kRingW; ++x)
+        for (int y = kRingY; y < kRingY + kRingH; ++y)
+            if (isWall(x, y))
+                MaterialLibrary::ApplyMaterial(x, y, MaterialLibrary::MaterialConcreteWall, false);
+
+    // The whole map in view: no cell shows the clear colour, and the road
+    // looks unlike the land beside it.
+    Frame frame = Show(world.m_numCellsX / 2.0f, world.m_numCellsY / 2.0f, 1.0f);
+    int clear = 0;
+    long road[3] = {}, land[3] = {};
+    int roadCells = 0, landCells = 0;
+    for (int y = 0; y < world.m_numCellsY; ++y)
+    {
+        for (int x = 0; x < world.m_numCellsX; ++x)
+        {
+            ASSERT_TRUE(frame.Contains(x + 0.5f, y + 0.5f)) << x << ", " << y << " is out of view";
+            const Colour& c = frame.At(x + 0.5f, y + 0.5f);
+            clear += Near(c, kClearGrey, 2) ? 1 : 0;
+            int material = world.GetCell(x, y)->m_material;
+            bool isRoad = material == MaterialLibrary::MaterialRoad;
+            if (!isRoad && material != MaterialLibrary::MaterialGrass && material != MaterialLibrary::MaterialDirt)
+                continue;
+            long* sum = isRoad ? road : land;
+            sum[0] += c.m_r, sum[1] += c.m_g, sum[2] += c.m_b;
+            (isRoad ? roadCells : landCells) += 1;
+        }
+    }
+    EXPECT_EQ(clear, 0) << "cells showing the clear colour";
+    ASSERT_GT(roadCells, 0);
+    ASSERT_GT(landCells, 0);
+    Colour roadMean(road[0] / roadCells, road[1] / roadCells, road[2] / roadCells, 255);
+    Colour landMean(land[0] / landCells, land[1] / landCells, land[2] / landCells, 255);
+    EXPECT_FALSE(Near(roadMean, landMean, 20)) << "road " << Describe(roadMean) << ", land " << Describe(landMean);
+
+    // The wall close up: wall colour at every piece's centre (a corner's
+    // shading a little off it), the land inside the ring unlike it.
+    Frame close = Show(kRingX + kRingW / 2.0f, kRingY + kRingH / 2.0f, 1.0f / 32.0f);
+    for (int x = kRingX; x < kRingX + kRingW; ++x)
+    {
+        for (int y = kRingY; y < kRingY + kRingH; ++y)
+        {
+            const Colour& c = close.At(x + 0.5f, y + 0.5f);
+            EXPECT_EQ(Near(c, kWallColour, 16), isWall(x, y)) << x << ", " << y << " shows " << Describe(c);
+        }
+    }
+
+    // The first truck stops by Deliveries within minutes; its workmen step
+    // down into the room.
+    RunWorldUntil(
+        [this] { return TruckAtDeliveries() && PeopleByDeliveries(WorldObject::TypeEntityWorkman).size() == 8; },
+        30.0);
+    SupplyTruck* truck = TruckAtDeliveries();
+    ASSERT_NE(truck, nullptr) << "no truck by Deliveries after 30 game minutes";
+    std::vector<WorldObject*> arrived = PeopleByDeliveries(WorldObject::TypeEntityWorkman);
+    ASSERT_EQ(arrived.size(), 8u) << "workmen by Deliveries";
+    arrived.insert(arrived.begin(), truck);
+    Show(m_deliveries.x, m_deliveries.y, 1.0f / 32.0f);
+    std::vector<int> differing = DifferenceWhenHidden(arrived);
+    EXPECT_GT(differing[0], kClearlyShown * 4) << "the truck";
+    EXPECT_GE(CountClearlyShown(differing, 1), kMostOfEight) << "workmen";
+
+    // The night passes at once: the clock goes to just before the intake,
+    // whose order a later truck brings.
+    IntakeSystem& intake = *world.m_intakeSystem;
+    ASSERT_EQ(intake.m_numPrisoners, IntakeSystem::BaseIntakeSize);
+    world.m_timeIndex = intake.m_nextIntake - kStep;
+    RunWorldUntil([this] { return PeopleByDeliveries(WorldObject::TypeEntityPrisoner).size() == 8; }, 120.0);
+    std::vector<WorldObject*> prisoners = PeopleByDeliveries(WorldObject::TypeEntityPrisoner);
+    ASSERT_EQ(prisoners.size(), 8u) << "prisoners by Deliveries within two hours of the intake";
+    Show(m_deliveries.x, m_deliveries.y, 1.0f / 32.0f);
+    differing = DifferenceWhenHidden(prisoners);
+    EXPECT_GE(CountClearlyShown(differing, 0), kMostOfEight) << "prisoners";
+}
+
+}  // namespace

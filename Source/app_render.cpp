@@ -151,7 +151,11 @@ void App::RenderScreenLayer(int width, int height)
     }
 
     if (m_world)
+    {
+        if (m_worldRenderer.m_thermometer)
+            m_world->m_thermometer->RenderDebug();
         m_world->m_thermometer->RenderInterfaceOverlay();
+    }
 
     // Windows belong to a running game: none while a map is being set up or
     // a scene holds the player.

@@ -8,11 +8,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "read_whole_file.h"
 
 // The game program itself, started as a player starts it: from another
 // folder, with a fresh home, under the test X server.
@@ -22,12 +22,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class GameProgramTest : public ::testing::Test
 {
@@ -104,7 +98,7 @@ TEST_F(GameProgramTest, VersionFlagPrintsTheVersionAndStops)
 {
     pid_t pid = Spawn({"-v"});
     EXPECT_EQ(WaitForExit(pid), 0);
-    EXPECT_EQ(ReadFile(m_elsewhere / "stdout.txt"), "alpha-13\n");
+    EXPECT_EQ(ReadWholeFile(m_elsewhere / "stdout.txt"), "alpha-13\n");
     EXPECT_FALSE(fs::exists(m_home / ".Halvorn" / "debug.txt")) << "no log";
     EXPECT_FALSE(fs::exists(m_elsewhere / "screenshots"));
 }
@@ -123,15 +117,15 @@ TEST_F(GameProgramTest, StartsFromAnotherFolderAndEndsCleanlyOnTerminate)
     while (!running && std::chrono::steady_clock::now() < deadline)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        running = ReadFile(log).find("Campaign chapter set to 'DeathRow'") != std::string::npos;
+        running = ReadWholeFile(log).find("Campaign chapter set to 'DeathRow'") != std::string::npos;
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << ReadFile(m_elsewhere / "stderr.txt");
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
     }
-    ASSERT_TRUE(running) << ReadFile(log);
+    ASSERT_TRUE(running) << ReadWholeFile(log);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
-    EXPECT_EQ(WaitForExit(pid), 0) << ReadFile(m_elsewhere / "stderr.txt");
+    EXPECT_EQ(WaitForExit(pid), 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
 
-    std::string text = ReadFile(log);
+    std::string text = ReadWholeFile(log);
     const char* const order[] = {
         "alpha-13 linux vanilla compiled", "Suggested resolution : ", "Opening window", "OpenGL Renderer",
         "Parsing archive main.dat",        "Parsing archive sounds.dat", "Fonts loaded in", "SoundSystem started",
@@ -148,7 +142,7 @@ TEST_F(GameProgramTest, StartsFromAnotherFolderAndEndsCleanlyOnTerminate)
     for (const char* bad : {"FATAL", "ERROR", "==OPENGL==>", "Failed to open file"})
         EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in\n" << text;
 
-    std::string preferences = ReadFile(m_home / ".Halvorn" / "preferences.txt");
+    std::string preferences = ReadWholeFile(m_home / ".Halvorn" / "preferences.txt");
     EXPECT_NE(preferences.find("FirstTime"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_home / ".Halvorn" / "preferences.txt.tmp"));
 }

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -21,6 +20,7 @@
 #include "gucci/key_codes.h"
 #include "gucci/window_manager.h"
 #include "preferences.h"
+#include "read_whole_file.h"
 #include "startup.h"
 #include "world/world.h"
 
@@ -31,12 +31,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Inside a child, at its end: leaks are looked for while the graphics driver
 // is still loaded, so that the suppressions can still name its allocations;
@@ -220,7 +214,7 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
 {
     EXPECT_EXIT((Start(), RunFirstStart()), ::testing::ExitedWithCode(0), "WINDOW");
 
-    std::string preferences = ReadFile(m_saveFolder / "preferences.txt");
+    std::string preferences = ReadWholeFile(m_saveFolder / "preferences.txt");
     EXPECT_NE(preferences.find("FirstTime"), std::string::npos);
     EXPECT_NE(preferences.find("false"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(m_saveFolder / "Campaign"));
@@ -242,9 +236,9 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
     EXPECT_EXIT((Start(), RunLaterStart()), ::testing::ExitedWithCode(0), "");
 
     fs::path saves = m_saveFolder / "saves";
-    std::string first = ReadFile(saves / "first.prison");
+    std::string first = ReadWholeFile(saves / "first.prison");
     ASSERT_FALSE(first.empty());
-    EXPECT_TRUE(first == ReadFile(saves / "second.prison")) << "save, load and save again differ";
+    EXPECT_TRUE(first == ReadWholeFile(saves / "second.prison")) << "save, load and save again differ";
     for (const char* picture : {"first.png", "second.png", "smaller.png"})
     {
         std::vector<std::string> judged = JudgePicture(saves / picture, "");

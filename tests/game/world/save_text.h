@@ -7,6 +7,7 @@
 
 #include "app.h"
 #include "filesys/text_reader.h"
+#include "read_whole_file.h"
 #include "tosser/directory.h"
 #include "world/world.h"
 
@@ -40,13 +41,6 @@ inline bool ReloadWorld(App& app)
     delete app.m_world;
     app.m_world = new World;
     return app.m_world->Read(&root);
-}
-
-// The file's bytes; empty when it cannot be read.
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Where two saves part: the first line that differs, numbered from 1, or

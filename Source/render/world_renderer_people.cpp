@@ -2,6 +2,7 @@
 // prisoners' heads and shackles, fists, shields, and the name plates.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app.h"
 #include "debug/hi_res_time.h"
@@ -29,7 +30,7 @@ constexpr float kHeadScale = 0.5f;
 constexpr float kShacklesScale = 0.9f;
 constexpr float kShieldScale = 1.1f;
 constexpr int kLyingFrame = 3;
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kNameplateFullZoom = 0.03f;
 constexpr float kNameplateFadeZoom = 0.015f;
 constexpr float kHurt = 0.1f;

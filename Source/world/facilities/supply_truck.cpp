@@ -3,12 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "math/random.h"
 #include "math/vector3.h"
 #include "profiler/profiler.h"
 #include "tosser/directory.h"
+#include "world/facilities/deliveries_unloading.h"
 #include "world/material_library.h"
-#include "world/people/entity.h"
 #include "world/render_queries.h"
 #include "world/room.h"
 #include "world/work/work_queue.h"
@@ -25,7 +24,6 @@ constexpr int kLoadPositions = 8;
 // Garbage is loaded two columns wide either side of the centre line.
 constexpr float kLoadColumnOffset = 0.5f;
 constexpr float kLoadRowOffset = 0.25f;
-constexpr float kUnloadWalkSpeed = 1.0f;
 // The room beside the truck is looked up this many columns left of it.
 constexpr float kRoomLookupOffsetX = 2.0f;
 // How far ahead of its front another vehicle stops it.
@@ -197,16 +195,6 @@ void SupplyTruck::AddGarbageToCargo()
     }
 }
 
-bool SupplyTruck::IsIdleCargo(WorldObject* object) const
-{
-    if (IsEntity(object->m_type))
-    {
-        auto* entity = dynamic_cast<Entity*>(object);
-        return entity && !entity->HasDestination();
-    }
-    return TheWorld()->m_workQueue->IsObjectAssignedToJob(object) == -1;
-}
-
 void SupplyTruck::GenerateUnloadJobs(Room* room)
 {
     ProfileObject profile("GenerateUnloadJobs");
@@ -217,20 +205,12 @@ void SupplyTruck::GenerateUnloadJobs(Room* room)
     for (int i = 0; i < m_cargo.Size() && !anyIdle; ++i)
     {
         WorldObject* object = world->GetObject(m_cargo[i]);
-        anyIdle = object && IsIdleCargo(object);
+        anyIdle = object && DeliveriesUnloading::IsIdleLoad(*world, *object);
     }
     if (!anyIdle)
         return;
 
-    std::vector<WorldPosition> freeCells;
-    for (int c = 0; c < room->m_cells.Size(); ++c)
-    {
-        const WorldPosition& cell = room->m_cells[c];
-        if (!world->GetCell(cell.x, cell.y)->GetMaterial()->m_blockMovement && !world->GetObject(cell.x, cell.y) &&
-            !world->m_workQueue->LookupJob(cell.x, cell.y, -1, -1))
-            freeCells.push_back(cell);
-    }
-
+    std::vector<WorldPosition> freeCells = DeliveriesUnloading::FreeCells(*world, *room);
     for (int i = 0; i < m_cargo.Size() && !freeCells.empty();)
     {
         WorldObject* object = world->GetObject(m_cargo[i]);
@@ -240,15 +220,8 @@ void SupplyTruck::GenerateUnloadJobs(Room* room)
             continue;
         }
         ++i;
-        if (!IsIdleCargo(object))
-            continue;
-        size_t pick = static_cast<size_t>(g_random.rand()) % freeCells.size();
-        WorldPosition cell = freeCells[pick];
-        freeCells.erase(freeCells.begin() + static_cast<std::ptrdiff_t>(pick));
-        if (auto* entity = IsEntity(object->m_type) ? dynamic_cast<Entity*>(object) : nullptr)
-            entity->AiSetsTarget(cell.x + 0.5f, cell.y + 0.5f, 0.0f, 0.0f, kUnloadWalkSpeed);
-        else
-            world->m_workQueue->Request_MoveObject(cell.x, cell.y, object->m_id, true, false);
+        if (DeliveriesUnloading::IsIdleLoad(*world, *object))
+            DeliveriesUnloading::SendToFreeCell(*world, *object, freeCells);
     }
 }
 

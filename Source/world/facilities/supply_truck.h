@@ -55,8 +55,6 @@ public:
     float m_jobTimer = 0.0f;
 
 private:
-    // Objects whose job or walk is still to be given.
-    bool IsIdleCargo(WorldObject* object) const;
     // Calls visit(x, y) for every cell under the footprint; stops when it returns true.
     template <class Visit>
     bool VisitFootprintCells(Visit visit);

@@ -3,15 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "math/random.h"
 #include "profiler/profiler.h"
 #include "sound/sound_object_id.h"
 #include "sound/sound_system.h"
+#include "world/facilities/deliveries_unloading.h"
 #include "world/material_library.h"
-#include "world/people/entity.h"
 #include "world/room.h"
-#include "world/work/work_queue.h"
-#include "world/work/work_queue_item.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -28,17 +25,6 @@ void StopSoundGroup(int group)
         g_soundSystem->StopAllSounds(group, false);
 }
 
-// An idle load is not yet on its way out: a person without a destination,
-// or a thing no job has taken on.
-bool IsIdleLoad(WorldObject* object, const WorkQueue& workQueue)
-{
-    if (WorldObject::IsEntity(object->m_type))
-    {
-        auto* entity = dynamic_cast<Entity*>(object);
-        return entity && !entity->HasDestination();
-    }
-    return workQueue.IsObjectAssignedToJob(object) == -1;
-}
 }  // namespace
 
 Vehicle::Vehicle()
@@ -218,7 +204,6 @@ bool Vehicle::UnloadEverything(Room* room)
     if (!room)
         return false;
     World* world = TheWorld();
-    WorkQueue& workQueue = *world->m_workQueue;
 
     int idle = 0;
     int loaded = 0;
@@ -228,23 +213,13 @@ bool Vehicle::UnloadEverything(Room* room)
         if (!object)
             continue;
         ++loaded;
-        if (IsIdleLoad(object, workQueue))
+        if (DeliveriesUnloading::IsIdleLoad(*world, *object))
             ++idle;
     }
     if (idle == 0)
         return loaded == 0;
 
-    std::vector<WorldPosition> freeCells;
-    for (int i = 0; i < room->m_cells.Size(); ++i)
-    {
-        const WorldPosition& cell = room->m_cells[i];
-        if (MaterialLibrary::GetMaterial(world->GetCell(cell.x, cell.y)->m_material).m_blockMovement)
-            continue;
-        if (world->GetObject(cell.x, cell.y) || workQueue.LookupJob(cell.x, cell.y, -1, -1))
-            continue;
-        freeCells.push_back(cell);
-    }
-
+    std::vector<WorldPosition> freeCells = DeliveriesUnloading::FreeCells(*world, *room);
     for (ObjectId& slot : m_slots)
     {
         if (freeCells.empty())
@@ -255,15 +230,8 @@ bool Vehicle::UnloadEverything(Room* room)
             slot.SetInvalid();
             continue;
         }
-        if (!IsIdleLoad(object, workQueue))
-            continue;
-        auto chosen = freeCells.begin() + static_cast<long>(g_random.rand() % freeCells.size());
-        WorldPosition cell = *chosen;
-        freeCells.erase(chosen);
-        if (auto* entity = dynamic_cast<Entity*>(object))
-            entity->AiSetsTarget(cell.x + 0.5f, cell.y + 0.5f, 0.0f, 0.0f, 1.0f);
-        else
-            workQueue.Request_MoveObject(cell.x, cell.y, slot, true, false);
+        if (DeliveriesUnloading::IsIdleLoad(*world, *object))
+            DeliveriesUnloading::SendToFreeCell(*world, *object, freeCells);
     }
     // The slots empty themselves as each object leaves the vehicle.
     return false;

@@ -4,6 +4,7 @@
 
 #include "math/random.h"
 #include "sound/sound_system.h"
+#include "world/grid_navigation_route.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/render_queries.h"
@@ -161,10 +162,22 @@ void Entity::UpdateScriptedMove(float dt)
     GridNavigationSystem* nav = TheWorld()->m_navigationSystem.get();
     if (!HasRoute() && !nav->IsDirectWalkable(m_pos, m_dest, this))
         PlotRouteToDestination();
-    if (!WalkTowardsDestination(dt, m_aiWalkSpeed, Vector2()))
-        return;
-    if (m_aiFacing.x != 0.0f || m_aiFacing.y != 0.0f)
-        m_or = m_aiFacing;
+    // A search that found no way gives no direction to walk in, ever: the
+    // move ends where he stands, so that whoever sent him may send him on.
+    const GridNavigationRoute* route = nav->GetRoute(m_routeId);
+    bool noWay = route && route->m_state == GridNavigationRoute::StateDone &&
+                 route->m_result != GridNavigationRoute::ResultFound;
+    if (noWay)
+    {
+        m_dest.Zero();
+    }
+    else
+    {
+        if (!WalkTowardsDestination(dt, m_aiWalkSpeed, Vector2()))
+            return;
+        if (m_aiFacing.x != 0.0f || m_aiFacing.y != 0.0f)
+            m_or = m_aiFacing;
+    }
     ClearRouting();
     m_aiSetTarget = false;
     m_aiFacing.Zero();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "math/random.h"
 #include "people/people_fixture.h"
 #include "tosser/directory.h"
 #include "world/facilities/supply_truck.h"
@@ -28,6 +29,8 @@ protected:
     // Centres at which the truck's reference cell is the first row of a room.
     static constexpr float kAtDeliveries = 22.5f;
     static constexpr float kAtGarbage = 37.5f;
+    static constexpr int kWalledOffEast = 15;
+    static constexpr uint64_t kSeed = 8113;
 
     void SetUp() override
     {
@@ -78,6 +81,75 @@ protected:
     {
         Room* room = m_world->GetCell(cell.first, cell.second)->GetRoom();
         return room && room->m_roomType == roomType;
+    }
+
+    static Cell CellOf(const WorldObject& object)
+    {
+        return Cell(static_cast<int>(object.m_pos.x), static_cast<int>(object.m_pos.y));
+    }
+
+    // Shackled prisoners, as the intake loads them.
+    std::vector<Entity*> LoadArrivals(SupplyTruck& truck, int count)
+    {
+        g_random.Seed(kSeed);
+        LoadBoxes(truck, count, WorldObject::TypeEntityPrisoner);
+        std::vector<Entity*> arrivals;
+        for (int i = 0; i < truck.m_cargo.Size(); ++i)
+        {
+            auto* arrival = dynamic_cast<Entity*>(m_world->GetObject(truck.m_cargo[i]));
+            EXPECT_NE(arrival, nullptr);
+            if (!arrival)
+                continue;
+            arrival->m_shackled = true;
+            arrivals.push_back(arrival);
+        }
+        return arrivals;
+    }
+
+    // What became of an arrival: every cell he was sent to, in order, and
+    // the cell he stood in each time a walk ended.
+    struct Walks
+    {
+        std::vector<Cell> m_handed;
+        std::vector<Cell> m_ended;
+    };
+
+    std::vector<Walks> PlayAndFollow(const std::vector<Entity*>& arrivals, int frames)
+    {
+        std::vector<Walks> walks(arrivals.size());
+        std::vector<bool> walking(arrivals.size(), false);
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            m_world->Update(kFrame);
+            RunRoutes();
+            for (size_t i = 0; i < arrivals.size(); ++i)
+            {
+                const Entity& arrival = *arrivals[i];
+                Cell dest(static_cast<int>(arrival.m_dest.x), static_cast<int>(arrival.m_dest.y));
+                std::vector<Cell>& handed = walks[i].m_handed;
+                if (arrival.m_aiSetTarget && (handed.empty() || handed.back() != dest))
+                    handed.push_back(dest);
+                if (walking[i] && !arrival.m_aiSetTarget)
+                    walks[i].m_ended.push_back(CellOf(arrival));
+                walking[i] = arrival.m_aiSetTarget;
+            }
+        }
+        return walks;
+    }
+
+    // Gone off the bottom edge, or on its way there.
+    bool DroveOn(const ObjectId& truck)
+    {
+        const WorldObject* stillHere = m_world->GetObject(truck);
+        return !stillHere || stillHere->m_pos.y > kAtDeliveries;
+    }
+
+    // Column 15 walled, and a wall round the room's west part: (13..14,
+    // 20..27) is shut off from the road.
+    void WallOffTheWestOfDeliveries()
+    {
+        WallBox(12, 19, kWalledOffEast, 28);
+        RebuildSectors();
     }
 };
 
@@ -158,6 +230,104 @@ TEST_F(SupplyTruckTest, PeopleAboardWalkToDistinctFreeCellsOfTheRoom)
         targets.insert(cell);
     }
     EXPECT_EQ(targets.size(), 4u);
+}
+
+TEST_F(SupplyTruckTest, EachArrivalIsHandedOneCellOfHisOwnAndWalksThere)
+{
+    SupplyTruck* truck = Truck(kAtDeliveries);
+    ObjectId truckId = truck->m_id;
+    std::vector<Entity*> arrivals = LoadArrivals(*truck, SupplyTruck::Capacity);
+    std::vector<Walks> walks = PlayAndFollow(arrivals, 1200);
+    EXPECT_TRUE(DroveOn(truckId));
+    std::set<Cell> cells;
+    for (size_t i = 0; i < arrivals.size(); ++i)
+    {
+        // A short walk is straight, with no route: he is on his way all the
+        // same, and is not sent on elsewhere while still on the truck.
+        const Walks& walk = walks[i];
+        ASSERT_EQ(walk.m_handed.size(), 1u) << "arrival " << i;
+        EXPECT_TRUE(InRoom(walk.m_handed[0], Library::ZoneDeliveries));
+        EXPECT_EQ(walk.m_ended, walk.m_handed) << "arrival " << i;
+        cells.insert(walk.m_handed[0]);
+    }
+    EXPECT_EQ(cells.size(), arrivals.size());
+}
+
+TEST_F(SupplyTruckTest, ArrivalsAreNeverSentToTheSameCellWhileTheFirstIsOnHisWay)
+{
+    // Three free cells for six arrivals: the other cells hold goods.
+    const std::set<Cell> open = {{13, 27}, {14, 27}, {15, 27}};
+    for (int x = 13; x <= 17; ++x)
+    {
+        for (int y = 20; y <= 27; ++y)
+        {
+            if (!open.count(Cell(x, y)))
+                AddProbe(x + 0.5f, y + 0.5f);
+        }
+    }
+    SupplyTruck* truck = Truck(kAtDeliveries);
+    std::vector<Entity*> arrivals = LoadArrivals(*truck, 6);
+    std::vector<Walks> walks = PlayAndFollow(arrivals, 600);
+    // Those sent in reached their cells; nobody else was sent, as no cell
+    // came free.
+    std::set<Cell> cells;
+    size_t sent = 0;
+    for (size_t i = 0; i < arrivals.size(); ++i)
+    {
+        const Walks& walk = walks[i];
+        ASSERT_LE(walk.m_handed.size(), 1u) << "arrival " << i;
+        EXPECT_EQ(walk.m_ended, walk.m_handed) << "arrival " << i;
+        sent += walk.m_handed.size();
+        cells.insert(walk.m_handed.begin(), walk.m_handed.end());
+    }
+    EXPECT_EQ(sent, open.size());
+    EXPECT_EQ(cells, open);
+}
+
+TEST_F(SupplyTruckTest, NoArrivalIsLeftWalkingToACellWalledOffFromHim)
+{
+    // The room's columns 13 to 15, walled off, cannot be reached from the
+    // road: while the wall stands nobody is sent there, and those sent there
+    // just before it went up give up the walk.
+    for (bool wallFirst : {true, false})
+    {
+        SetUp();
+        SupplyTruck* truck = Truck(kAtDeliveries);
+        ObjectId truckId = truck->m_id;
+        std::vector<Entity*> arrivals = LoadArrivals(*truck, SupplyTruck::Capacity);
+        if (wallFirst)
+        {
+            WallOffTheWestOfDeliveries();
+        }
+        else
+        {
+            m_world->Update(kFrame);
+            bool anySentBehind = false;
+            for (Entity* arrival : arrivals)
+                anySentBehind = anySentBehind || (arrival->m_aiSetTarget && arrival->m_dest.x < kWalledOffEast + 1);
+            ASSERT_TRUE(anySentBehind);
+            WallOffTheWestOfDeliveries();
+        }
+        std::vector<Walks> walks = PlayAndFollow(arrivals, 1200);
+        // The truck is not held by anyone walking nowhere.
+        EXPECT_TRUE(DroveOn(truckId)) << "wall first " << wallFirst;
+        for (size_t i = 0; i < arrivals.size(); ++i)
+        {
+            const Walks& walk = walks[i];
+            EXPECT_FALSE(arrivals[i]->m_aiSetTarget) << "arrival " << i << ", wall first " << wallFirst;
+            ASSERT_EQ(walk.m_ended.size(), walk.m_handed.size()) << "arrival " << i << ", wall first " << wallFirst;
+            for (size_t w = 0; w < walk.m_handed.size(); ++w)
+            {
+                bool behind = walk.m_handed[w].first <= kWalledOffEast;
+                EXPECT_FALSE(wallFirst && behind) << "arrival " << i;
+                // A walk that could go on ended at its cell.
+                if (!behind)
+                {
+                    EXPECT_EQ(walk.m_ended[w], walk.m_handed[w]) << "arrival " << i << ", wall first " << wallFirst;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SupplyTruckTest, GarbageIsLoadedFromTheCentreRowBackwards)

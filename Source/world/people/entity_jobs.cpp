@@ -200,7 +200,7 @@ void Entity::CarryOneFromStack(WorkQueueItem& job)
     Drop(true);
     if (item.IsValid())
     {
-        job.m_objAssigned = item;
+        TheWorld()->m_workQueue->AssignObject(&job, item);
         Pickup(item);
     }
 }
@@ -208,12 +208,12 @@ void Entity::CarryOneFromStack(WorkQueueItem& job)
 bool Entity::FetchJobObject(WorkQueueItem& job, float dt)
 {
     World* world = TheWorld();
-    WorldObject* object = world->GetObject(job.m_objAssigned);
-    if (!object || job.m_objAssigned == m_carrying)
+    WorldObject* object = world->GetObject(job.AssignedObject());
+    if (!object || job.AssignedObject() == m_carrying)
         return false;
     if (object->m_carrierId.IsValid() && object->m_carrierId != m_id && object->m_carried > 0)
     {
-        job.m_objAssigned.SetInvalid();
+        world->m_workQueue->AssignObject(&job, ObjectId());
         YieldJob();
         return true;
     }
@@ -247,10 +247,9 @@ bool Entity::FetchJobObject(WorkQueueItem& job, float dt)
                      stack->m_garbage;
         ObjectId taken = whole ? stack->m_id : stack->TakeObject();
         Pickup(taken);
-        job.m_objAssigned = m_carrying;
+        world->m_workQueue->AssignObject(&job, m_carrying);
         if (!m_carrying.IsValid())
         {
-            job.m_objAssigned.SetInvalid();
             world->m_workQueue->AssignJobResources(&job);
         }
         return true;
@@ -278,10 +277,10 @@ void Entity::PerformJob(float dt)
     }
     // Never build from nothing: a job whose materials are gone finds others
     // or fails for want of them.
-    if (WorkQueue::DetermineResourceRequired(job) != 0 && !world->GetObject(job->m_objAssigned))
+    if (WorkQueue::DetermineResourceRequired(job) != 0 && !world->GetObject(job->AssignedObject()))
     {
-        job->m_objAssigned.SetInvalid();
-        if (!world->m_workQueue->AssignJobResources(job) || !world->GetObject(job->m_objAssigned))
+        world->m_workQueue->AssignObject(job, ObjectId());
+        if (!world->m_workQueue->AssignJobResources(job) || !world->GetObject(job->AssignedObject()))
         {
             FailJob(NoMaterials, true);
             return;

@@ -259,7 +259,7 @@ int Entity::DetermineRoutingFlags() const
         int destX = Cell(m_dest.x);
         int destY = Cell(m_dest.y);
         bool near = WithinOneCell(job->m_cellX, job->m_cellY, destX, destY);
-        if (const WorldObject* object = world->GetObject(job->m_objAssigned))
+        if (const WorldObject* object = world->GetObject(job->AssignedObject()))
             near = near || WithinOneCell(Cell(object->m_pos.x), Cell(object->m_pos.y), destX, destY);
         if (near)
             flags |= Nav::FlagEnterDestination;

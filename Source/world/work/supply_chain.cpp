@@ -354,7 +354,7 @@ void Supplychain::CalculateShortages()
         for (int i = 0; i < queue.Size(); ++i)
         {
             const WorkQueueItem* job = queue.GetJob(i);
-            const WorldObject* assigned = world->GetObject(job->m_objAssigned);
+            const WorldObject* assigned = world->GetObject(job->AssignedObject());
             if (assigned)
             {
                 size_t slot = static_cast<size_t>(assigned->m_id.m_index);

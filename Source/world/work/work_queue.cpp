@@ -78,11 +78,12 @@ void WorkQueue::Append(WorkQueueItem* job)
     m_items.PutData(job);
     if (!m_jobsById.emplace(job->m_id, job).second)
         m_repeatedIds = true;
+    job->m_queueOrder = m_nextQueueOrder++;
+    IndexByObject(job);
 }
 
-int WorkQueue::IndexOf(int id) const
+int WorkQueue::IndexOf(const WorkQueueItem* job) const
 {
-    const WorkQueueItem* job = LookupJob(id);
     for (int i = 0; job && i < m_items.Size(); ++i)
     {
         if (m_items[i] == job)
@@ -91,10 +92,48 @@ int WorkQueue::IndexOf(int id) const
     return -1;
 }
 
+std::uint64_t WorkQueue::ObjectKey(const ObjectId& object)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(object.m_index)) << 32) |
+           static_cast<std::uint32_t>(object.m_uniqueId);
+}
+
+void WorkQueue::IndexByObject(WorkQueueItem* job)
+{
+    if (job->m_queueOrder < 0 || !job->m_objAssigned.IsValid())
+        return;
+    std::vector<WorkQueueItem*>& jobs = m_jobsByObject[ObjectKey(job->m_objAssigned)];
+    auto place = std::upper_bound(jobs.begin(), jobs.end(), job->m_queueOrder,
+                                  [](long long order, const WorkQueueItem* other) { return order < other->m_queueOrder; });
+    jobs.insert(place, job);
+}
+
+void WorkQueue::UnindexByObject(WorkQueueItem* job)
+{
+    if (job->m_queueOrder < 0 || !job->m_objAssigned.IsValid())
+        return;
+    auto found = m_jobsByObject.find(ObjectKey(job->m_objAssigned));
+    if (found == m_jobsByObject.end())
+        return;
+    std::vector<WorkQueueItem*>& jobs = found->second;
+    jobs.erase(std::remove(jobs.begin(), jobs.end(), job), jobs.end());
+    if (jobs.empty())
+        m_jobsByObject.erase(found);
+}
+
+void WorkQueue::AssignObject(WorkQueueItem* job, const ObjectId& object)
+{
+    UnindexByObject(job);
+    job->m_objAssigned = object;
+    IndexByObject(job);
+}
+
 WorkQueueItem* WorkQueue::Remove(int index)
 {
     WorkQueueItem* job = m_items[index];
     m_items.RemoveData(index);
+    UnindexByObject(job);
+    job->m_queueOrder = -1;
     auto found = m_jobsById.find(job->m_id);
     if (found != m_jobsById.end() && found->second == job)
     {
@@ -135,12 +174,20 @@ WorkQueueItem* WorkQueue::LookupJob(int x, int y, int type, int subType) const
     return nullptr;
 }
 
+const std::vector<WorkQueueItem*>& WorkQueue::JobsOf(const ObjectId& object) const
+{
+    static const std::vector<WorkQueueItem*> none;
+    if (!object.IsValid())
+        return none;
+    auto found = m_jobsByObject.find(ObjectKey(object));
+    return found == m_jobsByObject.end() ? none : found->second;
+}
+
 WorkQueueItem* WorkQueue::LookupJob(const ObjectId& object, int type) const
 {
-    for (int i = 0; i < m_items.Size(); ++i)
+    for (WorkQueueItem* job : JobsOf(object))
     {
-        WorkQueueItem* job = m_items[i];
-        if (job->m_objAssigned == object && (type == -1 || job->m_type == type))
+        if (type == -1 || job->m_type == type)
             return job;
     }
     return nullptr;
@@ -148,11 +195,8 @@ WorkQueueItem* WorkQueue::LookupJob(const ObjectId& object, int type) const
 
 void WorkQueue::LookupJobs(const ObjectId& object, LList<int>& ids) const
 {
-    for (int i = 0; i < m_items.Size(); ++i)
-    {
-        if (m_items[i]->m_objAssigned == object)
-            ids.PutDataAtEnd(m_items[i]->m_id);
-    }
+    for (const WorkQueueItem* job : JobsOf(object))
+        ids.PutDataAtEnd(job->m_id);
 }
 
 void WorkQueue::LookupJobs(int x, int y, LList<int>& ids, bool drawnOnly) const
@@ -201,13 +245,9 @@ bool WorkQueue::IsObjectDueToBeConsumed(WorldObject* object) const
 {
     if (!object)
         return false;
-    for (int i = 0; i < m_items.Size(); ++i)
-    {
-        const WorkQueueItem* job = m_items[i];
-        if (job->m_objAssigned == object->m_id && ConsumesAssignedObject(job->m_type))
-            return true;
-    }
-    return false;
+    const std::vector<WorkQueueItem*>& jobs = JobsOf(object->m_id);
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [](const WorkQueueItem* job) { return ConsumesAssignedObject(job->m_type); });
 }
 
 int WorkQueue::CountJobs(int type, bool inProgressOnly, bool withObjectOnly) const
@@ -217,7 +257,7 @@ int WorkQueue::CountJobs(int type, bool inProgressOnly, bool withObjectOnly) con
     {
         const WorkQueueItem* job = m_items[i];
         if (job->m_type == type && (!inProgressOnly || job->m_inProgress) &&
-            (!withObjectOnly || job->m_objAssigned.IsValid()))
+            (!withObjectOnly || job->AssignedObject().IsValid()))
             ++count;
     }
     return count;
@@ -258,7 +298,7 @@ int WorkQueue::CountJobsMovingObjectToSector(int sectorId, int objectType) const
             continue;
         if (objectType != -1)
         {
-            const WorldObject* object = world->GetObject(job->m_objAssigned);
+            const WorldObject* object = world->GetObject(job->AssignedObject());
             if (!object || object->m_type != objectType)
                 continue;
         }
@@ -271,14 +311,9 @@ int WorkQueue::CountJobsTakingFromStack(Stack* stack) const
 {
     if (!stack)
         return 0;
-    int count = 0;
-    for (int i = 0; i < m_items.Size(); ++i)
-    {
-        const WorkQueueItem* job = m_items[i];
-        if (job->m_objAssigned == stack->m_id && !IsMoveOrStore(job->m_type))
-            ++count;
-    }
-    return count;
+    const std::vector<WorkQueueItem*>& jobs = JobsOf(stack->m_id);
+    return static_cast<int>(
+        std::count_if(jobs.begin(), jobs.end(), [](const WorkQueueItem* job) { return !IsMoveOrStore(job->m_type); }));
 }
 
 void WorkQueue::PlayOrderSound(const char* event, int x, int y)
@@ -289,7 +324,7 @@ void WorkQueue::PlayOrderSound(const char* event, int x, int y)
 
 void WorkQueue::CancelJob(int id, bool withSound)
 {
-    int index = IndexOf(id);
+    int index = IndexOf(LookupJob(id));
     if (index == -1)
         return;
     WorkQueueItem* job = Remove(index);
@@ -300,13 +335,10 @@ void WorkQueue::CancelJob(int id, bool withSound)
 
 void WorkQueue::CancelAllJobs(const ObjectId& object)
 {
-    for (int i = 0; i < m_items.Size();)
-    {
-        if (m_items[i]->m_objAssigned == object)
-            delete Remove(i);
-        else
-            ++i;
-    }
+    // A copy: removing a job changes the object's list.
+    std::vector<WorkQueueItem*> jobs = JobsOf(object);
+    for (WorkQueueItem* job : jobs)
+        delete Remove(IndexOf(job));
 }
 
 // --- outcomes --------------------------------------------------------------------------
@@ -340,7 +372,7 @@ void WorkQueue::NotifyFailed(int id, int reason, bool retry)
 
 void WorkQueue::NotifyFinished(int id)
 {
-    int index = IndexOf(id);
+    int index = IndexOf(LookupJob(id));
     if (index == -1)
         return;
     // Out of the queue first: finishing may queue new jobs.

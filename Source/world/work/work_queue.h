@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "tosser/fast_list.h"
 #include "tosser/llist.h"
@@ -62,6 +64,8 @@ public:
     // Jobs that use up the object assigned to them.
     static bool ConsumesAssignedObject(int jobType);
     void CancelAllJobs(const ObjectId& object);
+    // Points the job at the object; an invalid id releases it.
+    void AssignObject(WorkQueueItem* job, const ObjectId& object);
 
     // --- outcomes ----------------------------------------------------------------------
     void NotifyInterupted(int id);
@@ -105,7 +109,13 @@ public:
     static bool IsWorkshop(WorldObject* object);
 
 private:
-    int IndexOf(int id) const;
+    // Where the job stands in the queue, or -1.
+    int IndexOf(const WorkQueueItem* job) const;
+    static std::uint64_t ObjectKey(const ObjectId& object);
+    // The object's jobs in queue order; empty for an invalid id.
+    const std::vector<WorkQueueItem*>& JobsOf(const ObjectId& object) const;
+    void IndexByObject(WorkQueueItem* job);
+    void UnindexByObject(WorkQueueItem* job);
     // Puts the job at the end of the queue, found by its id from now on.
     void Append(WorkQueueItem* job);
     // Takes the job at the index out of the queue; the caller deletes it.
@@ -123,4 +133,9 @@ private:
     // A damaged save may repeat an id: taking out the first job of an id
     // then makes the next one of that id the one found.
     bool m_repeatedIds = false;
+    // Each object's jobs in queue order: requests, stacking and the doors ask
+    // per object, and scanning the queue for each made building a big prison
+    // cost the square of its jobs.
+    std::unordered_map<std::uint64_t, std::vector<WorkQueueItem*>> m_jobsByObject;
+    long long m_nextQueueOrder = 0;
 };

@@ -158,7 +158,7 @@ bool WorkQueue::CapableOfJob(WorkQueueItem* job, Entity* worker)
     case WorkQueueItem::TypeStoreObject:
     case WorkQueueItem::TypeDumpObject:
     {
-        WorldObject* object = world->GetObject(job->m_objAssigned);
+        WorldObject* object = world->GetObject(job->AssignedObject());
         if (!object)
         {
             CancelJob(job->m_id, false);
@@ -191,7 +191,7 @@ bool WorkQueue::CapableOfJob(WorkQueueItem* job, Entity* worker)
     {
         WorldObject* object = world->GetObject(job->m_targetObj);
         if (!object)
-            object = world->GetObject(job->m_objAssigned);
+            object = world->GetObject(job->AssignedObject());
         if (IsWorkshop(object) || IsLaundry(object))
             return prisoner;
         if (IsFood(object))
@@ -275,7 +275,7 @@ int WorkQueue::AssignJob(Entity* worker)
         if (!sectors.SameRegionColour(x, y, workerX, workerY))
             continue;
 
-        WorldObject* assigned = world->GetObject(job->m_objAssigned);
+        WorldObject* assigned = world->GetObject(job->AssignedObject());
         const int objectX = assigned ? CellOf(assigned->m_pos.x) : x;
         const int objectY = assigned ? CellOf(assigned->m_pos.y) : y;
 
@@ -346,7 +346,7 @@ int WorkQueue::AssignJob(Entity* worker)
             --searches;
             if (!AssignJobResources(job) || !job->HasMaterialsAssigned())
                 continue;
-            assigned = world->GetObject(job->m_objAssigned);
+            assigned = world->GetObject(job->AssignedObject());
         }
         if (assigned && assigned->IsBeingCarried())
             continue;
@@ -465,7 +465,7 @@ bool WorkQueue::AssignJobResources(WorkQueueItem* job)
     if (candidates.empty())
         return false;
     WorldObject* chosen = candidates[static_cast<size_t>(g_random.rand() % candidates.size())];
-    job->m_objAssigned = chosen->m_id;
+    AssignObject(job, chosen->m_id);
     return true;
 }
 

@@ -38,7 +38,7 @@ LString WorkQueueItem::GetDescription() const
 {
     World* world = TheWorld();
     LString text = LookupGlobalPhrase(std::string("job_") + GetTypeName(m_type));
-    WorldObject* object = world->GetObject(m_objAssigned);
+    WorldObject* object = world->GetObject(AssignedObject());
     switch (m_type)
     {
     case TypeConstruct:

@@ -85,6 +85,10 @@ public:
     void Read(Directory* directory);
     void Write(Directory* directory) const;
 
+    // The object the job works on, carries or uses up. Changed only through
+    // WorkQueue::AssignObject, which keeps the queue's index by object.
+    const ObjectId& AssignedObject() const { return m_objAssigned; }
+
     DataRegistry m_registry;
     int m_id = -1;
     int m_type = TypeNone;
@@ -98,7 +102,6 @@ public:
     int m_objType = -1;
     // The material, or for LoadObjectInto and StoreObject the container's slot.
     int m_matType = -1;
-    ObjectId m_objAssigned;
     bool m_inProgress = false;
     float m_workDone = 0.0f;
     float m_workTotal = 0.0f;
@@ -110,6 +113,12 @@ public:
     int m_workSound = -1;  // not saved
 
 private:
+    friend class WorkQueue;
+
+    ObjectId m_objAssigned;
+    // Place in the queue's order while queued, else -1; not saved.
+    long long m_queueOrder = -1;
+
     // The cell made spotless and its neighbours a little cleaner.
     void Clean(World* world);
     // Turns up what is hidden in or carried by the object and punishes its owners.

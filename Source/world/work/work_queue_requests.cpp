@@ -72,9 +72,9 @@ void WorkQueue::Request_Construction(int x, int y, int material)
     job->m_workTotal = MaterialLibrary::GetMaterial(material).m_constructionTime;
     job->m_workDone = 0.0f;
     // A reservation the new material cannot use is given back.
-    if (job->m_objAssigned.IsValid() && !job->HasMaterialsAssigned())
-        job->m_objAssigned.SetInvalid();
-    if (!job->m_objAssigned.IsValid())
+    if (job->AssignedObject().IsValid() && !job->HasMaterialsAssigned())
+        AssignObject(job, ObjectId());
+    if (!job->AssignedObject().IsValid())
         AssignJobResources(job);
 }
 
@@ -92,7 +92,7 @@ int WorkQueue::Request_PlaceObject(int x, int y, const Vector2& orientation, int
     job->m_workTotal = ConstructionTime(type);
     job->m_objType = type;
     job->m_workDone = 0.0f;
-    if (!job->m_objAssigned.IsValid())
+    if (!job->AssignedObject().IsValid())
         AssignJobResources(job);
     return job->m_id;
 }
@@ -100,7 +100,7 @@ int WorkQueue::Request_PlaceObject(int x, int y, const Vector2& orientation, int
 void WorkQueue::Request_MoveObject(int x, int y, const ObjectId& object, bool highPri, bool playerIssued)
 {
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeMoveObject, x, y);
-    job->m_objAssigned = object;
+    AssignObject(job, object);
     job->m_highPri = highPri;
     job->m_playerIssued = playerIssued;
 }
@@ -116,7 +116,7 @@ bool WorkQueue::Request_StackObject(const ObjectId& id)
     for (int i = 0; i < m_items.Size(); ++i)
     {
         const WorkQueueItem* job = m_items[i];
-        WorldObject* other = job->m_type == WorkQueueItem::TypeMoveObject ? world->GetObject(job->m_objAssigned)
+        WorldObject* other = job->m_type == WorkQueueItem::TypeMoveObject ? world->GetObject(job->AssignedObject())
                                                                           : nullptr;
         if (!other || other == object || MaterialLibrary::DetermineMaterialType(other) != type ||
             other->m_subType != object->m_subType)
@@ -154,7 +154,7 @@ void WorkQueue::Request_StoreObject(int x, int y, const ObjectId& container, int
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeStoreObject, x, y);
     job->m_targetObj = container;
     job->m_matType = slot;
-    job->m_objAssigned = object;
+    AssignObject(job, object);
     job->m_highPri = true;
 }
 
@@ -173,7 +173,7 @@ void WorkQueue::Request_DismantleObject(const ObjectId& id)
     if (!object || LookupJob(id, -1))
         return;
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeDismantleObject, CellOf(object->m_pos.x), CellOf(object->m_pos.y));
-    job->m_objAssigned = id;
+    AssignObject(job, id);
     job->m_objType = object->m_type;
     job->m_workTotal = DismantleTimeFactor * ConstructionTime(object->m_type);
 }
@@ -191,7 +191,7 @@ void WorkQueue::Request_DumpObject(const ObjectId& id)
     job->m_type = WorkQueueItem::TypeDumpObject;
     job->m_cellX = CellOf(object->m_pos.x);
     job->m_cellY = CellOf(object->m_pos.y);
-    job->m_objAssigned = id;
+    AssignObject(job, id);
     job->m_objType = object->m_type;
     job->m_workTotal = ConstructionTime(object->m_type) * DumpTimeFactor;
 
@@ -235,7 +235,7 @@ void WorkQueue::Request_RepairObject(const ObjectId& id)
     if (!object)
         return;
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeRepairObject, CellOf(object->m_pos.x), CellOf(object->m_pos.y));
-    job->m_objAssigned = id;
+    AssignObject(job, id);
     job->m_objType = object->m_type;
     job->m_workTotal = RepairTimeFactor * ConstructionTime(object->m_type);
 }
@@ -259,7 +259,7 @@ void WorkQueue::Request_ImproveCell(int x, int y)
 int WorkQueue::Request_EscortPrisoner(const ObjectId& prisoner, int x, int y)
 {
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeEscortPrisoner, x, y);
-    job->m_objAssigned = prisoner;
+    AssignObject(job, prisoner);
     job->m_highPri = true;
     return job->m_id;
 }
@@ -270,7 +270,7 @@ int WorkQueue::Request_SearchObject(const ObjectId& id)
     if (!object || LookupJob(id, WorkQueueItem::TypeSearchObject))
         return -1;
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeSearchObject, CellOf(object->m_pos.x), CellOf(object->m_pos.y));
-    job->m_objAssigned = id;
+    AssignObject(job, id);
     job->m_highPri = true;
     job->m_playerIssued = true;
     job->m_workTotal = WorldObject::IsEntity(object->m_type) ? SearchPersonTime : SearchObjectTime;
@@ -301,7 +301,7 @@ int WorkQueue::Request_PunishPrisoner(const ObjectId& prisoner)
     if (!object || LookupJob(prisoner, -1))
         return -1;
     WorkQueueItem* job = NewJob(WorkQueueItem::TypePunishPrisoner, CellOf(object->m_pos.x), CellOf(object->m_pos.y));
-    job->m_objAssigned = prisoner;
+    AssignObject(job, prisoner);
     job->m_highPri = true;
     job->m_playerIssued = true;
     job->m_workTotal = PunishTime;
@@ -315,6 +315,6 @@ int WorkQueue::Request_UnlockDoor(const ObjectId& door)
     if (world->m_doorsLockedDown || !object || LookupJob(door, WorkQueueItem::TypeOpenDoor))
         return -1;
     WorkQueueItem* job = NewJob(WorkQueueItem::TypeOpenDoor, CellOf(object->m_pos.x), CellOf(object->m_pos.y));
-    job->m_objAssigned = door;
+    AssignObject(job, door);
     return job->m_id;
 }

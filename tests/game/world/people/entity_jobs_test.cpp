@@ -33,7 +33,7 @@ protected:
         job.m_failureTimer = -1.0f;
         m_workman->m_jobId = Queue().AssignJob(m_workman, &job);
         ASSERT_TRUE(Queue().AssignJobResources(&job));
-        ASSERT_EQ(job.m_objAssigned, m_bricks->m_id);
+        ASSERT_EQ(job.AssignedObject(), m_bricks->m_id);
     }
 
     // One frame of the workman's job; false once he no longer holds it.

@@ -261,7 +261,7 @@ TEST_F(EntityMovementTest, ClosedDoorStopsTheWalkerAndAsksForOneOpenDoorJob)
             << WorldObject::s_objectNames[c.walker] << " at " << WorldObject::s_objectNames[c.door];
         if (c.jobs == 1)
         {
-            EXPECT_EQ(Queue().GetJob(0)->m_objAssigned, door->m_id);
+            EXPECT_EQ(Queue().GetJob(0)->AssignedObject(), door->m_id);
         }
     }
 }

@@ -418,7 +418,7 @@ TEST_F(SupplyChainTest, ThirtyDaysOfChurnKeepTheCensusEqualToARecount)
             // A job takes its materials from the first pile or box it finds.
             for (int j = 0; j < world.m_workQueue->Size(); ++j)
             {
-                if (!world.m_workQueue->GetJob(j)->m_objAssigned.IsValid())
+                if (!world.m_workQueue->GetJob(j)->AssignedObject().IsValid())
                 {
                     world.m_workQueue->AssignJobResources(world.m_workQueue->GetJob(j));
                     break;

@@ -146,7 +146,7 @@ TEST_F(WorkQueueAssignmentTest, MaterialsAreReservedBeforeAJobIsHandedOut)
 
     WorldObject* brick = Place(WorldObject::TypeBrick, 9.5f, 9.5f);
     EXPECT_EQ(Queue().AssignJob(workman), id);
-    EXPECT_EQ(Queue().GetJob(0)->m_objAssigned, brick->m_id);
+    EXPECT_EQ(Queue().GetJob(0)->AssignedObject(), brick->m_id);
 
     // The reservation holds only while the brick is there.
     m_world->RemoveObject(brick->m_id);
@@ -159,7 +159,7 @@ TEST_F(WorkQueueAssignmentTest, PileServesOnlyAsManyJobsAsItHasItems)
     for (int x = 2; x < 6; ++x)
         Queue().Request_Construction(x, 2, MaterialLibrary::MaterialBrickWall);
     EXPECT_EQ(Queue().CountJobsTakingFromStack(bricks), 3);
-    EXPECT_FALSE(Queue().GetJob(3)->m_objAssigned.IsValid());
+    EXPECT_FALSE(Queue().GetJob(3)->AssignedObject().IsValid());
 }
 
 TEST_F(WorkQueueAssignmentTest, NewMaterialsReleaseJobsWaitingForThem)
@@ -209,7 +209,7 @@ TEST_F(WorkQueueAssignmentTest, KitchensRotateTheVarietiesTheyCook)
             Queue().Request_LoadObjectInto(12, 12, cooker->m_id, 0, WorldObject::TypeIngredients);
             WorkQueueItem* job = Queue().GetJob(Queue().Size() - 1);
             if (Queue().AssignJobResources(job))
-                chosen[m_world->GetObject(job->m_objAssigned)->m_subType] = true;
+                chosen[m_world->GetObject(job->AssignedObject())->m_subType] = true;
             Queue().CancelJob(job->m_id, false);
         }
         for (int variety = 0; variety < 4; ++variety)

@@ -120,7 +120,7 @@ TEST_F(WorkQueueDescriptionTest, TextsFillInTheirNamesFromTheLanguageFile)
     outside.m_cellY = 2;
     Entity* prisoner = Person(WorldObject::TypeEntityPrisoner, 4.5f, 4.5f);
     WorkQueueItem search;
-    Job(search, WorkQueueItem::TypeSearchObject).m_objAssigned = prisoner->m_id;
+    Queue().AssignObject(&Job(search, WorkQueueItem::TypeSearchObject), prisoner->m_id);
     WorkQueueItem none;
 
     const LString wallText = wall.GetDescription();

@@ -50,7 +50,7 @@ TEST_F(WorkQueueProgressTest, AWallUsesOneBrickOfItsPile)
     bricks->m_quantity = 5;
     Queue().Request_Construction(6, 6, kWall);
     WorkQueueItem* job = Queue().LookupJob(6, 6, WorkQueueItem::TypeConstruct, -1);
-    job->m_objAssigned = bricks->m_id;
+    Queue().AssignObject(job, bricks->m_id);
     Finish(*job);
     EXPECT_EQ(m_world->GetCell(6, 6)->m_material, kWall);
     EXPECT_EQ(bricks->m_quantity, 4);
@@ -107,7 +107,7 @@ TEST_F(WorkQueueProgressTest, PunishingShacklesTheLivingAndASecureEscortUnshackl
     ASSERT_TRUE(m_world->m_escapeMap->IsSecure(4, 4));
     const int escort = Queue().Request_EscortPrisoner(alive->m_id, 10, 10);
     ASSERT_NE(Queue().LookupJob(escort), nullptr);
-    Queue().LookupJob(escort)->m_objAssigned = alive->m_id;
+    Queue().AssignObject(Queue().LookupJob(escort), alive->m_id);
     Finish(*Queue().LookupJob(escort));
     EXPECT_FALSE(alive->m_shackled);
 }

@@ -46,12 +46,12 @@ TEST_F(WorkQueueRequestsTest, ConstructionReservesItsMaterialAndGivesItBackWhenT
 {
     WorldObject* brick = Place(WorldObject::TypeBrick, 2.5f, 2.5f);
     Queue().Request_Construction(4, 4, MaterialLibrary::MaterialBrickWall);
-    EXPECT_EQ(Job(0)->m_objAssigned, brick->m_id);
+    EXPECT_EQ(Job(0)->AssignedObject(), brick->m_id);
     EXPECT_TRUE(Job(0)->HasMaterialsAssigned());
 
     // Concrete is needed now: the brick is free for other work again.
     Queue().Request_Construction(4, 4, MaterialLibrary::MaterialConcreteFloor);
-    EXPECT_FALSE(Job(0)->m_objAssigned.IsValid());
+    EXPECT_FALSE(Job(0)->AssignedObject().IsValid());
     EXPECT_EQ(Queue().IsObjectAssignedToJob(brick), -1);
     EXPECT_FALSE(Job(0)->HasMaterialsAssigned());
 }
@@ -156,7 +156,7 @@ TEST_F(WorkQueueRequestsTest, LoosePileJoinsALikePileNearby)
     WorldObject* far = Place(WorldObject::TypeBrick, 18.5f, 1.5f);
     EXPECT_TRUE(Queue().Request_StackObject(brick->m_id));
     EXPECT_EQ(Job(0)->m_cellX, static_cast<int>(pile->m_pos.x));
-    EXPECT_EQ(Job(0)->m_objAssigned, brick->m_id);
+    EXPECT_EQ(Job(0)->AssignedObject(), brick->m_id);
     EXPECT_FALSE(Queue().Request_StackObject(far->m_id));
 }
 

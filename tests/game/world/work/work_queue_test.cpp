@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,50 @@ TEST_F(WorkQueueTest, ReplacedWorldsPeopleNeverTouchTheNewWorldsQueue)
     // Replacing it again: the outgoing worker hands his job to his own queue.
     Reload();
     EXPECT_TRUE(Queue().LookupJob(id)->m_inProgress);
+}
+
+// Lookups by object follow every way a job gains, changes or loses its
+// object, and keep the queue's order where two jobs share one.
+TEST_F(WorkQueueTest, JobsAreFoundByTheirObjectThroughEveryChange)
+{
+    const ObjectId first = Place(WorldObject::TypeBox, 4.5f, 4.5f)->m_id;
+    const ObjectId second = Place(WorldObject::TypeBox, 6.5f, 4.5f)->m_id;
+    auto ids = [&](const ObjectId& object) {
+        LList<int> found;
+        Queue().LookupJobs(object, found);
+        std::vector<int> out;
+        for (int i = 0; i < found.Size(); ++i)
+            out.push_back(found[i]);
+        return out;
+    };
+
+    Queue().Request_MoveObject(1, 1, first, false, false);
+    const int early = Queue().GetJob(0)->m_id;
+    Queue().Request_MoveObject(2, 1, second, false, false);
+    const int late = Queue().GetJob(1)->m_id;
+    EXPECT_EQ(ids(first), std::vector<int>{early});
+
+    // The earlier job moved onto the second box comes before the later one.
+    Queue().AssignObject(Queue().LookupJob(early), second);
+    EXPECT_TRUE(ids(first).empty());
+    EXPECT_EQ(ids(second), (std::vector<int>{early, late}));
+    EXPECT_EQ(Queue().LookupJob(second, -1)->m_id, early);
+
+    Queue().AssignObject(Queue().LookupJob(early), ObjectId());
+    EXPECT_EQ(ids(second), std::vector<int>{late});
+    EXPECT_EQ(Queue().LookupJob(ObjectId(), -1), nullptr);
+
+    Queue().AssignObject(Queue().LookupJob(early), first);
+    Queue().CancelAllJobs(second);
+    EXPECT_TRUE(ids(second).empty());
+    EXPECT_EQ(Queue().Size(), 1);
+
+    // A loaded queue is found by object as well, and a finished job is not.
+    Reload();
+    EXPECT_EQ(ids(first), std::vector<int>{early});
+    Queue().NotifyFinished(early);
+    EXPECT_TRUE(ids(first).empty());
+    EXPECT_EQ(Queue().IsObjectAssignedToJob(m_world->GetObject(first)), -1);
 }
 
 }  // namespace

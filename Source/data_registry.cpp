@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "debug/debug_utils.h"
 #include "math/vector2.h"
@@ -76,7 +79,7 @@ bool DataToFloat(const DirectoryData* data, float* out)
 void LogOutOfRange(const DataRegistryItem* item, const DirectoryData* data)
 {
     AppDebugOut("DataRegistry Warning : Value %g of '%s' does not fit the field\n", data->ToNumber(),
-                item->m_name.c_str());
+                item->Name().c_str());
 }
 
 bool IsBitmask(const DataRegistryItem* item)
@@ -84,9 +87,47 @@ bool IsBitmask(const DataRegistryItem* item)
     return item->m_type == DirectoryData::TypeInt && item->m_bitmaskNames && !item->m_enumNames;
 }
 
-bool NameLess(const DataRegistryItem* item, const std::string& name)
+bool NameLess(const DataRegistryItem* item, std::string_view name)
 {
-    return item->m_name < name;
+    return item->Name() < name;
+}
+
+bool ItemNameLess(const DataRegistryItem* a, const DataRegistryItem* b)
+{
+    return a->Name() < b->Name();
+}
+
+// Names live as long as the program and are shared by the registries of
+// every thread.
+struct KeptNames
+{
+    std::mutex lock;
+    std::unordered_set<std::string> names;
+};
+
+// The program's one copy of a name. Each thread remembers the names it has
+// asked for, so that only a name new to the thread takes the lock.
+const std::string* KeptName(std::string_view name)
+{
+    thread_local std::unordered_map<std::string_view, const std::string*> known;
+    auto seen = known.find(name);
+    if (seen != known.end())
+        return seen->second;
+    // Never freed: a static registry's items may be read while the program ends.
+    static KeptNames* kept = new KeptNames;
+    const std::string* copy = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(kept->lock);
+        copy = &*kept->names.emplace(name).first;
+    }
+    known.emplace(*copy, copy);
+    return copy;
+}
+
+const std::string* EmptyText()
+{
+    static const std::string* empty = new std::string;
+    return empty;
 }
 
 }  // namespace
@@ -104,7 +145,7 @@ bool DataRegistryItem::IsDefaultValue() const
         case DirectoryData::TypeFloat:
             return *static_cast<const float*>(m_data) == m_defaultFloat;
         case DirectoryData::TypeString:
-            return *static_cast<const std::string*>(m_data) == m_defaultString;
+            return *static_cast<const std::string*>(m_data) == DefaultString();
         case DirectoryData::TypeBool:
             return *static_cast<const bool*>(m_data) == m_defaultBool;
         default:
@@ -182,76 +223,91 @@ void DataRegistryItem::CopyData(const DataRegistryItem* item)
 
 // ---- Registration --------------------------------------------------------
 
-void DataRegistry::RegisterCategory(const std::string& category)
+void DataRegistry::RegisterCategory(std::string_view category)
 {
     AppAssert(GetItem(category) == NULL);
     RegisterData(category, DataRegistryItem::TypeCategory, nullptr, true);
 }
 
-DataRegistryItem* DataRegistry::RegisterData(const std::string& name, int type, void* field, bool readOnly)
+DataRegistryItem* DataRegistry::RegisterData(std::string_view name, int type, void* field, bool readOnly)
 {
-    int slot = m_items.Size() % ItemsPerBlock;
-    if (slot == 0)
-    {
-        m_blocks.push_back(std::make_unique<DataRegistryItem[]>(ItemsPerBlock));
-        m_index.reserve(m_blocks.size() * ItemsPerBlock);
-    }
-    // One search finds both whether the name is taken and where it goes.
-    auto at = std::lower_bound(m_index.begin(), m_index.end(), name, NameLess);
-    bool nameIsFree = at == m_index.end() || (*at)->m_name != name;
-    AppReleaseAssert(nameIsFree, "Assertion failed : '%s'\n\n%s\nline number %d", "GetItem(name) == NULL", __FILE__,
-                     __LINE__);
-    DataRegistryItem* item = &m_blocks.back()[slot];
-    item->m_name = name;
+    AppReleaseAssert(GetItem(name) == nullptr, "Assertion failed : '%s'\n\n%s\nline number %d", "GetItem(name) == NULL",
+                     __FILE__, __LINE__);
+    int further = m_numItems - ItemsInFirstBlock;
+    if (further >= 0 && further % ItemsPerFurtherBlock == 0)
+        m_moreBlocks.push_back(std::make_unique<DataRegistryItem[]>(ItemsPerFurtherBlock));
+    DataRegistryItem* item = GetItemAt(m_numItems++);
+    item->m_name = KeptName(name);
     item->m_type = type;
     item->m_data = field;
     item->m_readOnly = readOnly;
-    m_items.PutData(item);
-    m_index.insert(at, item);
+
+    // Small registries are searched in place; past the first block every
+    // item goes into the sorted index.
+    if (m_numItems == ItemsInFirstBlock + 1)
+    {
+        m_index.reserve(ItemsInFirstBlock + ItemsPerFurtherBlock);
+        for (int i = 0; i < m_numItems; ++i)
+            m_index.push_back(GetItemAt(i));
+        std::sort(m_index.begin(), m_index.end(), ItemNameLess);
+    }
+    else if (m_numItems > ItemsInFirstBlock)
+    {
+        m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), item->Name(), NameLess), item);
+    }
     return item;
 }
 
-void DataRegistry::RegisterData(const std::string& name, int* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, int* field, bool readOnly)
 {
     DataRegistryItem* item = RegisterData(name, DirectoryData::TypeInt, field, readOnly);
     item->m_hasDefault = true;
     item->m_defaultInt = *field;
 }
 
-void DataRegistry::RegisterData(const std::string& name, float* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, float* field, bool readOnly)
 {
     DataRegistryItem* item = RegisterData(name, DirectoryData::TypeFloat, field, readOnly);
     item->m_hasDefault = true;
     item->m_defaultFloat = *field;
 }
 
-void DataRegistry::RegisterData(const std::string& name, char* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, char* field, bool readOnly)
 {
     // A Char has no text form, so it is never compared with a default.
     RegisterData(name, DirectoryData::TypeChar, field, readOnly);
 }
 
-void DataRegistry::RegisterData(const std::string& name, bool* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, bool* field, bool readOnly)
 {
     DataRegistryItem* item = RegisterData(name, DirectoryData::TypeBool, field, readOnly);
     item->m_hasDefault = true;
     item->m_defaultBool = *field;
 }
 
-void DataRegistry::RegisterData(const std::string& name, std::string* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, std::string* field, bool readOnly)
 {
     DataRegistryItem* item = RegisterData(name, DirectoryData::TypeString, field, readOnly);
     item->m_hasDefault = true;
-    item->m_defaultString = *field;
+    if (field->empty())
+    {
+        item->m_defaultString = EmptyText();
+    }
+    else
+    {
+        m_stringDefaults.push_front(*field);
+        item->m_defaultString = &m_stringDefaults.front();
+    }
 }
 
-void DataRegistry::RegisterData(const std::string& name, Vector2* field, bool readOnly)
+void DataRegistry::RegisterData(std::string_view name, Vector2* field, bool readOnly)
 {
-    RegisterData(name + ".x", &field->x, readOnly);
-    RegisterData(name + ".y", &field->y, readOnly);
+    std::string key(name);
+    RegisterData(key + ".x", &field->x, readOnly);
+    RegisterData(key + ".y", &field->y, readOnly);
 }
 
-void DataRegistry::ProvideRange(const std::string& name, int min, int max)
+void DataRegistry::ProvideRange(std::string_view name, int min, int max)
 {
     if (DataRegistryItem* item = GetItem(name))
     {
@@ -260,7 +316,7 @@ void DataRegistry::ProvideRange(const std::string& name, int min, int max)
     }
 }
 
-void DataRegistry::ProvideEnum(const std::string& name, int count, const char* const* names)
+void DataRegistry::ProvideEnum(std::string_view name, int count, const char* const* names)
 {
     DataRegistryItem* item = GetItem(name);
     if (!item || item->m_type != DirectoryData::TypeInt)
@@ -271,7 +327,7 @@ void DataRegistry::ProvideEnum(const std::string& name, int count, const char* c
     item->m_numEnumNames = std::max(count, 0);
 }
 
-void DataRegistry::ProvideBitmask(const std::string& name, int count, const char* const* names)
+void DataRegistry::ProvideBitmask(std::string_view name, int count, const char* const* names)
 {
     DataRegistryItem* item = GetItem(name);
     if (!item || item->m_type != DirectoryData::TypeInt)
@@ -282,7 +338,7 @@ void DataRegistry::ProvideBitmask(const std::string& name, int count, const char
     item->m_numBitmaskNames = std::clamp(count, 0, kBitsPerMask);
 }
 
-void DataRegistry::ProvideConversions(const std::string& name, const DataRegistryConversion* table)
+void DataRegistry::ProvideConversions(std::string_view name, const DataRegistryConversion* table)
 {
     DataRegistryItem* item = GetItem(name);
     if (!item || item->m_type != DirectoryData::TypeInt || !item->m_enumNames)
@@ -294,12 +350,12 @@ void DataRegistry::ProvideConversions(const std::string& name, const DataRegistr
 
 void DataRegistry::Write(Directory* directory, bool onlyChanged) const
 {
-    for (int i = 0; i < m_items.Size(); ++i)
+    for (int i = 0; i < m_numItems; ++i)
     {
-        const DataRegistryItem* item = m_items[i];
+        const DataRegistryItem* item = GetItemAt(i);
         if (onlyChanged && item->IsDefaultValue())
             continue;
-        const std::string& key = item->m_name;
+        const std::string& key = item->Name();
         switch (item->m_type)
         {
             case DirectoryData::TypeInt:
@@ -489,24 +545,42 @@ void DataRegistry::CopyData(const DataRegistry* other)
 {
     if (!other)
         return;
-    for (int i = 0; i < other->m_items.Size(); ++i)
+    for (int i = 0; i < other->m_numItems; ++i)
     {
-        const DataRegistryItem* source = other->m_items[i];
-        DataRegistryItem* item = GetItem(source->m_name);
+        const DataRegistryItem* source = other->GetItemAt(i);
+        DataRegistryItem* item = GetItem(source->Name());
         if (item && item->m_type == source->m_type)
             item->CopyData(source);
     }
 }
 
-DataRegistryItem* DataRegistry::GetItem(const std::string& name) const
+DataRegistryItem* DataRegistry::GetItemAt(int index) const
 {
+    AppAssert(index >= 0 && index < m_numItems);
+    if (index < ItemsInFirstBlock)
+        return &m_firstBlock[index];
+    int further = index - ItemsInFirstBlock;
+    return &m_moreBlocks[further / ItemsPerFurtherBlock][further % ItemsPerFurtherBlock];
+}
+
+DataRegistryItem* DataRegistry::GetItem(std::string_view name) const
+{
+    if (m_numItems <= ItemsInFirstBlock)
+    {
+        for (int i = 0; i < m_numItems; ++i)
+        {
+            if (m_firstBlock[i].Name() == name)
+                return &m_firstBlock[i];
+        }
+        return nullptr;
+    }
     auto it = std::lower_bound(m_index.begin(), m_index.end(), name, NameLess);
-    if (it == m_index.end() || (*it)->m_name != name)
+    if (it == m_index.end() || (*it)->Name() != name)
         return nullptr;
     return *it;
 }
 
-std::string DataRegistry::GetData(const std::string& name) const
+std::string DataRegistry::GetData(std::string_view name) const
 {
     const DataRegistryItem* item = GetItem(name);
     return item ? item->DataToString() : std::string();
@@ -515,10 +589,10 @@ std::string DataRegistry::GetData(const std::string& name) const
 void DataRegistry::DebugPrint() const
 {
     AppDebugOut("BEGIN DataRegistry DUMP:\n");
-    for (int i = 0; i < m_items.Size(); ++i)
+    for (int i = 0; i < m_numItems; ++i)
     {
-        const DataRegistryItem* item = m_items[i];
-        const char* key = item->m_name.c_str();
+        const DataRegistryItem* item = GetItemAt(i);
+        const char* key = item->Name().c_str();
         switch (item->m_type)
         {
             case DirectoryData::TypeInt:

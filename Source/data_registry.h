@@ -1,10 +1,11 @@
 #pragma once
 
+#include <forward_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
-
-#include "tosser/fast_list.h"
 
 class Directory;
 class DirectoryData;
@@ -37,22 +38,17 @@ public:
     // range leaves out go by number.
     const char* BitmaskName(int bit) const;
 
-    // The fields are ordered to leave no padding: a big prison holds
-    // millions of items.
-    std::string m_name = "???";
+    // Kept for the program's life and shared by every registry: a big prison
+    // registers the same few hundred names millions of times.
+    const std::string& Name() const { return *m_name; }
+    // The text field's value when it was registered.
+    const std::string& DefaultString() const { return *m_defaultString; }
+
+    // Items hold no memory of their own, so that a registry frees its items
+    // as whole blocks. The fields are ordered to leave no padding.
+    const std::string* m_name = nullptr;
+    const std::string* m_defaultString = nullptr;
     void* m_data = nullptr;  // the owner's field
-    int m_type = 0;
-    bool m_readOnly = false;
-
-    // The field's value when it was registered.
-    bool m_hasDefault = false;
-    bool m_defaultBool = false;
-    int m_defaultInt = 0;
-    float m_defaultFloat = 0.0f;
-    std::string m_defaultString;
-
-    int m_min = -1;
-    int m_max = -1;
 
     // Name tables belong to the program; the counts bound every index into
     // them, whatever range the editor was given.
@@ -61,7 +57,20 @@ public:
     const char* const* m_bitmaskNames = nullptr;
     int m_numEnumNames = 0;
     int m_numBitmaskNames = 0;
+
+    int m_type = 0;
+    int m_min = -1;
+    int m_max = -1;
+
+    // The field's value when it was registered.
+    int m_defaultInt = 0;
+    float m_defaultFloat = 0.0f;
+    bool m_hasDefault = false;
+    bool m_defaultBool = false;
+    bool m_readOnly = false;
 };
+
+static_assert(std::is_trivially_destructible_v<DataRegistryItem>);
 
 // Binds named fields of one object to the items of a Directory, so the
 // object can write itself to and read itself from a save or data file.
@@ -73,21 +82,21 @@ public:
     DataRegistry(const DataRegistry&) = delete;
     DataRegistry& operator=(const DataRegistry&) = delete;
 
-    void RegisterCategory(const std::string& category);
-    void RegisterData(const std::string& name, int* field, bool readOnly = false);
-    void RegisterData(const std::string& name, float* field, bool readOnly = false);
-    void RegisterData(const std::string& name, char* field, bool readOnly = false);
-    void RegisterData(const std::string& name, bool* field, bool readOnly = false);
-    void RegisterData(const std::string& name, std::string* field, bool readOnly = false);
+    void RegisterCategory(std::string_view category);
+    void RegisterData(std::string_view name, int* field, bool readOnly = false);
+    void RegisterData(std::string_view name, float* field, bool readOnly = false);
+    void RegisterData(std::string_view name, char* field, bool readOnly = false);
+    void RegisterData(std::string_view name, bool* field, bool readOnly = false);
+    void RegisterData(std::string_view name, std::string* field, bool readOnly = false);
     // As the two Float items name + ".x" and name + ".y".
-    void RegisterData(const std::string& name, Vector2* field, bool readOnly = false);
+    void RegisterData(std::string_view name, Vector2* field, bool readOnly = false);
     // The common step of the typed forms; it takes no default.
-    DataRegistryItem* RegisterData(const std::string& name, int type, void* field, bool readOnly);
+    DataRegistryItem* RegisterData(std::string_view name, int type, void* field, bool readOnly);
 
-    void ProvideRange(const std::string& name, int min, int max);
-    void ProvideEnum(const std::string& name, int count, const char* const* names);
-    void ProvideBitmask(const std::string& name, int count, const char* const* names);
-    void ProvideConversions(const std::string& name, const DataRegistryConversion* table);
+    void ProvideRange(std::string_view name, int min, int max);
+    void ProvideEnum(std::string_view name, int count, const char* const* names);
+    void ProvideBitmask(std::string_view name, int count, const char* const* names);
+    void ProvideConversions(std::string_view name, const DataRegistryConversion* table);
 
     void Write(Directory* directory, bool onlyChanged) const;
     void Read(Directory* directory);
@@ -96,24 +105,27 @@ public:
     int ParseBitmask(DataRegistryItem* item, const std::string& text) const;
     void CopyData(const DataRegistry* other);
 
-    DataRegistryItem* GetItem(const std::string& name) const;
-    std::string GetData(const std::string& name) const;
+    DataRegistryItem* GetItem(std::string_view name) const;
+    std::string GetData(std::string_view name) const;
     // In registration order, for the editor.
-    const FastList<DataRegistryItem*>& GetItems() const { return m_items; }
+    int NumItems() const { return m_numItems; }
+    DataRegistryItem* GetItemAt(int index) const;
     void DebugPrint() const;
 
 private:
-    // Items live in blocks of several: a registry costs a few allocations
-    // rather than one for every field, which counts when a big prison's
-    // hundred thousand objects are made, read and freed. A block stays under
-    // a kilobyte: the allocator keeps such sizes in lists of one size each,
-    // while it sorts larger ones by size, which slows down badly on a heap as
-    // big as a large prison's. Most registries (a need, a conviction, a
-    // relative) fit in one block.
-    static constexpr int ItemsPerBlock = 7;
-    std::vector<std::unique_ptr<DataRegistryItem[]>> m_blocks;
-    FastList<DataRegistryItem*> m_items;
-    // The same items sorted by name: objects are read key by key from large
-    // saves, so a lookup must not walk the whole list.
+    // A big prison makes, reads and frees a hundred thousand registries, so
+    // a registry costs few allocations: most (a need, a conviction, a
+    // relative) fit in the block held inline, and larger ones add blocks
+    // under a kilobyte, sizes the allocator keeps in lists of one size each.
+    static constexpr int ItemsInFirstBlock = 7;
+    static constexpr int ItemsPerFurtherBlock = 12;
+    mutable DataRegistryItem m_firstBlock[ItemsInFirstBlock];
+    std::vector<std::unique_ptr<DataRegistryItem[]>> m_moreBlocks;
+    int m_numItems = 0;
+    // Every item sorted by name, once there are more than the first block
+    // holds: objects are read key by key from large saves, so a lookup must
+    // not walk the whole list.
     std::vector<DataRegistryItem*> m_index;
+    // Default texts other than the empty one, which all items share.
+    std::forward_list<std::string> m_stringDefaults;
 };

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 #include <sstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "filesys/text_reader.h"
@@ -420,9 +422,9 @@ TEST(DataRegistryTest, Vector2WritesTwoFloatKeys)
     record.m_registry.Write(&directory, true);
     EXPECT_FLOAT_EQ(directory.GetDataFloat("Pos.x"), 1.5f);
     EXPECT_FLOAT_EQ(directory.GetDataFloat("Pos.y"), -2.0f);
-    const FastList<DataRegistryItem*>& items = record.m_registry.GetItems();
-    EXPECT_EQ(items[items.Size() - 2]->m_name, "Pos.x");
-    EXPECT_EQ(items[items.Size() - 1]->m_name, "Pos.y");
+    const DataRegistry& registry = record.m_registry;
+    EXPECT_EQ(registry.GetItemAt(registry.NumItems() - 2)->Name(), "Pos.x");
+    EXPECT_EQ(registry.GetItemAt(registry.NumItems() - 1)->Name(), "Pos.y");
 }
 
 TEST(DataRegistryTest, ManyKeysAreFoundAndKeepTheirOrder)
@@ -436,11 +438,11 @@ TEST(DataRegistryTest, ManyKeysAreFoundAndKeepTheirOrder)
         fields[i] = i;
         registry.RegisterData("Key" + std::to_string((i * 7919) % count), &fields[i]);
     }
-    ASSERT_EQ(registry.GetItems().Size(), count);
+    ASSERT_EQ(registry.NumItems(), count);
     for (int i = 0; i < count; ++i)
     {
         std::string key = "Key" + std::to_string((i * 7919) % count);
-        EXPECT_EQ(registry.GetItems()[i]->m_name, key);
+        EXPECT_EQ(registry.GetItemAt(i)->Name(), key);
         ASSERT_NE(registry.GetItem(key), nullptr);
         EXPECT_EQ(registry.GetItem(key)->m_data, &fields[i]);
     }
@@ -516,6 +518,55 @@ TEST(DataRegistryTest, DisplayTextAndDump)
     EXPECT_NE(log.find("END DataRegistry DUMP:\n"), std::string::npos);
 }
 
+// Names are kept once for the whole program, whichever thread registers
+// them first; each registry still binds its own fields and defaults, in
+// small registries searched in place and in large ones alike.
+TEST(DataRegistryTest, RegistriesSharingNamesKeepTheirOwnFieldsAndDefaults)
+{
+    struct Small
+    {
+        std::string m_label;
+        int m_size = 0;
+        DataRegistry m_registry;
+        explicit Small(const std::string& label) : m_label(label)
+        {
+            m_registry.RegisterData("Label", &m_label);
+            m_registry.RegisterData("Size", &m_size);
+        }
+    };
+    std::vector<std::unique_ptr<Small>> smalls(8);
+    std::vector<std::unique_ptr<Record>> records(8);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < smalls.size(); ++t)
+    {
+        threads.emplace_back([&, t] {
+            smalls[t] = std::make_unique<Small>(t % 2 ? "label " + std::to_string(t) : "");
+            records[t] = std::make_unique<Record>();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+
+    for (size_t t = 0; t < smalls.size(); ++t)
+    {
+        Small& small = *smalls[t];
+        const std::string label = small.m_label;
+        ASSERT_EQ(small.m_registry.NumItems(), 2);
+        EXPECT_EQ(small.m_registry.GetItem("Size")->m_data, &small.m_size);
+        EXPECT_EQ(small.m_registry.GetItem("Label")->DefaultString(), label);
+        EXPECT_EQ(small.m_registry.GetItem("Count"), nullptr);
+        EXPECT_EQ(small.m_registry.GetItem(""), nullptr);
+        EXPECT_EQ(&small.m_registry.GetItem("Size")->Name(), &smalls[0]->m_registry.GetItem("Size")->Name());
+
+        // Its default is the text at registration, not the field's text now.
+        small.m_label = "changed";
+        EXPECT_FALSE(small.m_registry.GetItem("Label")->IsDefaultValue());
+        small.m_label = label;
+        EXPECT_TRUE(small.m_registry.GetItem("Label")->IsDefaultValue());
+        EXPECT_EQ(records[t]->m_registry.GetItem("Count")->m_data, &records[t]->m_count);
+    }
+}
+
 TEST(DataRegistryDeathTest, RegisteringAKeyTwiceIsFatal)
 {
     EXPECT_DEATH(
@@ -530,6 +581,15 @@ TEST(DataRegistryDeathTest, RegisteringAKeyTwiceIsFatal)
             record.m_registry.RegisterCategory("Name");
         },
         "GetItem\\(category\\) == NULL");
+    // A registry small enough to be searched in place.
+    EXPECT_DEATH(
+        {
+            int field = 0;
+            DataRegistry registry;
+            registry.RegisterData("Only", &field);
+            registry.RegisterData("Only", &field);
+        },
+        "GetItem\\(name\\) == NULL");
 }
 
 TEST(DataRegistryDeathTest, CopyingBetweenTypesIsFatal)

@@ -77,9 +77,9 @@ TEST_F(ObjectIdTest, RegistersIndexThenSerialAndWritesOnlyChanges)
     ObjectId id;
     DataRegistry registry;
     id.RegisterData(registry, "Entity");
-    ASSERT_EQ(registry.GetItems().Size(), 2);
-    EXPECT_EQ(registry.GetItems()[0]->m_name, "Entity.i");
-    EXPECT_EQ(registry.GetItems()[1]->m_name, "Entity.u");
+    ASSERT_EQ(registry.NumItems(), 2);
+    EXPECT_EQ(registry.GetItemAt(0)->Name(), "Entity.i");
+    EXPECT_EQ(registry.GetItemAt(1)->Name(), "Entity.u");
 
     id = ObjectId(4, 12);
     Directory written;

@@ -127,9 +127,9 @@ TEST_F(WorldLifecycleTest, KeysAreRegisteredInTheirSavedOrder)
         "Intake.reqMax",
     };
     std::vector<std::string> names;
-    const FastList<DataRegistryItem*>& items = m_world->m_registry.GetItems();
-    for (int i = 0; i < items.Size(); ++i)
-        names.push_back(items[i]->m_name);
+    const DataRegistry& registry = m_world->m_registry;
+    for (int i = 0; i < registry.NumItems(); ++i)
+        names.push_back(registry.GetItemAt(i)->Name());
     EXPECT_EQ(names, expected);
 }
 

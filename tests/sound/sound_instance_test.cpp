@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "math/random.h"
 #include "sound_fixture.h"
 #include "sound/sound_instance.h"
 
@@ -116,6 +118,30 @@ TEST_F(SoundInstanceTest, SampleGroupLoopsPickAgainEachTime)
         picked.insert(sound->GetSampleName());
     }
     EXPECT_EQ(picked, (std::set<std::string>{"drop1", "drop2"}));
+}
+
+TEST_F(SoundInstanceTest, SoundsRollTheirOwnDiceAndLeaveTheGamesAlone)
+{
+    // A sound's picks of sample, volume and place must not move g_random, or
+    // the game's course would depend on whether it is heard.
+    m_samples->AddSample("drop1", 1, 1000, 10);
+    m_samples->AddSample("drop2", 1, 1000, 10);
+    Design(OneEvent("_T", "Rain", " SOUNDNAME drops\n SOURCETYPE 1\n LOOPTYPE 1\n POSITIONTYPE 9\n"
+                                  " VOLUME PARAMETER TypeRangedRandom 2 8 0 UpdateOncePerLoop\n") +
+           "SAMPLEGROUP drops\n SAMPLE drop1\n SAMPLE drop2\nEND\n");
+    g_random.Seed(77);
+    const uint64_t expected = FastRandom(g_random).Next();
+    SoundInstance* sound = PlayOnChannel("_T", "Rain", 0);
+    ASSERT_NE(sound, nullptr);
+    std::set<float> volumes;
+    for (int i = 0; i < 20; ++i)
+    {
+        EXPECT_TRUE(sound->AdvanceLoop());
+        sound->Advance();
+        volumes.insert(ChannelVolume(0));
+    }
+    EXPECT_GT(volumes.size(), 1u) << "the sound did draw";
+    EXPECT_EQ(g_random.Next(), expected);
 }
 
 TEST_F(SoundInstanceTest, LoopAdsrReleaseStartsACopyThatTakesTheGroup)

@@ -1,8 +1,8 @@
 #include "world/people/administrator.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "math/random.h"
 #include "world/material_library.h"
 #include "world/room.h"
 #include "world/work/research_system.h"
@@ -123,7 +123,10 @@ bool Administrator::HangOutInOffice(float dt)
     }
     if (!HasRoute())
     {
-        const WorldPosition& cell = office->m_cells[std::rand() % office->m_cells.Size()];
+        // The game's generator, not the C library's: Lua's math.random and any
+        // linked library draw from that one, so a stroll picked there would not
+        // follow the game's seed.
+        const WorldPosition& cell = office->m_cells[static_cast<int>(g_random.rand() % office->m_cells.Size())];
         if (IsStandingCell(cell.x, cell.y))
         {
             m_dest.Set(cell.x + 0.5f, cell.y + 0.5f);

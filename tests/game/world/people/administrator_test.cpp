@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "math/random.h"
 #include "people_fixture.h"
 #include "world/people/administrator.h"
 #include "world/room.h"
@@ -90,6 +96,30 @@ TEST_F(AdministratorTest, ARetypedOfficeIsLost)
     m_office->m_roomType = MaterialLibrary::ZoneCanteen;
     EXPECT_FALSE(foreman->HangOutInOffice(kFrame));
     EXPECT_FALSE(foreman->HasOffice());
+}
+
+TEST_F(AdministratorTest, HisStrollsFollowTheGamesSeedWhateverElseDrawsFromTheCLibrary)
+{
+    // Lua's math.random, and any library linked in, draw from the C
+    // library's generator: a stroll drawn from it too would not follow the
+    // game's seed.
+    Administrator* foreman = Hire(WorldObject::TypeEntityForeman, 11.5f, 5.5f);
+    ASSERT_TRUE(foreman->SearchForEmptyOffice());
+    auto strolls = [&](unsigned otherSeed) {
+        g_random.Seed(5);
+        std::srand(otherSeed);
+        std::vector<std::pair<float, float>> spots;
+        for (int i = 0; i < 12; ++i)
+        {
+            foreman->ClearRouting();
+            foreman->HangOutInOffice(kFrame);
+            spots.emplace_back(foreman->m_dest.x, foreman->m_dest.y);
+        }
+        return spots;
+    };
+    const auto spots = strolls(1);
+    EXPECT_EQ(strolls(2), spots);
+    EXPECT_GT(std::set(spots.begin(), spots.end()).size(), 1u) << "he still strolls about his office";
 }
 
 TEST_F(AdministratorTest, InHisOfficeHeWorksOnHisDepartmentsPaidResearch)

@@ -21,8 +21,10 @@
 #include "world/facilities/supply_truck.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
+#include "world/object_id.h"
 #include "world/people/intake_system.h"
 #include "world/room.h"
+#include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 
@@ -38,7 +40,8 @@ constexpr int kWindowW = 1280;
 constexpr int kWindowH = 720;
 // A game minute in world updates, the longest step a frame gives the world.
 constexpr float kStep = App::MaxFrameTime;
-// Short enough that a frame's routes are all found in its slice.
+// Short enough that a frame's routes are all found, and its sector map
+// flooded, in its slice.
 constexpr double kSecondsPerClockReading = 1e-7;
 // Of eight people, those hidden behind the truck or another may hardly show.
 constexpr int kMostOfEight = 6;
@@ -126,14 +129,19 @@ protected:
         g_preferences.m_screenH = kWindowH;
         g_preferences.m_screenWindowed = true;
         StartUp();
-        // Generated again as start-up does, from a fixed seed. The clock
-        // stands still: frames neither move the world nor autosave.
+        // Generated again as start-up does, from a fixed seed and with the id
+        // counter at 0: start-up's own map, from the calendar's seed, moved it
+        // by a varying count, and a prisoner's stagger is seeded by his id.
+        // The clock stands still: frames neither move the world nor autosave.
+        ObjectId::s_nextUniqueId = 0;
         g_app->NewMap(1);
         g_app->m_world->GenerateNewWorld(kSeed);
         g_app->m_clock = [] { return 0.0; };
-        // Routes are searched in slices of a clock that moves on at every
-        // reading: the same people go the same ways on every machine.
+        // Routes are searched, and the sector map flooded, in slices of
+        // clocks that move on at every reading: the same people go the same
+        // ways on every machine.
         TheMap().m_navigationSystem->SetClock(m_sliceClock);
+        TheMap().m_sectorSystem->SetClock(m_sectorClock);
         ASSERT_EQ(TheMap().m_numCellsX, 100);
         ASSERT_EQ(TheMap().m_numCellsY, 80);
         m_deliveries = DeliveriesCentre();
@@ -268,6 +276,7 @@ protected:
     }
 
     SteppedClock m_sliceClock{kSecondsPerClockReading};
+    SteppedClock m_sectorClock{kSecondsPerClockReading};
     std::string m_home;
     Vector2 m_deliveries;
 };

@@ -152,7 +152,7 @@ TEST_F(WindowTest, EmptyPreferencesOpenTheSuggestedSize)
     g_windowManager->OpenGameWindow(0, 0, true, false, "Halvorn");
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Contains(log, "Suggested resolution : 800 x 600\n")) << log;
-    EXPECT_NE(SDL_GetVideoSurface(), nullptr);
+    ASSERT_NE(SDL_GetVideoSurface(), nullptr) << log;
     EXPECT_EQ(SDL_GetVideoSurface()->w, g_windowManager->m_screenW);
 }
 

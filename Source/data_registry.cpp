@@ -231,8 +231,12 @@ void DataRegistry::RegisterCategory(std::string_view category)
 
 DataRegistryItem* DataRegistry::RegisterData(std::string_view name, int type, void* field, bool readOnly)
 {
-    AppReleaseAssert(GetItem(name) == nullptr, "Assertion failed : '%s'\n\n%s\nline number %d", "GetItem(name) == NULL",
-                     __FILE__, __LINE__);
+    // Once there is an index, one search finds both whether the name is
+    // taken and where it goes.
+    auto at = std::lower_bound(m_index.begin(), m_index.end(), name, NameLess);
+    bool taken = m_index.empty() ? GetItem(name) != nullptr : at != m_index.end() && (*at)->Name() == name;
+    AppReleaseAssert(!taken, "Assertion failed : '%s'\n\n%s\nline number %d", "GetItem(name) == NULL", __FILE__,
+                     __LINE__);
     int further = m_numItems - ItemsInFirstBlock;
     if (further >= 0 && further % ItemsPerFurtherBlock == 0)
         m_moreBlocks.push_back(std::make_unique<DataRegistryItem[]>(ItemsPerFurtherBlock));
@@ -252,9 +256,7 @@ DataRegistryItem* DataRegistry::RegisterData(std::string_view name, int type, vo
         std::sort(m_index.begin(), m_index.end(), ItemNameLess);
     }
     else if (m_numItems > ItemsInFirstBlock)
-    {
-        m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), item->Name(), NameLess), item);
-    }
+        m_index.insert(at, item);
     return item;
 }
 

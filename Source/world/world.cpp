@@ -754,18 +754,25 @@ void World::GetNearbyObjects(float x, float y, float r, LList<ObjectId>& list, i
     }
 }
 
-void World::AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once)
+template <typename Visit>
+void World::VisitCellObjects(int x, int y, int type, Visit&& visit)
 {
     const DArray<ObjectId>& objects = GetCell(x, y)->m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {
-        if (!objects.ValidIndex(i) || !Matches(objects[i], type))
-            continue;
-        if (once)
-            AppendUnique(list, objects[i]);
-        else
-            list.PutDataAtEnd(objects[i]);
+        if (objects.ValidIndex(i) && Matches(objects[i], type))
+            visit(objects[i]);
     }
+}
+
+void World::AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once)
+{
+    VisitCellObjects(x, y, type, [&](const ObjectId& id) {
+        if (once)
+            AppendUnique(list, id);
+        else
+            list.PutDataAtEnd(id);
+    });
 }
 
 void World::GetObjectsInRoom(const ObjectId& roomId, LList<ObjectId>& list, int type)
@@ -819,13 +826,10 @@ void World::GetObjectsInZone(int x, int y, int w, int h, LList<ObjectId>& list, 
 void World::GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& list, int type)
 {
     VisitZoneCells(x, y, w, h, [&](int cx, int cy) {
-        const DArray<ObjectId>& objects = GetCell(cx, cy)->m_objects;
-        for (int i = 0; i < objects.Size(); ++i)
-        {
-            if (objects.ValidIndex(i) && Matches(objects[i], type) &&
-                std::find(list.begin(), list.end(), objects[i]) == list.end())
-                list.push_back(objects[i]);
-        }
+        VisitCellObjects(cx, cy, type, [&](const ObjectId& id) {
+            if (std::find(list.begin(), list.end(), id) == list.end())
+                list.push_back(id);
+        });
     });
 }
 

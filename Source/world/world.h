@@ -278,6 +278,9 @@ private:
     // A type of -1 matches any id; another type only an existing object.
     bool Matches(const ObjectId& id, int type) const;
     // The ids the cell lists that match; with once, none the list holds already.
+    // Calls visit(id) for each id the cell lists that matches the type.
+    template <typename Visit>
+    void VisitCellObjects(int x, int y, int type, Visit&& visit);
     void AppendCellObjects(int x, int y, LList<ObjectId>& list, int type, bool once);
     // Calls visit(x, y) for the cells of the rectangle on the grid, columns outer.
     template <typename Visit>

@@ -54,6 +54,63 @@ mono engine_idle synth 1.0 sawtooth 38 synth 1.0 brownnoise mix lowpass 400 trem
 mono prisoner_complain synth 0.8 pinknoise bandpass 300 200h tremolo 5 70 synth 0.8 sine mix 110:95 fade 0.1 0.8 0.1 vol 0.5
 mono prisoner_heckle synth 0.4 pinknoise bandpass 800 400h synth 0.4 sawtooth mix 180:260 fade 0.02 0.4 0.1 vol 0.5
 
+# Building work: order ticks and the loops a workman makes while he builds,
+# each a short pattern that repeats without a seam.
+mono order_tick synth 0.06 sine 1000:1250 fade 0.003 0.06 0.03 vol 0.5
+mono construct_hammer synth 0.12 whitenoise lowpass 2500 synth 0.12 sine mix 220:110 fade 0 0.12 0.11 pad 0 0.23 repeat 1 vol 0.7
+mono build_wall synth 0.5 pinknoise bandpass 1800 800h tremolo 3 70 fade 0.02 0.5 0.1 norm -10
+mono build_floor synth 0.08 whitenoise highpass 1500 fade 0 0.08 0.07 pad 0 0.22 repeat 1 vol 0.6
+mono dig_earth synth 0.35 brownnoise highpass 300 lowpass 2500 fade 0.02 0.35 0.25 pad 0 0.25 norm -10
+mono demolish synth 0.7 brownnoise lowpass 1200 tremolo 11 80 overdrive 5 fade 0.02 0.7 0.1 vol 0.5
+mono mop_swish synth 0.8 pinknoise bandpass 700 500h tremolo 1.25 90 fade 0.05 0.8 0.05 norm -10
+mono rake_scratch synth 0.8 whitenoise bandpass 3000 1500h tremolo 2.5 90 fade 0.05 0.8 0.05 norm -10
+
+# Money and paperwork.
+mono cash_in synth 0.07 sine 1320 vol 0.5 : synth 0.3 sine 1760 fade 0 0.3 0.28 vol 0.5
+mono cash_out synth 0.2 sine 2400:1800 synth 0.2 sine mix 3100 fade 0 0.2 0.18 vol 0.35
+mono stamp synth 0.15 brownnoise lowpass 800 synth 0.15 sine mix 120:60 fade 0 0.15 0.13 vol 0.8
+mono research_done synth 0.25 sine 880 fade 0 0.25 0.23 vol 0.5 : synth 0.5 sine 1175 fade 0 0.5 0.48 vol 0.5
+
+# Searches and what they turn up.
+mono search_rustle synth 0.6 pinknoise highpass 1500 tremolo 6 70 fade 0.03 0.6 0.03 norm -10
+mono contraband_alert synth 0.12 square 1200 lowpass 3000 vol 0.25 : synth 0.2 square 900 lowpass 3000 fade 0 0.2 0.1 vol 0.25
+
+# Items landing, swings and blows, and objects taking damage by what they
+# are made of.
+mono drop_metal synth 0.25 sine 2200:2100 synth 0.25 sine mix 3350 fade 0 0.25 0.24 vol 0.35
+mono drop_soft synth 0.1 brownnoise lowpass 700 fade 0 0.1 0.09 vol 0.6
+mono swing_whoosh synth 0.2 pinknoise highpass 800 fade 0.08 0.2 0.1 norm -10
+mono gunshot synth 0.3 whitenoise lowpass 3000 synth 0.3 sine mix 80:40 fade 0 0.3 0.28 overdrive 20 vol 0.6
+mono blade_hit synth 0.12 whitenoise highpass 2000 synth 0.12 sine mix 150 fade 0 0.12 0.11 vol 0.6
+mono hit_wood synth 0.2 sine 220:180 synth 0.2 brownnoise mix lowpass 1500 fade 0 0.2 0.19 vol 0.7
+mono hit_metal_solid synth 0.5 sine 620 synth 0.5 sine mix 1530 fade 0 0.5 0.48 vol 0.5
+mono hit_metal_hollow synth 0.4 sine 310 synth 0.4 brownnoise mix tremolo 30 40 fade 0 0.4 0.38 vol 0.6
+mono hit_composite synth 0.2 whitenoise bandpass 1500 1000h fade 0 0.2 0.18 vol 0.6
+
+# Rooms: quiet loops that give each kind of room its character.
+mono room_tone synth 1.0 brownnoise lowpass 250 fade 0.1 1.0 0.1 vol 0.3
+mono machine_loop synth 0.8 sawtooth 90 synth 0.8 brownnoise mix lowpass 700 tremolo 5 50 vol 0.3
+mono monitor_beep synth 0.08 sine 1000 fade 0.005 0.08 0.02 pad 0 0.92 vol 0.3
+
+# People: effort, falls, dogs, and what prisoners do with their day.
+mono grunt synth 0.2 pinknoise bandpass 250 150h synth 0.2 sawtooth mix 130:100 fade 0.02 0.2 0.1 vol 0.5
+mono body_fall synth 0.4 brownnoise lowpass 500 synth 0.4 sine mix 70:35 fade 0 0.4 0.35 vol 0.8
+mono dog_yelp synth 0.15 sawtooth 900:1400 bandpass 1200 800h fade 0.01 0.15 0.08 vol 0.4
+mono dog_growl synth 0.4 sawtooth 90 tremolo 25 60 lowpass 600 fade 0.03 0.4 0.1 vol 0.5
+mono cloth_rustle synth 0.3 pinknoise highpass 2000 tremolo 14 60 fade 0.03 0.3 0.1 norm -10
+mono shout synth 0.5 sawtooth 220:280 synth 0.5 pinknoise mix bandpass 900 600h overdrive 8 tremolo 6 30 fade 0.02 0.5 0.15 vol 0.5
+mono exhale synth 0.4 pinknoise bandpass 1500 1000h fade 0.05 0.4 0.3 norm -10
+mono toilet_flush synth 1.0 pinknoise lowpass 1800 tremolo 4 50 fade 0.05 1.0 0.6 norm -10
+mono water_trickle synth 0.8 whitenoise bandpass 2500 800h tremolo 17 50 fade 0.05 0.8 0.05 norm -10
+mono creak synth 0.3 sawtooth 140:190 bandpass 600 300h tremolo 20 60 fade 0.02 0.3 0.1 norm -10
+mono snore synth 1.2 brownnoise lowpass 400 tremolo 0.83 95 fade 0.1 1.2 0.1 vol 0.4
+mono tv_chatter synth 1.0 pinknoise bandpass 1200 900h tremolo 3.5 70 fade 0.05 1.0 0.05 norm -10
+mono pool_clack synth 0.04 whitenoise highpass 2000 synth 0.04 sine mix 2600 fade 0 0.04 0.035 pad 0.1 0.86 vol 0.5
+mono weights_clank synth 0.3 sine 480 synth 0.3 sine mix 1150 fade 0 0.3 0.28 pad 0.5 0 vol 0.5
+mono phone_ringback synth 0.4 sine 440 synth 0.4 sine mix 480 fade 0.01 0.4 0.01 pad 0 0.6 vol 0.25
+mono click synth 0.03 whitenoise highpass 1500 fade 0 0.03 0.025 vol 0.5
+mono cutlery synth 0.04 sine 3200 synth 0.04 sine mix 4700 fade 0 0.04 0.038 pad 0.05 0.31 repeat 1 vol 0.35
+
 # The riot music: three stereo loops the game mixes by the riot's phase (a
 # drum pulse, the pulse with a rising drone, a slow low drone for the calm
 # after), and the stings between phases.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential g++ cmake ninja-build pkg-config git
+  build-essential g++ cmake ninja-build pkg-config git ccache
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed tests: virtual X server with Mesa's software OpenGL

@@ -8,8 +8,6 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "run.sh: no display: DISPLAY is not set, and the game needs a desktop to open its window" >&2
   exit 1
 fi
-./tools/install-deps.sh
 build=${HALVORN_RUN_BUILD:-build-run}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHALVORN_TESTS=OFF -DHALVORN_BENCH=OFF
-cmake --build "$build" --target halvorn
+./tools/build-game.sh "$build"
 exec "$build/Source/halvorn" "$@"

@@ -27,6 +27,7 @@ esac
 bench=$([ "$sanitize" = ON ] && echo OFF || echo ON)
 
 ./tools/install-deps.sh
+source tools/compile-cache.sh
 build=${HALVORN_TEST_BUILD:-build-test-${build_type,,}}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DHALVORN_SANITIZE="$sanitize" \
   -DHALVORN_WERROR=ON -DHALVORN_BENCH="$bench"

@@ -1,5 +1,6 @@
 #include "script/script_sandbox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,8 +28,23 @@ constexpr luaL_Reg kLibraries[] = {
 // would run with the instruction hook off.
 constexpr const char* kRemovedGlobals[] = {"dofile", "loadfile", "newproxy"};
 
-// Every option but these would stop or starve the collector.
-constexpr const char* kCollectorOptions[] = {"collect", "count", "step", "restart"};
+// Tunings a script may ask for, held where the collector keeps pace: a
+// longer pause lets garbage reach many times the live data before a cycle
+// starts, and a smaller step multiplier lets allocation outrun the collector.
+struct CollectorTuning
+{
+    const char* option;
+    lua_Number least;
+    lua_Number most;
+};
+constexpr CollectorTuning kCollectorTunings[] = {
+    {"setpause", 100, 400},
+    {"setstepmul", 100, 1000},
+};
+
+// Once a limit is spent, calls and returns fail as well as instructions, so
+// that a pcall that caught the error cannot even return into more script.
+constexpr int kStoppedHookMask = LUA_MASKCOUNT | LUA_MASKCALL | LUA_MASKRET;
 
 int Panic(lua_State* state)
 {
@@ -118,15 +134,27 @@ int SafeXpcall(lua_State* state)
     return lua_gettop(state);
 }
 
+// The collector keeps running whatever a script asks: "stop" is ignored and
+// tunings are held to their bounds; every other option works as usual.
 int GuardedCollectGarbage(lua_State* state)
 {
     const char* option = luaL_optstring(state, 1, "collect");
-    for (const char* allowed : kCollectorOptions)
+    if (strcmp(option, "stop") == 0)
     {
-        if (strcmp(option, allowed) == 0)
-            return CallOriginal(state);
+        lua_pushinteger(state, 0);
+        return 1;
     }
-    return luaL_error(state, "collectgarbage(\"%s\") is not available to scripts", option);
+    for (const CollectorTuning& tuning : kCollectorTunings)
+    {
+        if (strcmp(option, tuning.option) == 0)
+        {
+            lua_Number asked = luaL_optnumber(state, 2, 0);
+            // NaN takes the least value too.
+            lua_settop(state, 1);
+            lua_pushnumber(state, asked >= tuning.least ? std::min(asked, tuning.most) : tuning.least);
+        }
+    }
+    return CallOriginal(state);
 }
 
 // The second upvalue is true for find, whose fourth argument asks for a
@@ -177,7 +205,7 @@ lua_State* ScriptSandbox::NewState()
     if (!state)
         return nullptr;
     lua_atpanic(state, Panic);
-    lua_sethook(state, CountHook, LUA_MASKCOUNT, kHookInterval);
+    lua_sethook(state, LimitHook, LUA_MASKCOUNT, kHookInterval);
     OpenLibraries(state);
     return state;
 }
@@ -229,8 +257,9 @@ void ScriptSandbox::BeginRun(lua_State* state)
     if (m_runDepth++ > 0)
         return;
     m_instructionsLeft = m_instructionBudget;
-    m_exhausted = false;
-    lua_sethook(state, CountHook, LUA_MASKCOUNT, kHookInterval);
+    m_deadline = m_clock->Now() + m_timeBudget;
+    m_stop = Stop::None;
+    lua_sethook(state, LimitHook, LUA_MASKCOUNT, kHookInterval);
 }
 
 void ScriptSandbox::EndRun()
@@ -241,7 +270,7 @@ void ScriptSandbox::EndRun()
 
 bool ScriptSandbox::IsExhausted(lua_State* state)
 {
-    return Of(state)->m_exhausted;
+    return Of(state)->m_stop != Stop::None;
 }
 
 size_t ScriptSandbox::MemoryLimitOf(lua_State* state)
@@ -276,27 +305,40 @@ void* ScriptSandbox::Allocate(void* owner, void* block, size_t oldSize, size_t n
     return grown;
 }
 
-// Once the budget is spent every further instruction of the run fails, in
-// whatever thread, protected call or handler it comes, so no script can
-// catch its way past the limit.
-void ScriptSandbox::CountHook(lua_State* state, lua_Debug*)
+// Once a limit is spent every further instruction, call and return of the
+// run fails, in whatever thread, protected call or handler it comes, so no
+// script can catch its way past the limit.
+void ScriptSandbox::LimitHook(lua_State* state, lua_Debug* debug)
 {
     ScriptSandbox* sandbox = Of(state);
     if (sandbox->m_runDepth == 0)
         return;
-    if (!sandbox->m_exhausted)
+    if (sandbox->m_stop == Stop::None && debug->event == LUA_HOOKCOUNT)
+        sandbox->m_stop = sandbox->SpendInterval();
+    if (sandbox->m_stop == Stop::None)
     {
-        sandbox->m_instructionsLeft -= kHookInterval;
-        if (sandbox->m_instructionsLeft > 0)
-        {
-            // A thread stopped in an earlier run still checks every instruction.
-            if (lua_gethookcount(state) != kHookInterval)
-                lua_sethook(state, CountHook, LUA_MASKCOUNT, kHookInterval);
-            return;
-        }
-        sandbox->m_exhausted = true;
+        // A thread stopped in an earlier run still has the stopping hook.
+        if (lua_gethookmask(state) != LUA_MASKCOUNT || lua_gethookcount(state) != kHookInterval)
+            lua_sethook(state, LimitHook, LUA_MASKCOUNT, kHookInterval);
+        return;
     }
-    lua_sethook(state, CountHook, LUA_MASKCOUNT, 1);
-    luaL_error(state, "script stopped after running more than %d instructions",
-               static_cast<int>(sandbox->m_instructionBudget));
+    lua_sethook(state, LimitHook, kStoppedHookMask, 1);
+    sandbox->RaiseStop(state);
+}
+
+ScriptSandbox::Stop ScriptSandbox::SpendInterval()
+{
+    m_instructionsLeft -= kHookInterval;
+    if (m_instructionsLeft <= 0)
+        return Stop::Instructions;
+    if (m_clock->Now() >= m_deadline)
+        return Stop::Time;
+    return Stop::None;
+}
+
+void ScriptSandbox::RaiseStop(lua_State* state) const
+{
+    if (m_stop == Stop::Time)
+        luaL_error(state, "script stopped after running for more than %f seconds", m_timeBudget);
+    luaL_error(state, "script stopped after running more than %d instructions", static_cast<int>(m_instructionBudget));
 }

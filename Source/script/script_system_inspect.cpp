@@ -41,6 +41,18 @@ std::string TextOf(lua_State* state, int index)
     }
 }
 
+// Built step by step: g++ 12 at -O3 misreads the overlap of a chained
+// operator+ and warns.
+std::string Enclosed(char open, const std::string& text, char close)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += open;
+    out += text;
+    out += close;
+    return out;
+}
+
 bool IsHiddenKey(const std::string& key)
 {
     return !key.empty() && key[0] == '_';
@@ -157,10 +169,10 @@ void ScriptSystem::EnumTable(const LList<std::string>& path, LList<std::string>&
             value = ToString("'%2.2f'", lua_tonumber(m_luaState, -1));
             break;
         case LUA_TSTRING:
-            value = "'" + TextOf(m_luaState, -1) + "'";
+            value = Enclosed('\'', TextOf(m_luaState, -1), '\'');
             break;
         case LUA_TTABLE:
-            value = "(" + PreviewTable(-1) + ")";
+            value = Enclosed('(', PreviewTable(-1), ')');
             break;
         case LUA_TFUNCTION:
         {

@@ -11,6 +11,7 @@
 #include "math/vector3.h"
 #include "script/script_system_log.h"
 #include "script_test_folder.h"
+#include "stepped_clock.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
 
@@ -28,7 +29,12 @@ LList<std::string> Path(std::initializer_list<const char*> steps)
 class ScriptSystemTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_scripts.Initialise(); }
+    // Runs end by their instruction budget alone unless a test sets a clock.
+    void SetUp() override
+    {
+        m_scripts.GetSandbox().SetClock(m_stillClock);
+        m_scripts.Initialise();
+    }
 
     // "TYPE text" of every record from the first one made after Initialise.
     std::vector<std::string> NewRecords() const
@@ -40,6 +46,17 @@ protected:
             out.push_back(ScriptSystemLog::GetLogTypeName(record->m_type) + " " + record->m_text);
         }
         return out;
+    }
+
+    std::vector<std::string> ErrorRecords() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& record : NewRecords())
+        {
+            if (record.rfind("ERROR", 0) == 0)
+                errors.push_back(record);
+        }
+        return errors;
     }
 
     std::string LastRecord() const { return NewRecords().empty() ? std::string() : NewRecords().back(); }
@@ -55,6 +72,7 @@ protected:
     }
 
     static constexpr int kRecordsOfInitialise = 2;
+    SteppedClock m_stillClock{0.0};
     ScriptSystem m_scripts;
 };
 
@@ -85,12 +103,7 @@ TEST_F(ScriptSystemTest, ChapterFilesRunInNameOrderAndABrokenOneStopsOnlyItself)
 
     // b.lua does not compile, so none of it runs.
     EXPECT_EQ(Global("Order"), "Acd");
-    std::vector<std::string> errors;
-    for (const std::string& record : NewRecords())
-    {
-        if (record.rfind("ERROR", 0) == 0)
-            errors.push_back(record);
-    }
+    std::vector<std::string> errors = ErrorRecords();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("ERROR ERROR : [string \"Order = Order .. 'b'...\"]:2: ", 0), 0u) << errors[0];
     EXPECT_NE(debugLog.find("ScriptSystem Error : ERROR : [string"), std::string::npos);
@@ -175,17 +188,35 @@ TEST_F(ScriptSystemTest, PrintAndDebugOutWriteDebugRecordsOfTheLastArgument)
                                                       "DEBUG "}));
 }
 
-TEST_F(ScriptSystemTest, CommandResultsAreReportedAndThenCleared)
+// Reported, then dropped, so that loads and commands never pile values up.
+TEST_F(ScriptSystemTest, ChunkResultsAreReportedAndThenCleared)
 {
     m_scripts.ParseCommand("return 1, 2");
     EXPECT_EQ(NewRecords(), (std::vector<std::string>{"WARNING Data left on the stack : 2 elements"}));
     EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
     m_scripts.ParseCommand("x = 1");
     EXPECT_EQ(NewRecords().size(), 1u);
+
+    ScriptTestFolder folder;
+    folder.Write("data/campaign/Returns/a.lua", "return 1, 2, 3\n");
+    testing::internal::CaptureStderr();
+    m_scripts.ParseAllScripts("data/campaign/Returns/");
+    m_scripts.ParseAllScripts("data/campaign/Returns/");
+    testing::internal::GetCapturedStderr();
+    std::vector<std::string> warnings;
+    for (const std::string& record : NewRecords())
+    {
+        if (record.rfind("WARNING", 0) == 0)
+            warnings.push_back(record);
+    }
+    EXPECT_EQ(warnings, (std::vector<std::string>{"WARNING Data left on the stack : 2 elements",
+                                                  "WARNING Data left on the stack : 3 elements",
+                                                  "WARNING Data left on the stack : 3 elements"}));
+    EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
 }
 
-// Scripts are data: nothing they do may reach the machine, load code the
-// parser did not check, or stop the collector.
+// Scripts are data: nothing they do may reach the machine or load code the
+// parser did not check.
 TEST_F(ScriptSystemTest, ChaptersCannotReachFilesCommandsOrPrecompiledCode)
 {
     struct Case
@@ -205,8 +236,6 @@ TEST_F(ScriptSystemTest, ChaptersCannotReachFilesCommandsOrPrecompiledCode)
         {"local code = string.dump(function() end)\n"
          "error(select(2, load(function() local c = code; code = nil; return c end)))",
          "precompiled chunks are not accepted"},
-        {"collectgarbage('stop')", "collectgarbage(\"stop\") is not available"},
-        {"collectgarbage('setpause', 100000)", "collectgarbage(\"setpause\") is not available"},
         {"string.find(string.rep('a', 2000), string.rep('a?', 1000))", "pattern too long"},
         {"string.gsub('a', string.rep('(', 1001), '')", "pattern too long"},
         {"string.rep('ab', 2^40)", "string.rep result too large"},
@@ -225,6 +254,38 @@ TEST_F(ScriptSystemTest, ChaptersCannotReachFilesCommandsOrPrecompiledCode)
     EXPECT_EQ(Global("Answer"), "42");
     EXPECT_EQ(Global("Empty"), "");
     EXPECT_EQ(Global("Plain"), "2001");
+}
+
+// Asked to stop or to slow down, the collector still keeps pace with the
+// garbage; a tuning asked for is held within its bounds.
+TEST_F(ScriptSystemTest, ChaptersCannotStopOrStarveTheCollector)
+{
+    struct Case
+    {
+        const char* option;
+        const char* asked;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"setpause", "1e9", "400"},  {"setpause", "0", "100"},     {"setpause", "0/0", "100"},
+        {"setpause", "250", "250"},  {"setstepmul", "1", "100"},   {"setstepmul", "1e9", "1000"},
+        {"setstepmul", "", "100"},
+    };
+    for (const Case& test : cases)
+    {
+        std::string call = std::string("collectgarbage('") + test.option + "'";
+        m_scripts.ParseCommand(call + (*test.asked ? std::string(", ") + test.asked : "") + ")");
+        // Setting a tuning answers the one it replaces.
+        EXPECT_EQ(Global(call + ", 200)"), test.held) << test.option << " " << test.asked;
+    }
+
+    m_scripts.GetSandbox().SetMemoryLimit(m_scripts.GetSandbox().GetBytesInUse() + (size_t{4} << 20));
+    m_scripts.ParseCommand("Stopped = collectgarbage('stop')\n"
+                           "collectgarbage('setpause', 1e9)  collectgarbage('setstepmul', 1)\n"
+                           "for i = 1, 300000 do local garbage = { i, i, i } end\n"
+                           "collectgarbage('restart')  Done = collectgarbage('count') > 0");
+    EXPECT_EQ(Global("Stopped"), "0");
+    EXPECT_EQ(Global("Done"), "true") << LastRecord();
 }
 
 // A spent budget fails every further instruction of the run, wherever the
@@ -248,6 +309,32 @@ TEST_F(ScriptSystemTest, RunawayScriptsEndWithAnErrorAndTheNextCallWorks)
         EXPECT_EQ(LastRecord(), "TRACE CallFunc: Recover") << name;
     }
     EXPECT_EQ(Global("Recovered"), "4");
+}
+
+// However few instructions a chapter spends catching its own stop, the clock
+// ends it, and loading goes on with the next file.
+TEST_F(ScriptSystemTest, RunawayChaptersEndOnTheClockWhateverTheyCatch)
+{
+    SteppedClock clock(0.25);
+    m_scripts.GetSandbox().SetClock(clock);
+    m_scripts.GetSandbox().SetInstructionBudget(1'000'000'000);
+    ScriptTestFolder folder;
+    folder.Write("data/campaign/Runaway/a.lua", "function Recurse() pcall(Recurse) pcall(Recurse) end\nRecurse()\n");
+    folder.Write("data/campaign/Runaway/b.lua", "while true do pcall(function() while true do end end) end\n");
+    folder.Write("data/campaign/Runaway/c.lua", "function Recover() Recovered = true end\n");
+
+    testing::internal::CaptureStderr();
+    m_scripts.ParseAllScripts("data/campaign/Runaway/");
+    std::string debugLog = testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> errors = ErrorRecords();
+    ASSERT_EQ(errors.size(), 2u);
+    for (const std::string& error : errors)
+        EXPECT_NE(error.find("script stopped after running for more than 2 seconds"), std::string::npos) << error;
+    EXPECT_NE(debugLog.find("ScriptSystem Error : "), std::string::npos);
+    EXPECT_TRUE(m_scripts.CallFunction("Recover"));
+    EXPECT_EQ(Global("Recovered"), "true");
+    EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
 }
 
 TEST_F(ScriptSystemTest, MemoryCapEndsAGreedyScriptAndTheNextCallWorks)

@@ -48,15 +48,24 @@ protected:
         return out;
     }
 
-    std::vector<std::string> ErrorRecords() const
+    // The new records of one type, as NewRecords gives them.
+    std::vector<std::string> NewRecordsOf(const std::string& type) const
     {
-        std::vector<std::string> errors;
+        std::vector<std::string> records;
         for (const std::string& record : NewRecords())
         {
-            if (record.rfind("ERROR", 0) == 0)
-                errors.push_back(record);
+            if (record.rfind(type + " ", 0) == 0)
+                records.push_back(record);
         }
-        return errors;
+        return records;
+    }
+
+    // Runs a chapter folder and answers what it wrote to the debug log.
+    std::string ParseChapter(const std::string& folder)
+    {
+        testing::internal::CaptureStderr();
+        m_scripts.ParseAllScripts(folder);
+        return testing::internal::GetCapturedStderr();
     }
 
     std::string LastRecord() const { return NewRecords().empty() ? std::string() : NewRecords().back(); }
@@ -97,13 +106,11 @@ TEST_F(ScriptSystemTest, ChapterFilesRunInNameOrderAndABrokenOneStopsOnlyItself)
     folder.Write("data/campaign/Test/b.lua", "Order = Order .. 'b'\nlocal x = = 1\n");
     folder.Write("data/campaign/Test/d.lua", "Order = Order .. 'd'\n");
 
-    testing::internal::CaptureStderr();
-    m_scripts.ParseAllScripts("data/campaign/Test/");
-    std::string debugLog = testing::internal::GetCapturedStderr();
+    std::string debugLog = ParseChapter("data/campaign/Test/");
 
     // b.lua does not compile, so none of it runs.
     EXPECT_EQ(Global("Order"), "Acd");
-    std::vector<std::string> errors = ErrorRecords();
+    std::vector<std::string> errors = NewRecordsOf("ERROR");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("ERROR ERROR : [string \"Order = Order .. 'b'...\"]:2: ", 0), 0u) << errors[0];
     EXPECT_NE(debugLog.find("ScriptSystem Error : ERROR : [string"), std::string::npos);
@@ -199,17 +206,9 @@ TEST_F(ScriptSystemTest, ChunkResultsAreReportedAndThenCleared)
 
     ScriptTestFolder folder;
     folder.Write("data/campaign/Returns/a.lua", "return 1, 2, 3\n");
-    testing::internal::CaptureStderr();
-    m_scripts.ParseAllScripts("data/campaign/Returns/");
-    m_scripts.ParseAllScripts("data/campaign/Returns/");
-    testing::internal::GetCapturedStderr();
-    std::vector<std::string> warnings;
-    for (const std::string& record : NewRecords())
-    {
-        if (record.rfind("WARNING", 0) == 0)
-            warnings.push_back(record);
-    }
-    EXPECT_EQ(warnings, (std::vector<std::string>{"WARNING Data left on the stack : 2 elements",
+    ParseChapter("data/campaign/Returns/");
+    ParseChapter("data/campaign/Returns/");
+    EXPECT_EQ(NewRecordsOf("WARNING"), (std::vector<std::string>{"WARNING Data left on the stack : 2 elements",
                                                   "WARNING Data left on the stack : 3 elements",
                                                   "WARNING Data left on the stack : 3 elements"}));
     EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
@@ -323,11 +322,9 @@ TEST_F(ScriptSystemTest, RunawayChaptersEndOnTheClockWhateverTheyCatch)
     folder.Write("data/campaign/Runaway/b.lua", "while true do pcall(function() while true do end end) end\n");
     folder.Write("data/campaign/Runaway/c.lua", "function Recover() Recovered = true end\n");
 
-    testing::internal::CaptureStderr();
-    m_scripts.ParseAllScripts("data/campaign/Runaway/");
-    std::string debugLog = testing::internal::GetCapturedStderr();
+    std::string debugLog = ParseChapter("data/campaign/Runaway/");
 
-    std::vector<std::string> errors = ErrorRecords();
+    std::vector<std::string> errors = NewRecordsOf("ERROR");
     ASSERT_EQ(errors.size(), 2u);
     for (const std::string& error : errors)
         EXPECT_NE(error.find("script stopped after running for more than 2 seconds"), std::string::npos) << error;

@@ -108,14 +108,14 @@ float WorldRendererObject::GenerateCrc(WorldObject* object)
 bool WorldRendererObject::IsStale(WorldObject* object, float crc) const
 {
     constexpr float kCrcEpsilon = 1e-6f;
-    return std::fabs(crc - m_crc) >= kCrcEpsilon || object->m_redraw || !(object->m_id == m_objectId) ||
-           object->m_pos != m_drawnPos || object->m_or != m_drawnOr;
+    return !m_drawn || std::fabs(crc - m_crc) >= kCrcEpsilon || object->m_redraw || object->m_pos != m_drawnPos ||
+           object->m_or != m_drawnOr;
 }
 
 void WorldRendererObject::MarkCurrent(WorldObject* object, float crc)
 {
     m_crc = crc;
-    m_objectId = object->m_id;
+    m_drawn = true;
     m_drawnPos = object->m_pos;
     m_drawnOr = object->m_or;
 }

@@ -56,8 +56,12 @@ public:
     float m_crc = 0.0f;
     bool m_visible = false;
     Sprite m_sprite;
-    // The object drawn: a slot reused by another object is a new drawing.
+    // The object the cache was made for, set when it is made: a slot reused
+    // by another object gets a new cache.
     ObjectId m_objectId;
+    // False until the first drawing: a new cache's zero key and position
+    // could match an object standing at the origin.
+    bool m_drawn = false;
     Vector2 m_drawnPos;
     Vector2 m_drawnOr;
     // Null for a clipping copy; owned.
@@ -70,6 +74,7 @@ struct WorldRendererFrameStats
     int m_cellsRetextured = 0;
     int m_edgeLayerBuilds = 0;
     int m_objectCachesRebuilt = 0;
+    int m_objectCachesMade = 0;
 };
 
 // Draws the world once a frame in a fixed order of passes, from three

@@ -289,7 +289,12 @@ void WorldRenderer::BuildVisibleObjectList()
             m_objects.RemoveData(slot);
         }
         if (!m_objects.ValidIndex(slot))
-            m_objects.PutDataAtSlot(new WorldRendererObject(true), slot);
+        {
+            auto* made = new WorldRendererObject(true);
+            made->m_objectId = object->m_id;
+            m_objects.PutDataAtSlot(made, slot);
+            ++m_frameStats.m_objectCachesMade;
+        }
         WorldRendererObject* cache = m_objects[slot];
         cache->m_visible = false;
 

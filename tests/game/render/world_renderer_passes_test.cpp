@@ -139,6 +139,49 @@ TEST_F(WorldRendererPassesTest, TheListFollowsTheViewAndTheSlots)
     EXPECT_EQ(Renderer().GetRenderCache(slot), nullptr);
 }
 
+TEST_F(WorldRendererPassesTest, AnUnchangedFrameMakesAndRebuildsNoCaches)
+{
+    // A bed in every cell of a map far larger than the view.
+    constexpr int kSide = 45;
+    MakeWorld(kSide, kSide);
+    m_world->m_objects.SetGrowthStep(-1);
+    for (int i = 0; i < kSide * kSide; ++i)
+        AddProbe(0.5f + static_cast<float>(i % kSide), 0.5f + static_cast<float>(i / kSide), WorldObject::TypeBed);
+    m_app.m_interface.m_cameraX = 4.0f;
+    m_app.m_interface.m_cameraY = 4.0f;
+    m_app.m_interface.m_zoom = 2.0f / 640.0f;
+    auto frame = [this] {
+        Renderer().BeginFrame();
+        Renderer().BuildVisibleObjectList();
+        Renderer().UpdateObjectBatch();
+        return Renderer().m_frameStats;
+    };
+
+    WorldRendererFrameStats first = frame();
+    int inView = Renderer().GetNumVisibleObjects();
+    ASSERT_GT(inView, 0);
+    ASSERT_LT(inView * 10, kSide * kSide) << "most objects must lie outside the view";
+    EXPECT_EQ(first.m_objectCachesMade, kSide * kSide);
+    EXPECT_EQ(first.m_objectCachesRebuilt, inView);
+
+    WorldRendererFrameStats still = frame();
+    EXPECT_EQ(still.m_objectCachesMade, 0);
+    EXPECT_EQ(still.m_objectCachesRebuilt, 0);
+    EXPECT_EQ(Renderer().GetNumVisibleObjects(), inView);
+
+    // Another object in a freed slot in view gets a cache of its own, drawn afresh.
+    WorldObject* leaving = Renderer().GetVisibleObject(0);
+    int slot = leaving->m_id.m_index;
+    Vector2 at = leaving->m_pos;
+    m_world->RemoveObject(leaving->m_id);
+    WorldObject* arriving = AddProbe(at.x, at.y, WorldObject::TypeBed);
+    ASSERT_EQ(arriving->m_id.m_index, slot);
+    WorldRendererFrameStats replaced = frame();
+    EXPECT_EQ(replaced.m_objectCachesMade, 1);
+    EXPECT_EQ(replaced.m_objectCachesRebuilt, 1);
+    EXPECT_EQ(Renderer().GetRenderCache(slot)->m_objectId, arriving->m_id);
+}
+
 TEST_F(WorldRendererPassesTest, TheLowerObjectIsDrawnLater)
 {
     // The world keeps the depth key: layer first, then y, then x leftwards.

@@ -1,5 +1,6 @@
-// A prisoner's own overlays: his gang's ring, and in the debug view what he
-// is after. Drawn beside the renderer, as the other entity overlays are.
+// A prisoner's own overlays: his gang's ring, in the debug view what he is
+// after, and his needs panel in the "Stats" view. Drawn beside the renderer,
+// as the other entity overlays are.
 
 #include "app.h"
 #include "math/colour.h"
@@ -50,4 +51,11 @@ void Prisoner::RenderEffects()
     }
     if (m_aiSetTarget)
         g_renderer->Line(m_pos.x, m_pos.y, m_dest.x, m_dest.y, kScriptedMoveColour, kScriptedMoveWidth);
+}
+
+void Prisoner::RenderStats()
+{
+    World* world = TheWorld();
+    if (world && world->m_enabledNeeds && g_app && g_app->m_worldRenderer.m_stats)
+        m_needs.RenderDebug();
 }

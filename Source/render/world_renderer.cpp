@@ -22,6 +22,9 @@
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
+#include "world/security/danger_map.h"
+#include "world/security/escape_map.h"
+#include "world/security/influence_system.h"
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -272,6 +275,14 @@ void WorldRenderer::ClampViewBounds(float left, float right, float top, float bo
     y1 = std::clamp(static_cast<int>(bottom) + 1, 0, height);
 }
 
+bool WorldRenderer::MeetsViewBounds(WorldObject* object, int x0, int x1, int y0, int y1)
+{
+    float x, y, w, h;
+    object->GetBounds(x, y, w, h);
+    return !object->m_hidden && x + w >= static_cast<float>(x0) && y + h >= static_cast<float>(y0) &&
+           x <= static_cast<float>(x1) && y <= static_cast<float>(y1);
+}
+
 void WorldRenderer::GetViewBounds(int& x0, int& x1, int& y0, int& y1) const
 {
     x0 = x1 = y0 = y1 = 0;
@@ -341,13 +352,12 @@ RenderPassSet WorldRenderer::ChoosePasses(const RenderFrameState& state) const
     return passes;
 }
 
-void WorldRenderer::Render()
+RenderFrameState WorldRenderer::CurrentFrameState() const
 {
-    ProfileObject profile("WorldRenderer");
+    RenderFrameState state;
     World* world = g_app ? g_app->m_world : nullptr;
     if (!world)
-        return;
-    RenderFrameState state;
+        return state;
     state.m_mode = g_app->m_interface.m_mode;
     state.m_overlay = g_app->m_interface.m_overlay;
     state.m_enabledMisconduct = world->m_enabledMisconduct;
@@ -356,12 +366,25 @@ void WorldRenderer::Render()
     state.m_enabledWater = world->m_enabledWater;
     state.m_enabledNeeds = world->m_enabledNeeds;
     state.m_campaignRunning = g_app->m_campaign != nullptr;
+    return state;
+}
 
+void WorldRenderer::Render()
+{
+    ProfileObject profile("WorldRenderer");
+    if (!g_app || !g_app->m_world)
+        return;
     BeginFrame();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    RenderPasses(ChoosePasses(CurrentFrameState()));
+}
 
-    RenderPassSet passes = ChoosePasses(state);
+void WorldRenderer::RenderPasses(const RenderPassSet& passes)
+{
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world)
+        return;
     for (int pass = 0; pass < NumRenderPasses; ++pass)
     {
         // The roofs rebuild their geometry while both flags are up, which
@@ -400,6 +423,18 @@ void WorldRenderer::Render()
             case PassObjects:
                 RenderObjectsQuicker();
                 break;
+            case PassDangerMap:
+                world->m_dangerMap->RenderDebug();
+                break;
+            case PassInfluence:
+                world->m_influenceSystem->RenderDebug();
+                break;
+            case PassEntityStats:
+                RenderEntityStatsDebug();
+                break;
+            case PassEscapeMap:
+                world->m_escapeMap->RenderDebug();
+                break;
             case PassOverlays:
                 RenderOverlays();
                 break;
@@ -415,7 +450,9 @@ void WorldRenderer::RenderOverlays()
     World* world = g_app ? g_app->m_world : nullptr;
     if (!world)
         return;
-    // The security and contraband views wait for their systems' drawing.
-    if (g_app->m_interface.m_overlay == Interface::OverlayDecay)
+    // The contraband view waits for its system's drawing.
+    if (g_app->m_interface.m_overlay == Interface::OverlaySecurity)
+        world->m_escapeMap->RenderDebug();
+    else if (g_app->m_interface.m_overlay == Interface::OverlayDecay)
         world->m_growthSystem->RenderDebug();
 }

@@ -147,6 +147,12 @@ public:
 
     // One frame, in pass order; needs a world.
     void Render();
+    // Those passes, in pass order, without starting a frame: the frame's
+    // choice, or a part of it drawn over a picture already on screen.
+    void RenderPasses(const RenderPassSet& passes);
+    // What this frame's choice of passes depends on, read from the
+    // application; the defaults without a world.
+    RenderFrameState CurrentFrameState() const;
     // Render's first step: a new world, or one of another size, drops every
     // per-map cache; the frame's counts start at 0.
     void BeginFrame();
@@ -157,6 +163,8 @@ public:
     void GetViewBounds(int& x0, int& x1, int& y0, int& y1) const;
     static void ClampViewBounds(float left, float right, float top, float bottom, int width, int height, int& x0,
                                 int& x1, int& y0, int& y1);
+    // Whether a shown object's bounds reach into those view bounds.
+    static bool MeetsViewBounds(WorldObject* object, int x0, int x1, int y0, int y1);
 
     // The cache of the object in that slot; null when the object has none.
     WorldRendererObject* GetRenderCache(int objectIndex);
@@ -206,6 +214,8 @@ public:
     // What a plate would show, and at what strength (0 draws nothing).
     float NameplateStrength(Entity* person, bool forced) const;
     LString NameplateText(Entity* person) const;
+    // The needs panels of the prisoners in view, behind the "Stats" option.
+    void RenderEntityStatsDebug();
 
     WorldRendererFrameStats m_frameStats;
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }

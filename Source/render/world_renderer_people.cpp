@@ -346,3 +346,22 @@ void WorldRenderer::RenderNameplatesDebug()
                             person, false);
     }
 }
+
+void WorldRenderer::RenderEntityStatsDebug()
+{
+    ProfileObject profile("RenderEntityStats");
+    World* world = g_app ? g_app->m_world : nullptr;
+    if (!world)
+        return;
+    int x0, x1, y0, y1;
+    GetViewBounds(x0, x1, y0, y1);
+    // Every prisoner in view, seen or not: the panel is for the developer.
+    for (int slot = 0; slot < world->m_objects.Size(); ++slot)
+    {
+        if (!world->m_objects.ValidIndex(slot) || world->m_objects[slot]->m_type != WorldObject::TypeEntityPrisoner)
+            continue;
+        auto* prisoner = static_cast<Prisoner*>(world->m_objects[slot]);
+        if (MeetsViewBounds(prisoner, x0, x1, y0, y1))
+            prisoner->RenderStats();
+    }
+}

@@ -110,6 +110,10 @@ public:
     LString GetActionCaption() const;
     int TriggerSound(bool start);
 
+    // The panel of his needs and action beside him; drawn by the renderer
+    // (render/needs_overlay.cpp).
+    void RenderDebug();
+
     // --- actions (needs_system_actions.cpp) ------------------------------------
     void PerformAction(float elapsed);
     bool PerformAction_UseProvider(float elapsed);

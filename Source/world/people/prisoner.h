@@ -115,6 +115,8 @@ public:
     // Gang ring and the debug view's target and scripted move; drawn by the
     // renderer (render/prisoner_overlays.cpp).
     void RenderEffects() override;
+    // His needs panel, while needs are enabled and the "Stats" view is on.
+    void RenderStats();
 
     // --- fields, in registration order where saved ----------------------------------
     ObjectId m_cell;  // his own cell room

@@ -35,6 +35,10 @@ public:
     bool IsDangerous(int x, int y) const { return GetCell(x, y) >= DangerousLevel; }
     bool IsVeryDangerous(int x, int y) const { return GetCell(x, y) >= VeryDangerousLevel; }
 
+    // The dangerous cells and the way away from them; drawn by the renderer
+    // (render/danger_map_overlay.cpp).
+    void RenderDebug() const;
+
     // Cell visits since Initialise, and real seconds swept. 64-bit: four
     // passes a second outgrow a 32-bit count within hours on large maps,
     // and the sweep would stop for good. The cell visited is the count

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
@@ -23,11 +22,6 @@ constexpr float kObjectStepCost = 3.0f;
 constexpr int kNoWayDoors = 99999;
 // The region the sector map gives every cell connected to the map corner.
 constexpr int kOutsideRegion = 0;
-
-bool IsNoWayOut(float distance)
-{
-    return std::fabs(static_cast<double>(distance) - static_cast<double>(FLT_MAX)) < 1e-6;
-}
 }  // namespace
 
 EscapeMap::EscapeMap() = default;
@@ -166,7 +160,7 @@ EscapeMapCell* EscapeMap::GetValue(int x, int y)
 bool EscapeMap::IsSecure(int x, int y)
 {
     const EscapeMapCell* cell = GetValue(x, y);
-    return IsNoWayOut(cell->m_distance) || cell->m_doors > 0;
+    return !cell->HasWayOut() || cell->m_doors > 0;
 }
 
 bool EscapeMap::GetEscapeDirection(int x, int y, int& dx, int& dy)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 class WorldCell;
@@ -8,6 +10,11 @@ struct EscapeMapCell
 {
     float m_distance = 0.0f;  // cells to the map edge; FLT_MAX = no way out
     int m_doors = 0;          // closed doors on the way
+
+    bool HasWayOut() const
+    {
+        return std::fabs(static_cast<double>(m_distance) - static_cast<double>(FLT_MAX)) >= 1e-6;
+    }
 };
 
 // Every cell's walking distance to the map edge and the closed doors on the
@@ -37,6 +44,10 @@ public:
     // object slows the way (objectPresent) and whether a closed door stands
     // there (closedDoor).
     static bool IsImpassable(WorldCell* cell, bool& objectPresent, bool& closedDoor);
+
+    // The way out of every cell in view, coloured by the doors on it; drawn
+    // by the renderer (render/escape_map_overlay.cpp).
+    void RenderDebug();
 
     int m_width = 0;
     int m_height = 0;

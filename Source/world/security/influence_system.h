@@ -80,6 +80,10 @@ public:
     // Who wins the cell: above 0 the guards.
     int CalculateResult(int x, int y) const;
 
+    // Rings over every cell in view for the sources that reach it; drawn by
+    // the renderer (render/influence_overlay.cpp).
+    void RenderDebug() const;
+
     // The floods of the running cycle.
     const FastList<InfluenceBroadcast*>& GetBroadcasts() const { return m_broadcasts; }
 

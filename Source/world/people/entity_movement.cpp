@@ -38,6 +38,8 @@ constexpr float BulkyLoadFactor = 0.7f;
 constexpr float BasketLoadFactor = 0.6f;
 constexpr float CarriedPersonFactor = 0.8f;
 constexpr float WorkingPrisonerFactor = 0.5f;
+constexpr float SlowingEffectFactor = 0.5f;
+constexpr float UppersFactor = 2.0f;
 
 // A person's own steady gait: 0.9 to 1.1 of the norm.
 constexpr float GaitBase = 0.9f;
@@ -192,6 +194,18 @@ const Prisoner* AsPrisoner(const Entity& entity)
     return entity.m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<const Prisoner*>(&entity) : nullptr;
 }
 
+// Each slowing effect halves a prisoner's pace; uppers double it.
+float StatusEffectFactor(const StatusEffectManager& effects)
+{
+    float factor = effects.HasStatusEffect(StatusEffectUppers) ? UppersFactor : 1.0f;
+    for (int effect : {StatusEffectSuppressed, StatusEffectDrunk, StatusEffectDowners, StatusEffectWithdrawl})
+    {
+        if (effects.HasStatusEffect(effect))
+            factor *= SlowingEffectFactor;
+    }
+    return factor;
+}
+
 }  // namespace
 
 float Entity::CalculateActualMoveSpeed(float /*dt*/, float speed) const
@@ -200,9 +214,12 @@ float Entity::CalculateActualMoveSpeed(float /*dt*/, float speed) const
     float v = TypeWalkSpeed(m_type) * speed;
     v *= LoadFactor(world->GetObject(m_carrying));
 
-    if (m_type == TypeEntityPrisoner && world->m_regime->m_currentActivity == Regime::ActivityWork &&
-        m_station.IsValid())
-        v *= WorkingPrisonerFactor;
+    if (const Prisoner* prisoner = AsPrisoner(*this))
+    {
+        if (world->m_regime->m_currentActivity == Regime::ActivityWork && m_station.IsValid())
+            v *= WorkingPrisonerFactor;
+        v *= StatusEffectFactor(prisoner->m_statusEffects);
+    }
 
     int x = Cell(m_pos.x);
     int y = Cell(m_pos.y);
@@ -241,8 +258,7 @@ int Entity::DetermineRoutingFlags() const
         flags |= followsOrders ? Nav::FlagGuardDoors | Nav::FlagPriority : Nav::FlagGuardDoors;
     if (IsStaff(m_type))
         flags |= Nav::FlagStaffDoors;
-    // Nobody is released yet: prisoners have no sentence to serve out.
-    if (!prisoner)
+    if (!prisoner || prisoner->IsReleased())
         flags |= Nav::FlagStaffOnlyZone;
     if (m_type == TypeEntityRiotGuard && followsOrders)
         flags |= Nav::FlagEnterDominated;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,22 +33,33 @@ TEST_F(EntityMovementTest, WalkingSpeedByTypeLoadAndInjury)
         int type;
         int load;  // object type carried, or 0
         float damage;
-        float speed;  // on a floor of move cost 1
+        std::vector<int> effects;  // a prisoner's status effects
+        float speed;               // on a floor of move cost 1
     } cases[] = {
-        {WorldObject::TypeEntityWorkman, 0, 0.0f, 3.0f},
-        {WorldObject::TypeEntityWorkman, WorldObject::TypeStack, 0.0f, 1.89f},
-        {WorldObject::TypeEntityWorkman, WorldObject::TypeLaundryBasket, 0.0f, 3.0f * 0.54f},
-        {WorldObject::TypeEntityWorkman, WorldObject::TypeEntityPrisoner, 0.0f, 2.4f},
-        {WorldObject::TypeEntityWorkman, WorldObject::TypeBrick, 0.0f, 2.7f},
-        {WorldObject::TypeEntityGuard, 0, 0.0f, 3.5f},
-        {WorldObject::TypeEntityJanitor, 0, 0.0f, 1.5f},
-        {WorldObject::TypeEntityActor, 0, 0.0f, 4.0f},
-        {WorldObject::TypeEntityDog, 0, 0.0f, 3.75f},
-        {WorldObject::TypeEntityWarden, 0, 0.0f, 2.0f},
-        {WorldObject::TypeEntityLawyer, 0, 0.0f, 2.0f},
-        {WorldObject::TypeEntityPrisoner, 0, 0.55f, 1.8f},
-        {WorldObject::TypeEntityPrisoner, 0, 0.75f, 0.9f},
-        {WorldObject::TypeEntityPrisoner, 0, 0.95f, 0.3f},
+        {WorldObject::TypeEntityWorkman, 0, 0.0f, {}, 3.0f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeStack, 0.0f, {}, 1.89f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeLaundryBasket, 0.0f, {}, 3.0f * 0.54f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeEntityPrisoner, 0.0f, {}, 2.4f},
+        {WorldObject::TypeEntityWorkman, WorldObject::TypeBrick, 0.0f, {}, 2.7f},
+        {WorldObject::TypeEntityGuard, 0, 0.0f, {}, 3.5f},
+        {WorldObject::TypeEntityJanitor, 0, 0.0f, {}, 1.5f},
+        {WorldObject::TypeEntityActor, 0, 0.0f, {}, 4.0f},
+        {WorldObject::TypeEntityDog, 0, 0.0f, {}, 3.75f},
+        {WorldObject::TypeEntityWarden, 0, 0.0f, {}, 2.0f},
+        {WorldObject::TypeEntityLawyer, 0, 0.0f, {}, 2.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.55f, {}, 1.8f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.75f, {}, 0.9f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.95f, {}, 0.3f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {}, 3.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectUppers}, 6.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectDowners}, 1.5f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectDrunk}, 1.5f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectWithdrawl}, 1.5f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectSuppressed}, 1.5f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectGoodFood}, 3.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectUppers, StatusEffectDrunk}, 3.0f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.0f, {StatusEffectSuppressed, StatusEffectDowners}, 0.75f},
+        {WorldObject::TypeEntityPrisoner, 0, 0.55f, {StatusEffectWithdrawl}, 0.9f},
     };
     for (const auto& c : cases)
     {
@@ -55,8 +67,10 @@ TEST_F(EntityMovementTest, WalkingSpeedByTypeLoadAndInjury)
         if (c.load != 0)
             entity->m_carrying = Place(c.load, 9.5f, 9.5f)->m_id;
         entity->m_damage = c.damage;
+        for (int effect : c.effects)
+            dynamic_cast<Prisoner&>(*entity).m_statusEffects.IncStatusEffect(effect, 1.0f);
         EXPECT_NEAR(entity->CalculateActualMoveSpeed(kFrame, 2.0f), 2.0f * c.speed * dirt, 1e-4f)
-            << WorldObject::s_objectNames[c.type] << " carrying " << c.load << " damage " << c.damage;
+            << "row " << &c - cases << ": " << WorldObject::s_objectNames[c.type];
     }
 }
 
@@ -83,17 +97,20 @@ TEST_F(EntityMovementTest, RoutingFlagsByTypeAndState)
         int type;
         bool ordered;      // a guard following the player's orders
         bool misbehaving;  // a prisoner
+        bool released;     // a prisoner who has served his sentence
         int flags;
     } cases[] = {
-        {WorldObject::TypeEntityWorkman, false, false, staff | Nav::FlagAvoidIndoors},
-        {WorldObject::TypeEntityGardener, false, false, staff | Nav::FlagAvoidIndoors},
-        {WorldObject::TypeEntityCook, false, false, staff},
-        {WorldObject::TypeEntityGuard, false, false, staff | Nav::FlagGuardDoors},
-        {WorldObject::TypeEntityGuard, true, false, staff | Nav::FlagGuardDoors | Nav::FlagPriority},
-        {WorldObject::TypeEntityRiotGuard, true, false,
+        {WorldObject::TypeEntityWorkman, false, false, false, staff | Nav::FlagAvoidIndoors},
+        {WorldObject::TypeEntityGardener, false, false, false, staff | Nav::FlagAvoidIndoors},
+        {WorldObject::TypeEntityCook, false, false, false, staff},
+        {WorldObject::TypeEntityGuard, false, false, false, staff | Nav::FlagGuardDoors},
+        {WorldObject::TypeEntityGuard, true, false, false, staff | Nav::FlagGuardDoors | Nav::FlagPriority},
+        {WorldObject::TypeEntityRiotGuard, true, false, false,
          staff | Nav::FlagGuardDoors | Nav::FlagPriority | Nav::FlagEnterDominated},
-        {WorldObject::TypeEntityPrisoner, false, false, 0},
-        {WorldObject::TypeEntityPrisoner, false, true, Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone},
+        {WorldObject::TypeEntityPrisoner, false, false, false, 0},
+        {WorldObject::TypeEntityPrisoner, false, false, true, Nav::FlagStaffOnlyZone},
+        {WorldObject::TypeEntityPrisoner, false, true, false, Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone},
+        {WorldObject::TypeEntityPrisoner, false, true, true, Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone},
     };
     for (const auto& c : cases)
     {
@@ -101,8 +118,13 @@ TEST_F(EntityMovementTest, RoutingFlagsByTypeAndState)
         if (auto* guard = dynamic_cast<Guard*>(entity.get()))
             guard->m_playerOrderTimer = c.ordered ? 1.0f : 0.0f;
         if (auto* prisoner = dynamic_cast<Prisoner*>(entity.get()))
+        {
             prisoner->m_misbehavior = c.misbehaving ? Prisoner::MisbehaviorMisbehaving : Prisoner::MisbehaviorNone;
-        EXPECT_EQ(entity->DetermineRoutingFlags(), c.flags) << WorldObject::s_objectNames[c.type];
+            prisoner->m_bio.m_sentence = 3;
+            prisoner->m_bio.m_served = c.released ? 3.0f : 2.99f;
+        }
+        EXPECT_EQ(entity->DetermineRoutingFlags(), c.flags)
+            << WorldObject::s_objectNames[c.type] << (c.released ? " released" : "");
     }
 }
 

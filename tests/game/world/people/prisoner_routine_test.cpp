@@ -51,6 +51,24 @@ TEST_F(PrisonerRoutineTest, GoesToHisCellAndDropsARouteEndingElsewhere)
     EXPECT_TRUE(prisoner->EnsureInCell(kFrame));
 }
 
+// At lock-up a man found in his neighbour's cell is not where he belongs.
+TEST_F(PrisonerRoutineTest, AnotherMansCellIsNotHisOwn)
+{
+    m_world->m_enabledNeeds = false;
+    SetActivity(Regime::ActivityLockdown);
+    Prisoner* neighbour = Inmate(9.5f, 3.5f);
+    Room* neighboursCell = CellFor(*neighbour, 8, 2, 3, 3);
+    Prisoner* prisoner = Inmate(9.5f, 4.5f);
+    Room* cell = CellFor(*prisoner, 2, 2, 3, 3);
+    ASSERT_NE(neighboursCell, cell);
+    ASSERT_EQ(RoomAt(prisoner->m_pos), neighboursCell);
+
+    EXPECT_FALSE(prisoner->EnsureInCell(kFrame));
+    Step(*prisoner, 400);
+    EXPECT_EQ(RoomAt(prisoner->m_pos), cell) << "he walks to his own";
+    EXPECT_TRUE(prisoner->EnsureInCell(kFrame));
+}
+
 TEST_F(PrisonerRoutineTest, WithoutACellHeWandersAndPlansAgain)
 {
     Prisoner* prisoner = Inmate(10.5f, 8.5f);

@@ -248,6 +248,27 @@ TEST_F(WorkQueueTest, ReplacedWorldsPeopleNeverTouchTheNewWorldsQueue)
     EXPECT_TRUE(Queue().LookupJob(id)->m_inProgress);
 }
 
+// A half-built wall in a saved game is finished from where its builder left off.
+TEST_F(WorkQueueTest, WorkDoneOnAJobSurvivesASave)
+{
+    int id = Wall(5, 5);
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 5.5f, 4.5f);
+    const ObjectId workmanId = workman->m_id;
+    WorkQueueItem* job = Queue().LookupJob(id);
+    job->m_workTotal = 6.0f;
+    for (int step = 0; step < 4; ++step)
+        ASSERT_FALSE(job->ProgressJob(workman, 1.0f));
+
+    Reload();
+    job = Queue().LookupJob(id);
+    ASSERT_NE(job, nullptr);
+    EXPECT_FLOAT_EQ(job->m_workDone, 4.0f);
+    workman = dynamic_cast<Entity*>(m_world->GetObject(workmanId));
+    ASSERT_NE(workman, nullptr);
+    EXPECT_FALSE(job->ProgressJob(workman, 1.0f));
+    EXPECT_TRUE(job->ProgressJob(workman, 1.0f)) << "two units of work were left";
+}
+
 // Lookups by object follow every way a job gains, changes or loses its
 // object, and keep the queue's order where two jobs share one.
 TEST_F(WorkQueueTest, JobsAreFoundByTheirObjectThroughEveryChange)

@@ -114,9 +114,14 @@ void SoundSystem::Initialise(SoundSystemInterface* game)
     RestartSoundLibrary();
 }
 
+bool SoundSystem::IsLockedByThisThread() const
+{
+    return t_lockHolder == this;
+}
+
 void SoundSystem::StopLibraries()
 {
-    AppReleaseAssert(t_lockHolder != this, "The sound library is stopped while holding the sound mutex");
+    AppReleaseAssert(!IsLockedByThisThread(), "The sound library is stopped while holding the sound mutex");
     // The output stops first, so that no mix runs into a mixer being deleted.
     // The sound mutex must not be held: a running mix may be waiting for it
     // while the output waits for that mix to end.

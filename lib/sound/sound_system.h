@@ -125,6 +125,9 @@ public:
     static bool SoundLibraryMainCallback(unsigned int channel, short* buffer, unsigned int numSamples,
                                          int* silenceCountdown);
 
+    // Whether this thread holds the sound mutex through a Lock.
+    bool IsLockedByThisThread() const;
+
     SoundSystemInterface* GetInterface() { return m_interface; }
     SoundBlueprintManager& GetBlueprints() { return m_blueprints; }
     int GetNumChannels() const { return static_cast<int>(m_channels.size()); }

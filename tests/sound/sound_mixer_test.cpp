@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "sound/sound_library_2d.h"
@@ -192,6 +193,42 @@ TEST_F(MixerTest, EffectsChangeTheChannelAndUnknownSlotsAreIgnored)
     EXPECT_EQ(Mix()[0].m_left, 4096);
     m_mixer->DisableDspFX(0);
     EXPECT_EQ(Mix()[0].m_left, 5000);
+}
+
+// The top-up thread mixes while the main thread triggers and advances sounds:
+// every channel's samples must be pulled under the sound mutex.
+int s_pulls = 0;
+int s_pullsUnlocked = 0;
+
+bool ProbeTheSoundMutex(unsigned int, short*, unsigned int, int*)
+{
+    ++s_pulls;
+    if (!g_soundSystem->IsLockedByThisThread())
+        ++s_pullsUnlocked;
+    return false;
+}
+
+using MixerLockTest = SoundSystemTest;
+
+TEST_F(MixerLockTest, TheTopUpThreadMixesHoldingTheSoundMutex)
+{
+    s_pulls = 0;
+    s_pullsUnlocked = 0;
+    SoundLibrary3dSoftware mixer;
+    mixer.Initialise(22050, 64, 8, false);
+    mixer.SetMainCallback(&ProbeTheSoundMutex);
+    auto& output = static_cast<RecordingOutput&>(*g_soundLibrary2d);
+    ASSERT_NE(output.m_callback, nullptr);
+
+    std::thread topup([&output] {
+        std::vector<StereoSample> buffer(512);
+        output.m_callback(buffer.data(), 512);
+        EXPECT_FALSE(g_soundSystem->IsLockedByThisThread()) << "let go once the buffer is mixed";
+    });
+    topup.join();
+    EXPECT_EQ(s_pulls, 64);
+    EXPECT_EQ(s_pullsUnlocked, 0);
+    EXPECT_FALSE(g_soundSystem->IsLockedByThisThread()) << "the main thread never held it";
 }
 
 }

@@ -263,16 +263,17 @@ TEST_F(WorldOverlaysGlTest, ANeedsBarFillsToItsValueWithATickAtItsActionPoint)
         if (needs.ValidIndex(i))
             needs[i]->m_charge = 0.0f;
     }
+    // Nearly full: a full bar blinks.
     ASSERT_TRUE(needs.ValidIndex(0));
-    needs[0]->m_charge = 100.0f;
+    needs[0]->m_charge = 96.0f;
     needs[0]->m_actionPoint = 50.0f;
     Passes().m_stats = true;
     // Forty pixels a cell: the bars run from x = 28 to 68, each 4 high.
     std::vector<Colour> frame = DrawOverlays(40.0f);
     auto at = [&](int px, int py) { return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px]; };
 
-    // Near its end only the full bar is red; the empty ones and the action,
-    // half filled, are not.
+    // Near its end only the nearly full bar is red; the empty ones and the
+    // action, half filled, are not.
     std::vector<int> redRows;
     for (int py = 0; py < GlTestWindow::kHeight; ++py)
     {

@@ -25,6 +25,9 @@ protected:
         WorldFixture::SetUp();
         m_sound.Start(&m_game);
         m_sound.m_samples->AddSample("drip", 1, 1000, 1000);
+        // The test's own design alone: the shipped one gives every action a
+        // sound, and the test needs one that plays nothing.
+        g_soundSystem->GetBlueprints().ClearAll();
         ReadDesign(g_soundSystem->GetBlueprints(), kPrisonerSounds);
 
         m_prisoner = dynamic_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f));

@@ -26,6 +26,19 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libubsan.so\n";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Libraries the window loads (the GL driver, and the LLVM, libxml2 and ICU
+// it pulls in) stay loaded until exit. The leak checker names an allocation
+// by the library that made it; once that library is unloaded, when a test
+// closes its window and opens another, the allocation shows as an unknown
+// module that no suppression can name. The executable's definition comes
+// before the C library's for every caller.
+extern "C" int dlclose(void*)
+{
+    return 0;
+}
+#endif
+
 namespace
 {
 // The software rasteriser draws on worker threads of its own that live until

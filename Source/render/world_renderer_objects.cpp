@@ -298,10 +298,7 @@ void WorldRenderer::BuildVisibleObjectList()
         WorldRendererObject* cache = m_objects[slot];
         cache->m_visible = false;
 
-        float x, y, w, h;
-        object->GetBounds(x, y, w, h);
-        if (x + w < static_cast<float>(x0) || y + h < static_cast<float>(y0) || x > static_cast<float>(x1) ||
-            y > static_cast<float>(y1) || object->m_hidden)
+        if (!MeetsViewBounds(object, x0, x1, y0, y1))
             continue;
         if (!ShownInMode(object, *this))
             continue;

@@ -28,9 +28,13 @@ bench=$([ "$sanitize" = ON ] && echo OFF || echo ON)
 
 ./tools/install-deps.sh
 source tools/compile-cache.sh
+# Line tables are all a failing test's backtrace needs, and compile a fifth
+# to a third faster than full debug information.
+line_tables=(-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 build=${HALVORN_TEST_BUILD:-build-test-${build_type,,}}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" -DHALVORN_SANITIZE="$sanitize" \
-  -DHALVORN_WERROR=ON -DHALVORN_BENCH="$bench"
+  -DHALVORN_WERROR=ON -DHALVORN_BENCH="$bench" "${line_tables[@]}"
 jobs=${HALVORN_JOBS:-$(nproc)}
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -44,6 +48,6 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
 # builds only what they need: the mixing and device threads are theirs.
 tsan=${HALVORN_TSAN_BUILD:-build-tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE_THREAD=ON -DHALVORN_WERROR=ON \
-  -DHALVORN_BENCH=OFF
+  -DHALVORN_BENCH=OFF "${line_tables[@]}"
 cmake --build "$tsan" -j "$jobs" --target test_sound
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} "$tsan/tests/sound/test_sound"

@@ -12,6 +12,7 @@
 
 #include "app.h"
 #include "preferences.h"
+#include "source_paths.h"
 #include "startup.h"
 #include "world/world.h"
 

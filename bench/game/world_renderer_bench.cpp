@@ -15,6 +15,7 @@
 #include "generated_prison.h"
 #include "render/object_atlas.h"
 #include "resource/bitmap.h"
+#include "source_paths.h"
 #include "world/world.h"
 
 namespace

@@ -6,6 +6,7 @@
 #include "gucci/window_manager.h"
 #include "render/renderer.h"
 #include "resource/resource.h"
+#include "source_paths.h"
 
 // The window, file system, resources and renderer that the frame benchmarks
 // draw with, reading data from the source tree. False without an X server.

@@ -7,6 +7,7 @@
 #include "render/vertex_array_opengl.h"
 #include "resource/bitmap.h"
 #include "resource/bitmap_font.h"
+#include "source_paths.h"
 #include "text/lstring.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "filesys/file_system.h"
+#include "source_paths.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_object.h"

@@ -14,6 +14,7 @@
 #include "debug/hi_res_time.h"
 #include "filesys/file_system.h"
 #include "generated_prison.h"
+#include "source_paths.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"

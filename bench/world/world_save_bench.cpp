@@ -16,6 +16,7 @@
 
 #include "app.h"
 #include "filesys/file_system.h"
+#include "source_paths.h"
 #include "world/material_library.h"
 #include "world/world.h"
 #include "world/world_object.h"

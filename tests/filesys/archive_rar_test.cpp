@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "source_paths.h"
 #include "stored_rar_writer.h"
 #include "temp_folder.h"
 

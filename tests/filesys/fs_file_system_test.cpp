@@ -15,6 +15,7 @@
 #include "filesys/mem_mapped_file.h"
 #include "filesys/text_reader.h"
 #include "filesys/uncompressed_archive_list.h"
+#include "source_paths.h"
 #include "stored_rar_writer.h"
 #include "temp_folder.h"
 

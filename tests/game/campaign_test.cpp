@@ -16,6 +16,7 @@
 #include "script/script_system.h"
 #include "script/script_system_log.h"
 #include "script/script_test_folder.h"
+#include "source_paths.h"
 #include "text/language_table.h"
 #include "world/object_id.h"
 

@@ -21,6 +21,7 @@
 #include "gucci/window_manager.h"
 #include "preferences.h"
 #include "read_whole_file.h"
+#include "source_paths.h"
 #include "startup.h"
 #include "world/world.h"
 

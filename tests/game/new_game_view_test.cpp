@@ -16,6 +16,7 @@
 #include "preferences.h"
 #include "render/renderer.h"
 #include "resource/bitmap.h"
+#include "source_paths.h"
 #include "startup.h"
 #include "stepped_clock.h"
 #include "world/facilities/supply_truck.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gucci/fake_xdg_open.h"
+#include "source_paths.h"
 
 TEST_F(FakeXdgOpenTest, ProgramGetsItsArgumentWholeAndNullStreamsAndLeavesNoChild)
 {

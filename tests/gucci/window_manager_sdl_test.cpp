@@ -12,6 +12,7 @@
 #include "gucci/input_sdl.h"
 #include "gucci/key_codes.h"
 #include "render/polygon_renderer.h"
+#include "source_paths.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "resource/bitmap.h"
 #include "resource/bitmap_font.h"
 #include "resource/font_set.h"
+#include "source_paths.h"
 
 namespace {
 

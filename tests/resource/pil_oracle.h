@@ -10,6 +10,7 @@
 #include "filesys/binary_reader.h"
 #include "filesys/temp_folder.h"
 #include "resource/bitmap.h"
+#include "source_paths.h"
 
 // The bitmap tests compare against an independent reader and writer: the
 // Python imaging library, run as a separate program.

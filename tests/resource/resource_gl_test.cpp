@@ -14,6 +14,7 @@
 #include "resource/font_set.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "source_paths.h"
 
 namespace
 {

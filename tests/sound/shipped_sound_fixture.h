@@ -5,6 +5,7 @@
 
 #include "filesys/file_system.h"
 #include "sound_fixture.h"
+#include "source_paths.h"
 
 // The game's own sound design, read from the repository's data folder the
 // way the game reads it at start-up.

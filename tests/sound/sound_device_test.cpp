@@ -19,6 +19,7 @@
 #include "sound/sound_library_3d.h"
 #include "sound/sound_sample_bank.h"
 #include "sound_fixture.h"
+#include "source_paths.h"
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shipped_sound_fixture.h"
+#include "source_paths.h"
 #include "text/string_utils.h"
 
 namespace

@@ -11,6 +11,7 @@
 #include "filesys/file_system.h"
 #include "filesys/temp_folder.h"
 #include "sound/sound_sample_bank.h"
+#include "source_paths.h"
 
 namespace
 {

@@ -8,6 +8,7 @@
 
 #include "shipped_sound_fixture.h"
 #include "sound/dsp_blueprint.h"
+#include "source_paths.h"
 
 namespace
 {

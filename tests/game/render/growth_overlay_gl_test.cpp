@@ -8,6 +8,7 @@
 #include "app.h"
 #include "render/gl_test_window.h"
 #include "renderer_gl_fixture.h"
+#include "source_paths.h"
 #include "world/facilities/growth_system.h"
 #include "world/material_library.h"
 #include "world/world.h"

@@ -11,6 +11,7 @@
 #include "render/gl_test_window.h"
 #include "render/world_renderer.h"
 #include "renderer_gl_fixture.h"
+#include "source_paths.h"
 #include "world/people/prisoner.h"
 #include "world/security/danger_map.h"
 #include "world/security/escape_map.h"

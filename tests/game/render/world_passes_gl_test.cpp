@@ -18,6 +18,7 @@
 #include "render/vertex_array.h"
 #include "render/world_renderer.h"
 #include "resource/resource.h"
+#include "source_paths.h"
 #include "world/equipment.h"
 #include "world/facilities/light_map.h"
 #include "world/material_library.h"

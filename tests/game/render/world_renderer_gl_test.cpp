@@ -15,6 +15,7 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "source_paths.h"
 #include "world/material_library.h"
 
 // The world renderer's banks set up in a window from the shipped pictures.

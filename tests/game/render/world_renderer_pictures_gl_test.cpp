@@ -9,6 +9,7 @@
 #include "render/world_renderer.h"
 #include "resource/bitmap.h"
 #include "resource/image.h"
+#include "source_paths.h"
 #include "world/world.h"
 
 // The minimap image swept into its texture a band of rows at a time, in a

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "filesys/file_system.h"
+#include "source_paths.h"
 
 // While it lives, the program's file system is one that looks in a folder of
 // tests/data first, so "data/..." names read that folder's fixtures.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "filesys/file_system.h"
+#include "source_paths.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include <SDL/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "debug/debug_utils.h"
 #include "gucci/input.h"
@@ -38,7 +39,11 @@ WindowManager* WindowManager::Create()
 WindowManagerSDL::WindowManagerSDL()
 {
     // A busy X server now and then refuses a new connection: give it a few
-    // moments before giving up.
+    // moments before giving up. Only X11 gives an OpenGL window, so SDL is
+    // held to it; otherwise a refusal makes it fall back to a text-terminal
+    // driver, which starts and leaves the game without a picture. A driver
+    // named from outside still wins.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
     int attempt = 1;
     while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {

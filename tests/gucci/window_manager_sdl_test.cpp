@@ -138,6 +138,24 @@ TEST_F(WindowTest, OpensWithCaptionAndDriverLinesThenReopensWithANewContext)
     g_windowManager->Flip();
 }
 
+// A display that turns every connection away ends start-up with the reason
+// once the retries are spent; SDL must not fall back to a driver without
+// OpenGL, which would start and leave the game without a picture.
+TEST(WindowStartDeathTest, AnUnreachableDisplayIsFatalNotAFallbackDriver)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "halvorn_window_start_death";
+    EXPECT_DEATH(
+        {
+            setenv("HOME", home.c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("DISPLAY", ":9987", 1);
+            WindowManager::Create();
+        },
+        "Couldn't initialise SDL");
+    std::filesystem::remove_all(home);
+}
+
 TEST_F(WindowTest, EmptyPreferencesOpenTheSuggestedSize)
 {
     // The desktop is read when the manager is made: make it again with the

@@ -1,10 +1,7 @@
 #pragma once
 
 #include <GL/glew.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -24,16 +21,11 @@ protected:
 
     void SetUp() override
     {
-        // Without this a moment's refusal by the X server makes SDL fall back
-        // to a text-mode driver without OpenGL instead of failing, and the
-        // window manager's retry never comes into play.
-        setenv("SDL_VIDEODRIVER", "x11", 0);
         g_windowManager = WindowManager::Create();
         testing::internal::CaptureStderr();
         bool opened = g_windowManager->CreateWin(m_width, m_height, true, 32, 60, 24, "Halvorn");
         std::string log = testing::internal::GetCapturedStderr();
         ASSERT_TRUE(opened) << log;
-        PinLoadedLibraries();
         g_resource = new Resource();
         g_renderer = Renderer::Create();
         glEnable(GL_BLEND);
@@ -52,21 +44,6 @@ protected:
         g_resource = nullptr;
         delete g_windowManager;
         g_windowManager = nullptr;
-    }
-
-    // The GL driver and the libraries it loads are unloaded at exit before
-    // the leak checker reports; what they keep until then would show from
-    // modules without a name, which no suppression can match. Pinned, they
-    // stay mapped and the third-party suppressions apply.
-    static void PinLoadedLibraries()
-    {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && info->dlpi_name[0] != '\0')
-                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
     }
 
     // The window's pixels, read through the renderer.

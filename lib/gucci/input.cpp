@@ -8,6 +8,7 @@
 #include "debug/hi_res_time.h"
 #include "gucci/key_codes.h"
 #include "gucci/window_manager.h"
+#include "text/string_utils.h"
 
 unsigned char g_keys[256];
 unsigned char g_keyDeltas[256];
@@ -40,21 +41,11 @@ constexpr NamedKey s_namedKeys[] = {
     {KEY_CLOSEBRACE, "CLOSEBRACE"}, {KEY_TILDE, "TILDE"},     {KEY_META, "META"},
 };
 
-// Appending to a string that owns its prefix keeps g++ 12's optimiser from
-// misreading a literal-plus-string as an overlapping copy.
-std::string NumberedName(const char* prefix, int number, const char* suffix)
-{
-    std::string name(prefix);
-    name += std::to_string(number);
-    name += suffix;
-    return name;
-}
-
 std::array<std::string, 256> BuildKeyNames()
 {
     std::array<std::string, 256> names;
     for (int code = 0; code <= KEY_LAST_NAMED; ++code)
-        names[code] = NumberedName("unknown ", code, "");
+        names[code] = ToString("unknown %d", code);
     for (int code = 146; code <= 185; ++code)
         names[code] = "unknown 146-185";
     for (int code = 193; code <= 218; ++code)
@@ -62,12 +53,12 @@ std::array<std::string, 256> BuildKeyNames()
     for (int i = 0; i <= 9; ++i)
     {
         names[KEY_0 + i] = std::to_string(i);
-        names[KEY_0_PAD + i] = NumberedName("", i, "_PAD");
+        names[KEY_0_PAD + i] = ToString("%d_PAD", i);
     }
     for (int i = 0; i < 26; ++i)
         names[KEY_A + i] = std::string(1, static_cast<char>('A' + i));
     for (int i = 0; i < 12; ++i)
-        names[KEY_F1 + i] = NumberedName("F", i + 1, "");
+        names[KEY_F1 + i] = ToString("F%d", i + 1);
     for (const NamedKey& key : s_namedKeys)
         names[key.code] = key.name;
     return names;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -26,6 +27,17 @@ double RampUpAndDown(double start, double duration, double now)
         return (2.0 * t) * (2.0 * t) * 0.5;
     const double fromEnd = 2.0 * (1.0 - t);
     return 1.0 - fromEnd * fromEnd * 0.5;
+}
+
+int TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (value <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
 }
 
 float NormaliseRange(float value, float min, float max)

@@ -11,6 +11,9 @@ double RampUpAndDown(double start, double duration, double now);
 // Where value lies between min and max, held to [0, 1].
 float NormaliseRange(float value, float min, float max);
 
+// The whole part toward zero, held to the int range; not a number gives 0.
+int TruncateToInt(double value);
+
 // Clears the lowest three bits of the float's pattern.
 void TruncateFloatPrecision(float& value);
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "gucci/input.h"
 #include "recording_renderer.h"
@@ -20,14 +21,6 @@ namespace
 
 constexpr float kBottom = 720.0f;
 constexpr float kBarHeight = 520.0f;
-
-class StillInput : public InputManager
-{
-public:
-    void ResetWindowHandle() override {}
-    void WaitEvent() override {}
-    int EventHandler(unsigned int, unsigned int, int, void*) override { return -1; }
-};
 
 class ThermometerPanelTest : public WorldFixture
 {
@@ -72,7 +65,7 @@ protected:
     std::unique_ptr<Resource> m_resource;
     RecordingRenderer m_renderer;
     FakeWindowManager m_window{1000, 800};
-    StillInput m_input;
+    FakeInputManager m_input;
 };
 
 TEST_F(ThermometerPanelTest, BarShowsTheTemperatureAndEveryBoilingPoint)

@@ -2,8 +2,8 @@
 
 #include "dialog/dialog_renderer.h"
 
-// The game's skin of the dialog windows. No window is drawn yet, so it draws
-// nothing of its own.
+// The game's skin of the dialog windows. Until the game's own look is
+// drawn, every window and component falls back to the plain skin.
 class AppDialogRenderer : public DialogRenderer
 {
 };

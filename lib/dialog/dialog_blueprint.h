@@ -99,6 +99,17 @@ public:
     int m_nextComponentId = 0;
 
 private:
+    // Every block of the file, stopping once the layout holds too many
+    // components to be kept.
+    void LoadBlocks(TextReader& reader);
     void LoadWindowBlueprint(TextReader& reader);
     void LoadComponentBlueprint(TextReader& reader, const std::string& typeName);
+    // Why this layout, added to `componentsBefore` others, may not be kept;
+    // empty when it may.
+    std::string FindFault(int componentsBefore) const;
+    void CopyWindowFields(const DialogBlueprint& from);
+    // Takes the window fields and the components of a layout read apart.
+    void TakeLayout(DialogBlueprint& layout);
+    // The list index of the component, or -1.
+    int IndexOf(int id) const;
 };

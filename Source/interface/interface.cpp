@@ -18,6 +18,8 @@ static_assert(sizeof(Interface::s_modeNames) / sizeof(Interface::s_modeNames[0])
 const char* const Interface::s_overlayNames[] = {"None", "Security", "Decay", "Territory", "Contraband"};
 static_assert(sizeof(Interface::s_overlayNames) / sizeof(Interface::s_overlayNames[0]) == Interface::NumOverlays);
 
+Interface::Interface() = default;
+
 void Interface::SelectMode(int mode)
 {
     m_mode = mode;
@@ -38,10 +40,10 @@ void Interface::GetViewBounds(float& left, float& right, float& top, float& bott
 {
     float halfW = static_cast<float>(m_screenW) * m_zoom * 0.5f;
     float halfH = static_cast<float>(m_screenH) * m_zoom * 0.5f;
-    left = m_cameraX - halfW;
-    right = m_cameraX + halfW;
-    top = m_cameraY - halfH;
-    bottom = m_cameraY + halfH;
+    left = m_camera.x - halfW;
+    right = m_camera.x + halfW;
+    top = m_camera.y - halfH;
+    bottom = m_camera.y + halfH;
 }
 
 bool Interface::IsSelected(const ObjectId& id) const
@@ -108,14 +110,14 @@ void Interface::ClampCameraToWorld()
 
     float halfW = screenW * m_zoom * 0.5f;
     float halfH = screenH * m_zoom * 0.5f;
-    if (m_cameraX > width - halfW + marginX)
-        m_cameraX = width - halfW + marginX;
-    else if (m_cameraX < halfW - marginX)
-        m_cameraX = halfW - marginX;
-    if (m_cameraY > height - halfH + marginY)
-        m_cameraY = height - halfH + marginY;
-    else if (m_cameraY < halfH - marginY)
-        m_cameraY = halfH - marginY;
+    if (m_camera.x > width - halfW + marginX)
+        m_camera.x = width - halfW + marginX;
+    else if (m_camera.x < halfW - marginX)
+        m_camera.x = halfW - marginX;
+    if (m_camera.y > height - halfH + marginY)
+        m_camera.y = height - halfH + marginY;
+    else if (m_camera.y < halfH - marginY)
+        m_camera.y = halfH - marginY;
 }
 
 void Interface::ReopenHud() {}

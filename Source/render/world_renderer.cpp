@@ -359,7 +359,7 @@ RenderFrameState WorldRenderer::CurrentFrameState() const
     if (!world)
         return state;
     state.m_mode = g_app->m_interface.m_mode;
-    state.m_overlay = g_app->m_interface.m_overlay;
+    state.m_overlay = g_app->m_interface.GetOverlay();
     state.m_enabledMisconduct = world->m_enabledMisconduct;
     state.m_enabledEscapeTunnels = world->m_enabledEscapeTunnels;
     state.m_enabledVisibility = world->m_enabledVisibility;
@@ -451,8 +451,9 @@ void WorldRenderer::RenderOverlays()
     if (!world)
         return;
     // The contraband view waits for its system's drawing.
-    if (g_app->m_interface.m_overlay == Interface::OverlaySecurity)
+    int overlay = g_app->m_interface.GetOverlay();
+    if (overlay == Interface::OverlaySecurity)
         world->m_escapeMap->RenderDebug();
-    else if (g_app->m_interface.m_overlay == Interface::OverlayDecay)
+    else if (overlay == Interface::OverlayDecay)
         world->m_growthSystem->RenderDebug();
 }

@@ -170,15 +170,14 @@ bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
     }
 
     Interface& camera = g_app->m_interface;
-    const float savedX = camera.m_cameraX;
-    const float savedY = camera.m_cameraY;
+    const Vector2 savedCamera = camera.m_camera;
     const float savedZoom = camera.m_zoom;
     const int savedW = camera.m_screenW;
     const int savedH = camera.m_screenH;
     camera.m_screenW = width;
     camera.m_screenH = height;
-    camera.m_cameraX = static_cast<float>(world->m_numCellsX) / 2.0f;
-    camera.m_cameraY = static_cast<float>(world->m_numCellsY) / 2.0f;
+    camera.m_camera =
+        Vector2(static_cast<float>(world->m_numCellsX) / 2.0f, static_cast<float>(world->m_numCellsY) / 2.0f);
     camera.m_zoom = ThumbnailZoom(world->m_numCellsX, world->m_numCellsY, width, height);
 
     m_thumbnailBuffer->PushRender();
@@ -190,8 +189,7 @@ bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
     bool copied = m_thumbnailBuffer->CopyToBmp(bitmap);
     if (copied)
         bitmap.SavePng(path, true);
-    camera.m_cameraX = savedX;
-    camera.m_cameraY = savedY;
+    camera.m_camera = savedCamera;
     camera.m_zoom = savedZoom;
     camera.m_screenW = savedW;
     camera.m_screenH = savedH;

@@ -144,7 +144,7 @@ const OverlayCase kOverlayCases[] = {
     {"SecurityOverlay", TwoCellsWithAWayOut,
      [](App& app, bool on) {
          app.m_interface.m_mode = Interface::ModeOverlays;
-         app.m_interface.m_overlay = on ? Interface::OverlaySecurity : Interface::OverlayNone;
+         app.m_interface.m_tool = on ? Interface::OverlaySecurity : Interface::OverlayNone;
      },
      {5, 5, 6, 5}},
     // A guard's flood of radius 1 reaches the ring of cells around him; the

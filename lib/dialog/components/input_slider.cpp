@@ -19,7 +19,9 @@ void InputSlider::InputEvent(DialogInputEvent* event)
         return;
     float fraction = m_w > 0.0f ? event->m_localMouseX / m_w : 0.0f;
     fraction = std::isnan(fraction) ? 0.0f : std::clamp(fraction, 0.0f, 1.0f);
-    float value = static_cast<float>(m_min) + static_cast<float>(m_max - m_min) * fraction;
+    // Wide, so that a range spanning the whole int neither overflows nor
+    // loses its ends.
+    double value = static_cast<double>(m_min) + (static_cast<double>(m_max) - m_min) * fraction;
     if (!Write(value))
         return;
     DialogInputEvent changed;
@@ -29,7 +31,7 @@ void InputSlider::InputEvent(DialogInputEvent* event)
         g_dialogManager->SendEvent(m_windowId, &changed);
 }
 
-bool InputSlider::Write(float value)
+bool InputSlider::Write(double value)
 {
     if (!IsAttached())
         return false;
@@ -47,9 +49,11 @@ bool InputSlider::Write(float value)
         case DataFloat:
         {
             float* data = static_cast<float*>(m_data);
-            if (std::fabs(value - *data) < kFloatTolerance)
+            // Compared as stored, so the same spot never counts as a change.
+            auto stored = static_cast<float>(value);
+            if (std::fabs(stored - *data) < kFloatTolerance)
                 return false;
-            *data = value;
+            *data = stored;
             return true;
         }
         case DataChar:
@@ -68,6 +72,7 @@ bool InputSlider::Write(float value)
 
 void InputSlider::RegisterData(unsigned char* data, int min, int max)
 {
+    // Held to what a byte holds: wrapped bounds would run the slider backward.
     Bind(DataChar, data, std::clamp(min, 0, kCharMax), std::clamp(max, 0, kCharMax));
 }
 
@@ -94,8 +99,8 @@ void InputSlider::DetachData()
 {
     m_dataType = DataNone;
     m_data = nullptr;
-    m_min = 0;
-    m_max = 999;
+    m_min = UnboundMin;
+    m_max = UnboundMax;
 }
 
 float InputSlider::GetValue() const

@@ -15,8 +15,6 @@ public:
         DataFloat = 3,
     };
 
-    InputSlider() { DetachData(); }
-
     void InputEvent(DialogInputEvent* event) override;
 
     // A char's range is held to 0 to 255; a float's bounds are truncated to
@@ -29,13 +27,17 @@ public:
     // 0 while nothing is bound.
     float GetValue() const;
 
+    // The range while nothing is bound.
+    static constexpr int UnboundMin = 0;
+    static constexpr int UnboundMax = 999;
+
     int m_dataType = DataNone;
     void* m_data = nullptr;
-    int m_min = 0;
-    int m_max = 999;
+    int m_min = UnboundMin;
+    int m_max = UnboundMax;
 
 private:
     void Bind(int dataType, void* data, int min, int max);
     // True when the bound value changed.
-    bool Write(float value);
+    bool Write(double value);
 };

@@ -8,6 +8,12 @@
 
 void ScrollBar::InputEvent(DialogInputEvent* event)
 {
+    // Let go even when the rows went away while the bar was held.
+    if (event->m_type == DialogInputEvent::TypeMouseUp)
+    {
+        m_grabOffset = -1.0f;
+        return;
+    }
     if (!CanScroll())
         return;
     float pos = m_horizontal ? event->m_localMouseX : event->m_localMouseY;
@@ -27,9 +33,6 @@ void ScrollBar::InputEvent(DialogInputEvent* event)
                 JumpTo(pos - m_grabOffset);
             else if (pos < start || pos > end)
                 JumpTo(pos);
-            break;
-        case DialogInputEvent::TypeMouseUp:
-            m_grabOffset = -1.0f;
             break;
         case DialogInputEvent::TypeMouseWheel:
             ChangeCurrentValue(TruncateToInt(-event->m_wheel));
@@ -76,7 +79,8 @@ void ScrollBar::GetBarPosition(float* start, float* end) const
     if (CanScroll())
     {
         *start = static_cast<float>(m_currentValue) * length / static_cast<float>(m_numRows);
-        *end = static_cast<float>(m_currentValue + m_winSize) * length / static_cast<float>(m_numRows);
+        *end = (static_cast<float>(m_currentValue) + static_cast<float>(m_winSize)) * length /
+               static_cast<float>(m_numRows);
     }
     *start = std::max(*start, 1.0f);
     *end = std::min(*end, length - 1.0f);
@@ -84,10 +88,12 @@ void ScrollBar::GetBarPosition(float* start, float* end) const
 
 void ScrollBar::Clamp()
 {
+    // Wide, as a negative window size would overflow the last value.
+    long long lastValue = static_cast<long long>(m_numRows) - m_winSize;
     if (m_winSize >= m_numRows)
         m_currentValue = 0;
-    else if (m_currentValue > m_numRows - m_winSize)
-        m_currentValue = m_numRows - m_winSize;
+    else if (m_currentValue > lastValue)
+        m_currentValue = static_cast<int>(lastValue);
     else if (m_currentValue < 0)
         m_currentValue = 0;
 }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "recording_renderer.h"
+#include "render/recording_renderer.h"
 #include "render/world_renderer.h"
 #include "world/people/prisoner.h"
 #include "world/security/gang_system.h"

@@ -7,7 +7,7 @@
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "gucci/input.h"
-#include "recording_renderer.h"
+#include "render/recording_renderer.h"
 #include "render/world_renderer.h"
 #include "resource/resource.h"
 #include "world/people/prisoner.h"

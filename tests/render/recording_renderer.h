@@ -7,8 +7,8 @@
 #include "render/renderer.h"
 
 // A renderer without a window that takes down the lines, circles and
-// filled rectangles it is asked for, so that overlays can be checked
-// shape by shape.
+// filled and outlined rectangles it is asked for, so that overlays and
+// skins can be checked shape by shape.
 struct Shape
 {
     enum Kind
@@ -16,12 +16,13 @@ struct Shape
         KindLine,
         KindCircle,
         KindRectFill,
+        KindRect,
     };
     Kind kind;
     Vector2 from;
     Vector2 to;  // a line's end; a circle's radius in x; a rectangle's size
     Colour colour;
-    float width;
+    float width;  // of lines and outlines
 };
 
 class RecordingRenderer : public Renderer
@@ -46,7 +47,10 @@ public:
     void EnableSmoothLines() override {}
     void ClearScreen(bool, bool) override {}
     void SetDepthBuffer(bool, bool) override {}
-    void Rect(float, float, float, float, const Colour&, float) override {}
+    void Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth) override
+    {
+        m_shapes.push_back({Shape::KindRect, Vector2(x, y), Vector2(w, h), colour, lineWidth});
+    }
     void Rect(float, float, float, float, const Colour&, const Colour&, float) override {}
     void RectFill(float x, float y, float w, float h, const Colour& colour, const Colour&, const Colour&,
                   const Colour&) override

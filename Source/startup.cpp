@@ -62,12 +62,7 @@ constexpr const char* kDefaultFont = "handwriting";
 constexpr int kFontCellSize = 0;
 constexpr float kFontSpacing = 0.0f;
 
-struct TooltipStyle
-{
-    Colour m_colour;
-    float m_size;
-};
-constexpr TooltipStyle kTooltipStyles[] = {
+constexpr RichTextPopupStyle kTooltipStyles[] = {
     {Colour(255, 200, 60, 255), 30.0f},
     {Colour(150, 150, 255, 255), 20.0f},
     {Colour(255, 255, 255, 255), 15.0f},

@@ -4,6 +4,7 @@
 
 #include "dialog/components/check_box.h"
 #include "dialog/components/input_slider.h"
+#include "dialog/components/menu.h"
 #include "dialog/components/progress_bar.h"
 #include "dialog/components/scroll_bar.h"
 #include "dialog/dialog_input_event.h"
@@ -87,6 +88,12 @@ DialogComponent* DialogComponent::CreateDialogComponent(int type)
             break;
         case TypeProgressBar:
             component = new ProgressBar;
+            break;
+        case TypeMenu:
+            component = new Menu;
+            break;
+        case TypeMenuBoxItem:
+            component = new MenuItem;
             break;
         default:
             component = new DialogComponent;

@@ -64,9 +64,18 @@ private:
     std::string m_name;
 };
 
+int NextManagerSerial()
+{
+    static int serial = 0;
+    return ++serial;
+}
+
 }  // namespace
 
-DialogManager::DialogManager() : m_renderer(std::make_unique<DialogRenderer>()), m_clock(&SliceClock::Real()) {}
+DialogManager::DialogManager()
+    : m_renderer(std::make_unique<DialogRenderer>()), m_clock(&SliceClock::Real()), m_serial(NextManagerSerial())
+{
+}
 
 DialogManager::~DialogManager()
 {

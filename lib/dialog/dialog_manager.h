@@ -45,8 +45,13 @@ public:
     // Takes the skin, deleting the previous one.
     void SetRenderer(DialogRenderer* renderer);
     DialogRenderer* GetRenderer() const { return m_renderer.get(); }
-    // Where clicks are timed; the real clock unless a test sets its own.
+    // Where clicks and windows' timers are timed; the real clock unless a
+    // test sets its own.
     void SetClock(SliceClock* clock);
+    double Now() const;
+    // Tells managers apart: each numbers its windows from 0, so an id kept
+    // from an earlier manager may name another window in a later one.
+    int GetSerial() const { return m_serial; }
 
     // Takes the window, puts it in front and builds its components; a window
     // opened from a parent is placed near it. Returns its id.
@@ -111,12 +116,12 @@ private:
     // mouse relative to it when it still exists.
     void SendMouseEvent(int type, int button);
     void PlaceNearParent(DialogWindow* window, const DialogWindow* parent) const;
-    double Now() const;
     // Front to back, taken before a walk that may open or close windows.
     std::vector<int> WindowIds() const;
 
     std::unique_ptr<DialogRenderer> m_renderer;
     SliceClock* m_clock;
+    int m_serial;
 };
 
 extern DialogManager* g_dialogManager;

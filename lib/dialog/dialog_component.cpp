@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "dialog/components/canvas.h"
 #include "dialog/components/check_box.h"
+#include "dialog/components/icon_box.h"
 #include "dialog/components/input_slider.h"
 #include "dialog/components/menu.h"
 #include "dialog/components/progress_bar.h"
 #include "dialog/components/scroll_bar.h"
+#include "dialog/components/selection_list.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
 #include "dialog/dialog_renderer.h"
@@ -83,8 +86,23 @@ DialogComponent* DialogComponent::CreateDialogComponent(int type)
         case TypeInputSlider:
             component = new InputSlider;
             break;
+        case TypeSelectionList:
+            component = new SelectionList;
+            break;
+        case TypeSelectionListItem:
+            component = new SelectionListItem;
+            break;
         case TypeScrollbar:
             component = new ScrollBar;
+            break;
+        case TypeCanvas:
+            component = new Canvas;
+            break;
+        case TypeIconBox:
+            component = new IconBox;
+            break;
+        case TypeIconBoxItem:
+            component = new IconBoxItem;
             break;
         case TypeProgressBar:
             component = new ProgressBar;

@@ -4,7 +4,9 @@
 
 #include "dialog/components/canvas.h"
 #include "dialog/components/check_box.h"
+#include "dialog/components/drop_down_menu.h"
 #include "dialog/components/icon_box.h"
+#include "dialog/components/input_field.h"
 #include "dialog/components/input_slider.h"
 #include "dialog/components/menu.h"
 #include "dialog/components/progress_bar.h"
@@ -83,8 +85,14 @@ DialogComponent* DialogComponent::CreateDialogComponent(int type)
         case TypeCheckBox:
             component = new CheckBox;
             break;
+        case TypeInputField:
+            component = new InputField;
+            break;
         case TypeInputSlider:
             component = new InputSlider;
+            break;
+        case TypeDropDownMenu:
+            component = new DropDownMenu(false);
             break;
         case TypeSelectionList:
             component = new SelectionList;

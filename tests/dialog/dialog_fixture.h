@@ -118,6 +118,15 @@ protected:
         Frame();
     }
     void Wait(double seconds) { m_clock.m_now += seconds; }
+    // A left click quick enough to count and too late to pair with the one
+    // before into a double click.
+    void ClickAt(int x, int y)
+    {
+        Wait(DialogManager::DoubleClickTime);
+        MoveTo(x, y);
+        Press();
+        Release();
+    }
 
     FakeWindowManager m_screen{kScreenW, kScreenH};
     FakeInputManager m_input;

@@ -22,6 +22,15 @@ public:
         m_mouseY = y;
         Add(InputMouseMove);
     }
+    // Lists a press and a release of the key, which types the character
+    // (0 for a key that types nothing).
+    void AddKeyStroke(int keyCode, int character)
+    {
+        PressKey(keyCode, character);
+        Add(InputKeyDown, keyCode);
+        ReleaseKey(keyCode);
+        Add(InputKeyUp, keyCode);
+    }
     // Starts a new frame with no events.
     void Clear() { m_events.EmptyAndDelete(); }
 };

@@ -9,32 +9,7 @@
 #include "world/world.h"
 #include "world/world_object.h"
 
-const char* const Interface::s_modeNames[] = {
-    "TopLevel", "Foundations", "Construction", "Planning", "Designation", "Objects", "Overlays", "Utilities",
-    "Staff", "Deployment", "Contraband", "Research", "Emergencies", "Spawn", "Clone", "Properties",
-};
-static_assert(sizeof(Interface::s_modeNames) / sizeof(Interface::s_modeNames[0]) == Interface::NumModes);
-
-const char* const Interface::s_overlayNames[] = {"None", "Security", "Decay", "Territory", "Contraband"};
-static_assert(sizeof(Interface::s_overlayNames) / sizeof(Interface::s_overlayNames[0]) == Interface::NumOverlays);
-
 Interface::Interface() = default;
-
-void Interface::SelectMode(int mode)
-{
-    m_mode = mode;
-    if (!g_app)
-        return;
-    WorldRenderer& renderer = g_app->m_worldRenderer;
-    renderer.m_electricityOverlay = false;
-    renderer.m_waterOverlay = false;
-    renderer.m_gangs = false;
-    if (mode == ModeUtilities && g_app->m_world)
-    {
-        renderer.m_electricityOverlay = g_app->m_world->m_enabledElectricity;
-        renderer.m_waterOverlay = g_app->m_world->m_enabledWater;
-    }
-}
 
 void Interface::GetViewBounds(float& left, float& right, float& top, float& bottom) const
 {

@@ -72,6 +72,12 @@ public:
     // Takes over the identity of the sector it replaces.
     void Inherit(const Sector& old);
     void AddCell(int x, int y);
+    // Stand-ins until sectors hold posts: guard stations (object type Guard)
+    // and prisoner job slots (any other type) number 0, a count set is kept
+    // nowhere, and no room allows job slots.
+    int CountStations(int /*objectType*/) const { return 0; }
+    void SetStationCount(int /*objectType*/, int /*count*/) {}
+    int GetMaxPrisonerJobs() const { return 0; }
 
     DataRegistry m_registry;
     int m_id = -1;
@@ -140,6 +146,8 @@ public:
     bool SameRegionColour(int x1, int y1, int x2, int y2) const;
     bool SameSector(int x1, int y1, int x2, int y2) const;
     bool IsPrisonerControlled(int x, int y) const;
+    // Stand-in until control is pushed: the sector's control stays as it is.
+    void CaptureSector(int /*id*/, int /*side*/, float /*amount*/) {}
     bool OccupyStation(ObjectId& station, Entity* entity);
     static Colour GetZoneColour(int zone);
 

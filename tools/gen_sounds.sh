@@ -70,6 +70,10 @@ mono cash_in synth 0.07 sine 1320 vol 0.5 : synth 0.3 sine 1760 fade 0 0.3 0.28 
 mono cash_out synth 0.2 sine 2400:1800 synth 0.2 sine mix 3100 fade 0 0.2 0.18 vol 0.35
 mono stamp synth 0.15 brownnoise lowpass 800 synth 0.15 sine mix 120:60 fade 0 0.15 0.13 vol 0.8
 mono research_done synth 0.25 sine 880 fade 0 0.25 0.23 vol 0.5 : synth 0.5 sine 1175 fade 0 0.5 0.48 vol 0.5
+# The report screens: a sheaf of paper sliding in and out, and a tab flicked.
+mono paper_slide_in synth 0.35 pinknoise highpass 1200 lowpass 6000 fade 0.12 0.35 0.15 norm -12
+mono paper_slide_out synth 0.3 pinknoise highpass 900 lowpass 4500 fade 0.02 0.3 0.2 norm -14
+mono paper_flick synth 0.05 whitenoise highpass 2500 fade 0 0.05 0.04 vol 0.4
 
 # Searches and what they turn up.
 mono search_rustle synth 0.6 pinknoise highpass 1500 tremolo 6 70 fade 0.03 0.6 0.03 norm -10

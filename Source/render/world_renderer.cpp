@@ -11,6 +11,7 @@
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
 #include "interface/interface.h"
+#include "interface/reports_window.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/object_atlas.h"
@@ -151,7 +152,7 @@ WorldRenderer::WorldRenderer()
     m_registry.RegisterData("Roofs", &m_roofs);
     m_registry.RegisterData("Names", &m_names);
     m_registry.RegisterData("Thermometer", &m_thermometer);
-    m_registry.RegisterData("AttachReports", &m_attachReports);
+    m_registry.RegisterData("AttachReports", &ReportsWindow::s_attached);
     m_registry.RegisterData("Sprite Filter", &m_spriteFilter);
     m_registry.ProvideEnum("Sprite Filter", NumSpriteFilters, s_spriteFilterNames);
 }

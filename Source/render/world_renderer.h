@@ -250,8 +250,6 @@ public:
     bool m_roofs = false;
     bool m_names = true;
     bool m_thermometer = false;
-    // The report windows' docked flag lives here until they exist.
-    bool m_attachReports = false;
     int m_spriteFilter = SpriteFilterSmoothed;
 
     // Set by the interface and the campaign, read by the passes and the

@@ -13,7 +13,6 @@
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "dialog/dialog_manager.h"
-#include "dialog/rich_text_popup.h"
 #include "filesys/file_system.h"
 #include "filesys/file_system_utils.h"
 #include "gucci/input.h"
@@ -61,12 +60,6 @@ constexpr const char* kDefaultFont = "handwriting";
 // The glyph cell's own height.
 constexpr int kFontCellSize = 0;
 constexpr float kFontSpacing = 0.0f;
-
-constexpr RichTextPopupStyle kTooltipStyles[] = {
-    {Colour(255, 200, 60, 255), 30.0f},
-    {Colour(150, 150, 255, 255), 20.0f},
-    {Colour(255, 255, 255, 255), 15.0f},
-};
 
 constexpr const char* kLanguageFiles[] = {"data/language/english.txt", "data/language/english-fullgame.txt"};
 
@@ -180,9 +173,7 @@ void InitialiseSaveFolder()
 void InitialiseDialogs()
 {
     g_dialogManager = new DialogManager;
-    g_dialogManager->SetRenderer(new AppDialogRenderer);
-    for (int style = 0; style < static_cast<int>(std::size(kTooltipStyles)); ++style)
-        RichTextPopup::SetStyle(style, kTooltipStyles[style].m_colour, kTooltipStyles[style].m_size);
+    AppDialogRenderer::Install(*g_dialogManager);
     g_app->m_interface.ReopenHud();
 }
 

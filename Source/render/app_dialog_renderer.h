@@ -2,8 +2,35 @@
 
 #include "dialog/dialog_renderer.h"
 
-// The game's skin of the dialog windows. Until the game's own look is
-// drawn, every window and component falls back to the plain skin.
+class DialogManager;
+
+// The game's look of every dialog window, in play and in the main menu:
+// frames, buttons, captions, sliders, scroll bars and icons in translucent
+// blue and black with soft shadows. Holds no state of its own.
 class AppDialogRenderer : public DialogRenderer
 {
+public:
+    // Hands the manager a new skin (it deletes the old one) and defines the
+    // tooltips' title, emphasis and body styles 0, 1 and 2.
+    static void Install(DialogManager& manager);
+
+    // A drop shadow below and right of the rectangle, fading out over
+    // `size` pixels from black at the given opacity (0 to 1).
+    static void RenderOuterShadow(float x, float y, float w, float h, float size, float alpha);
+    // A shadow inside the rectangle's top and left edges.
+    static void RenderInnerShadow(float x, float y, float w, float h, float size, float alpha);
+
+    void BeginRenderWindow(DialogWindow* window) override;
+    void RenderWindow(DialogWindow* window) override;
+    void RenderPanel(DialogWindow* window) override;
+    void EndRenderWindow(DialogWindow* window) override;
+    void RenderButton(DialogRenderEvent* event) override;
+    void RenderContainer(DialogRenderEvent* event) override;
+    void RenderCaption(DialogRenderEvent* event) override;
+    void RenderCheckBox(DialogRenderEvent* event) override;
+    void RenderInputSlider(DialogRenderEvent* event) override;
+    void RenderSelectionListItem(DialogRenderEvent* event) override;
+    void RenderScrollBar(DialogRenderEvent* event) override;
+    void RenderIconBoxItem(DialogRenderEvent* event) override;
+    void RenderIconBoxCaption(DialogRenderEvent* event) override;
 };

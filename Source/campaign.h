@@ -103,6 +103,9 @@ public:
     // Whether a scripted scene holds the player: commands are waiting or a
     // pause runs.
     bool InCutscene() const;
+    // Whether the mouse is over the adviser's speech, which then takes the
+    // clicks; no adviser is drawn yet, so never.
+    bool MouseInAdviser() const { return false; }
 
     // Rows of the fixed tables; an index out of range gives row 0, "None".
     static Adviser GetAdviser(int i);

@@ -59,6 +59,8 @@ public:
     void PeekUnderMouse();
     // Closes every window and opens the in-game ones.
     void ReopenHud();
+    // Closes the window of that name, when one is open.
+    static void CloseWindowNamed(const std::string& name);
 
     // --- Modes, tools and drag gestures.
 
@@ -91,6 +93,9 @@ public:
 
     // --- Selection and object actions.
 
+    // Guards, riot guards, paramedics and firemen: the staff a box selects
+    // and the player sends about.
+    static bool IsCommandableStaff(int objectType);
     // The object alone becomes the selection, with its information window
     // when asked (a prisoner's rap sheet always); one gone leaves it empty.
     void SelectObject(const ObjectId& id, bool openInfo);

@@ -265,6 +265,18 @@ WorldRendererObject* WorldRenderer::GetRenderCache(int objectIndex)
     return m_objects.ValidIndex(objectIndex) ? m_objects[objectIndex] : nullptr;
 }
 
+bool WorldRenderer::GetDrawnBounds(const WorldObject& object, float& x0, float& x1, float& y0, float& y1)
+{
+    const WorldRendererObject* cache = GetRenderCache(object.m_id.m_index);
+    if (!cache || !cache->m_drawn || cache->m_objectId != object.m_id)
+        return false;
+    x0 = cache->m_left;
+    x1 = cache->m_right;
+    y0 = cache->m_top;
+    y1 = cache->m_bottom;
+    return true;
+}
+
 void WorldRenderer::ClampViewBounds(float left, float right, float top, float bottom, int width, int height,
                                     int& x0, int& x1, int& y0, int& y1)
 {

@@ -168,6 +168,9 @@ public:
 
     // The cache of the object in that slot; null when the object has none.
     WorldRendererObject* GetRenderCache(int objectIndex);
+    // The rectangle the object was last drawn in, in cells; false while it
+    // has never been drawn (never in view, or no window to draw in).
+    bool GetDrawnBounds(const WorldObject& object, float& x0, float& x1, float& y0, float& y1);
 
     // --- ground passes (world_renderer_ground.cpp) -----------------------------
     void RenderCellTypes();

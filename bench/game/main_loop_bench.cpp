@@ -47,8 +47,8 @@ void StartGame()
 void BM_MainLoopFrame(benchmark::State& state)
 {
     StartGame();
-    g_app->m_interface.m_cameraX = static_cast<float>(g_app->m_world->m_numCellsX) / 2.0f;
-    g_app->m_interface.m_cameraY = static_cast<float>(g_app->m_world->m_numCellsY) / 2.0f;
+    g_app->m_interface.m_camera.x = static_cast<float>(g_app->m_world->m_numCellsX) / 2.0f;
+    g_app->m_interface.m_camera.y = static_cast<float>(g_app->m_world->m_numCellsY) / 2.0f;
     for (auto _ : state)
         RunFrame();
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

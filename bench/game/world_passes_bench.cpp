@@ -100,8 +100,8 @@ void BM_PrisonFrame(benchmark::State& state)
     Interface& view = prison.m_app->m_interface;
     bool wholeMap = state.range(0) != 0;
     view.m_zoom = wholeMap ? static_cast<float>(kMapSide) / kHeight : 1.0f / kPlayPixelsPerCell;
-    view.m_cameraX = kMapSide / 2.0f;
-    view.m_cameraY = kMapSide / 2.0f;
+    view.m_camera.x = kMapSide / 2.0f;
+    view.m_camera.y = kMapSide / 2.0f;
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> worldMs, frameMs;

@@ -76,8 +76,8 @@ void BM_FramePassSetUp(benchmark::State& state)
     app.m_world = new World();
     app.m_world->Initialise(kMapSide, kMapSide);
     GeneratedPrison prison(app.m_world, kSeed);
-    app.m_interface.m_cameraX = kMapSide / 2.0f;
-    app.m_interface.m_cameraY = kMapSide / 2.0f;
+    app.m_interface.m_camera.x = kMapSide / 2.0f;
+    app.m_interface.m_camera.y = kMapSide / 2.0f;
     app.m_interface.m_zoom = 0.1f;
     app.m_worldRenderer.m_roofs = true;
     app.m_world->m_enabledVisibility = true;

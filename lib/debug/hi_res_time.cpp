@@ -47,3 +47,7 @@ void TickFrameTime() {
 double GetFrameTime() {
     return ClampFrameTime(s_frameTime);
 }
+
+void SetFrameTime(double seconds) {
+    s_frameTime = ClampFrameTime(seconds);
+}

@@ -7,3 +7,6 @@ double GetHighResTime();
 void TickFrameTime();
 // The last frame's duration in seconds, 0 to 1.
 double GetFrameTime();
+// Sets that duration, clamped the same way: tests step frames of a length
+// they choose instead of the clock's.
+void SetFrameTime(double seconds);

@@ -165,9 +165,10 @@ protected:
     Frame Show(float x, float y, float zoom)
     {
         Interface& view = g_app->m_interface;
-        view.m_cameraX = x;
-        view.m_cameraY = y;
+        view.m_camera.x = x;
+        view.m_camera.y = y;
         view.m_zoom = zoom;
+        view.ForceCameraJump();
         RunFrame();
         return Capture();
     }

@@ -9,6 +9,7 @@ Door::Door()
     m_registry.RegisterCategory("Door");
     m_registry.RegisterData("Mode", &m_mode);
     m_registry.ProvideEnum("Mode", NumModes, s_doorModeNames);
+    m_registry.RegisterData("PlayerOpened", &m_playerOpened);
     m_cellId.RegisterData(m_registry, "CellId");
 }
 

@@ -28,6 +28,8 @@ public:
     void ForceOpenWithKey();
 
     int m_mode = ModeNormal;
+    // The player's choice for this door while the prison is locked down.
+    bool m_playerOpened = false;
     // Valid only for the door of a cell room; such doors split no sector.
     ObjectId m_cellId;
 };

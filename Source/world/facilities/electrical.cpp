@@ -11,3 +11,9 @@ void Electrical::Switch(bool on)
     if (!m_externalPower)
         m_switch = on;
 }
+
+bool Electrical::IsSwitchable(int type)
+{
+    return type == TypePowerStation || type == TypeCapacitor || type == TypePowerSwitch ||
+           type == TypeElectricChair;
+}

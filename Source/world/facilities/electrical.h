@@ -10,6 +10,8 @@ public:
 
     // Sets the switch; an object powered from outside cannot be switched.
     void Switch(bool on);
+    // The types the player may switch on and off by hand.
+    static bool IsSwitchable(int type);
 
     // The player's, a script's or a prisoner's switch.
     bool m_switch = true;

@@ -31,8 +31,8 @@ protected:
         g_app = &m_app;
         m_app.m_world = new World;
         m_app.m_world->Initialise(20, 16);
-        m_app.m_interface.m_cameraX = 10.0f;
-        m_app.m_interface.m_cameraY = 8.0f;
+        m_app.m_interface.m_camera.x = 10.0f;
+        m_app.m_interface.m_camera.y = 8.0f;
     }
     void TearDown() override
     {

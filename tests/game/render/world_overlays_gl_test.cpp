@@ -56,8 +56,8 @@ protected:
         m_app.m_world = new World;
         m_app.m_world->Initialise(kMapW, kMapH);
         // The whole map in view.
-        m_app.m_interface.m_cameraX = kMapW / 2.0f;
-        m_app.m_interface.m_cameraY = kMapH / 2.0f;
+        m_app.m_interface.m_camera.x = kMapW / 2.0f;
+        m_app.m_interface.m_camera.y = kMapH / 2.0f;
     }
     void TearDown() override
     {

@@ -77,8 +77,8 @@ protected:
         view.m_screenW = GlTestWindow::kWidth;
         view.m_screenH = GlTestWindow::kHeight;
         view.m_zoom = 1.0f / kCell;
-        view.m_cameraX = kViewW / 2.0f;
-        view.m_cameraY = kViewH / 2.0f;
+        view.m_camera.x = kViewW / 2.0f;
+        view.m_camera.y = kViewH / 2.0f;
         // Unlit, as in safe mode: no light map tints the picture.
         Passes().m_terrainSecondLayer = false;
     }

@@ -21,8 +21,8 @@ protected:
     {
         WorldFixture::SetUp();
         // The whole 20 x 16 map in view.
-        m_app.m_interface.m_cameraX = kWidth / 2.0f;
-        m_app.m_interface.m_cameraY = kHeight / 2.0f;
+        m_app.m_interface.m_camera.x = kWidth / 2.0f;
+        m_app.m_interface.m_camera.y = kHeight / 2.0f;
         m_app.m_interface.m_zoom = 0.05f;
     }
 
@@ -89,7 +89,7 @@ TEST_F(WorldRendererPassesTest, TooManyObjectsAreLoggedOncePerMap)
     // One object a cell, all in view.
     constexpr int kSide = 102;
     MakeWorld(kSide, kSide);
-    m_app.m_interface.m_cameraX = m_app.m_interface.m_cameraY = kSide / 2.0f;
+    m_app.m_interface.m_camera.x = m_app.m_interface.m_camera.y = kSide / 2.0f;
     m_app.m_interface.m_zoom = 1.0f;
     // The world's slot array grows a slot at a time; doubling keeps ten
     // thousand additions quick.
@@ -120,8 +120,8 @@ TEST_F(WorldRendererPassesTest, TheListFollowsTheViewAndTheSlots)
     WorldObject* hidden = AddProbe(5.5f, 4.5f, WorldObject::TypeBed);
     hidden->m_hidden = true;
     // A view of cells 2 to 6 across and 2.9 to 5.1 down, widened by one cell.
-    m_app.m_interface.m_cameraX = 4.0f;
-    m_app.m_interface.m_cameraY = 4.0f;
+    m_app.m_interface.m_camera.x = 4.0f;
+    m_app.m_interface.m_camera.y = 4.0f;
     m_app.m_interface.m_zoom = 2.0f / 640.0f;
     WorldObject* outside = AddProbe(15.5f, 12.5f, WorldObject::TypeBed);
 
@@ -147,8 +147,8 @@ TEST_F(WorldRendererPassesTest, AnUnchangedFrameMakesAndRebuildsNoCaches)
     m_world->m_objects.SetGrowthStep(-1);
     for (int i = 0; i < kSide * kSide; ++i)
         AddProbe(0.5f + static_cast<float>(i % kSide), 0.5f + static_cast<float>(i / kSide), WorldObject::TypeBed);
-    m_app.m_interface.m_cameraX = 4.0f;
-    m_app.m_interface.m_cameraY = 4.0f;
+    m_app.m_interface.m_camera.x = 4.0f;
+    m_app.m_interface.m_camera.y = 4.0f;
     m_app.m_interface.m_zoom = 2.0f / 640.0f;
     auto frame = [this] {
         Renderer().BeginFrame();

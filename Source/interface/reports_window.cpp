@@ -70,12 +70,20 @@ void TriggerSound(const char* objectType, const char* eventName)
         g_soundSystem->TriggerEvent(objectType, eventName);
 }
 
+// A screen closed earlier in this frame is gone already, though the manager
+// deletes it only in its next update: the HUD rebuild closes every window
+// and then opens the screens again.
 ReportsWindow* FindReportsWindow()
 {
     if (!g_dialogManager)
         return nullptr;
-    return dynamic_cast<ReportsWindow*>(g_dialogManager->GetWindow(g_dialogManager->LookupWindowId(
-        ReportsWindow::WindowName)));
+    for (int i = 0; i < g_dialogManager->m_windows.Size(); ++i)
+    {
+        DialogWindow* window = g_dialogManager->m_windows[i];
+        if (window->m_name == ReportsWindow::WindowName && !window->HasShutdown())
+            return dynamic_cast<ReportsWindow*>(window);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -149,13 +157,13 @@ void ReportsWindow::OpenReports()
 
 bool ReportsWindow::AreReportsOpen()
 {
-    return g_dialogManager && g_dialogManager->LookupWindowId(WindowName) != -1;
+    return FindReportsWindow() != nullptr;
 }
 
 void ReportsWindow::CloseReports()
 {
-    if (g_dialogManager)
-        g_dialogManager->CloseWindow(g_dialogManager->LookupWindowId(WindowName));
+    if (ReportsWindow* screen = FindReportsWindow())
+        screen->Close();
     TriggerSound("_Bureaucracy", "ExitScreen");
     s_minimised = false;
 }

@@ -21,6 +21,7 @@
 #include "render/offscreen_buffer.h"
 #include "time_lapse.h"
 #include "tosser/directory.h"
+#include "tosser/llist.h"
 #include "world/work/construction_system.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
@@ -59,6 +60,21 @@ int InterfaceSelectionCount()
 bool IsSelectedInInterface(const ObjectId& id)
 {
     return g_app && g_app->m_interface.IsSelected(id);
+}
+
+Vector2 InterfaceDragAnchor()
+{
+    return g_app ? g_app->m_interface.m_anchor : Vector2();
+}
+
+Vector2 InterfaceMousePosition()
+{
+    return g_app ? g_app->m_interface.m_mousePos : Vector2();
+}
+
+bool InterfaceAllowsAction(int action, const ObjectId& id)
+{
+    return g_app && g_app->m_interface.IsValidAction(action, id);
 }
 
 namespace
@@ -287,6 +303,20 @@ void App::CloseCampaign()
     AppDebugOut("==================\n");
     delete m_campaign;
     m_campaign = nullptr;
+}
+
+void App::DeleteCampaignProgress(const std::string& profile)
+{
+    // An empty name would make the save folder itself the profile's.
+    std::string name = profile.empty() ? kCampaignProfile : profile;
+    AppDebugOut("Deleting Campaign progress for profile '%s'\n", name.c_str());
+    std::unique_ptr<LList<std::string>> files(ListDirectory(GetAppSaveFolder() + name, "*.*", true));
+    for (int i = 0; i < files->Size(); ++i)
+    {
+        const std::string& path = (*files)[i];
+        AppDebugOut("\tDeleting file '%s'\n", path.c_str());
+        DeleteThisFile(path);
+    }
 }
 
 std::string App::GetMapPath(const std::string& mapName)

@@ -27,6 +27,13 @@ enum Mode
     NumModes
 };
 
+// The modes by name, as saves write them.
+inline constexpr const char* ModeNames[] = {
+    "TopLevel", "Foundations", "Construction", "Planning", "Designation", "Objects", "Overlays", "Utilities",
+    "Staff", "Deployment", "Contraband", "Research", "Emergencies", "Spawn", "Clone", "Properties",
+};
+static_assert(sizeof(ModeNames) / sizeof(ModeNames[0]) == NumModes, "one name per mode");
+
 // The entries of the mode "Overlays".
 enum Overlay
 {

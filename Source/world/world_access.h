@@ -1,6 +1,7 @@
 #pragma once
 
 class ObjectId;
+class Vector2;
 class World;
 
 // How the simulation reaches the running application's world without knowing
@@ -21,3 +22,9 @@ bool IsCampaignInCutscene();
 // apply to: how many objects are selected, and whether one of them is.
 int InterfaceSelectionCount();
 bool IsSelectedInInterface(const ObjectId& id);
+// Build orders read the drag: the cell where it began ((0, 0) while none
+// is known) and the cell under the mouse.
+Vector2 InterfaceDragAnchor();
+Vector2 InterfaceMousePosition();
+// Whether the interface offers the action (its numbering) on the object.
+bool InterfaceAllowsAction(int action, const ObjectId& id);

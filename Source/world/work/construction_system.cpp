@@ -1,92 +1,204 @@
 #include "world/work/construction_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
+#include "debug/debug_utils.h"
+#include "math/vector3.h"
+#include "profiler/profiler.h"
+#include "sound/sound_system.h"
+#include "tosser/directory.h"
+#include "tosser/directory_data.h"
 #include "world/build_modes.h"
 #include "world/material_library.h"
+#include "world/world.h"
+#include "world/world_access.h"
+#include "world/world_object.h"
 
 namespace
 {
-// Plans carry no order of their own: placing and removing them.
-constexpr int kPlacePlans = 2;
+// Evaluation hands a rectangle out within a second, small ones at this rate.
+constexpr float kMinimumCellsPerSecond = 60.0f;
+// The road strip kept clear for the traffic, in columns.
+constexpr int kRoadWidth = 5;
+
+bool IsDismantle(const ConstructionJob& job)
+{
+    return job.m_type == BuildModes::ModeObjects && (job.m_material == WorldObject::TypeDismantleObject ||
+                                                      job.m_material == WorldObject::TypeDismantleUtility);
+}
+
+// Orders whose rectangle is their extent: a job of these with no cell on the
+// map has nothing left to do.
+bool UsesRectangle(int type)
+{
+    switch (type)
+    {
+        case BuildModes::ModeFoundations:
+        case BuildModes::ModeConstruction:
+        case BuildModes::ModeDesignation:
+        case BuildModes::ModeObjects:
+        case BuildModes::ModeDeployment:
+        case BuildModes::ModeClone:
+        case ConstructionJob::TypeCancel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+ConstructionJob MakeJob(int type, int material, int x, int y, int w, int h, const Vector2& orientation = Vector2())
+{
+    ConstructionJob job;
+    job.m_type = type;
+    job.m_material = material;
+    job.m_posX = x;
+    job.m_posY = y;
+    job.m_sizeX = w;
+    job.m_sizeY = h;
+    job.m_orientation = orientation;
+    return job;
+}
 }  // namespace
 
-void ConstructionSystem::NotifyAppliedMaterial(int /*x*/, int /*y*/, int /*material*/)
+ConstructionSystem::ConstructionSystem()
 {
+    m_proposal.m_type = TypeNone;
 }
+
+ConstructionSystem::~ConstructionSystem()
+{
+    m_jobs.EmptyAndDelete();
+    if (m_planningSound != -1 && g_soundSystem)
+        g_soundSystem->StopAllSounds(m_planningSound, false);
+}
+
+int ConstructionSystem::PlaySound(const char* objectType, const char* event, float x, float y)
+{
+    return g_soundSystem ? g_soundSystem->TriggerEvent(objectType, event, Vector3(x, y, 0.0f)) : -1;
+}
+
+int ConstructionSystem::PlaySound(const char* objectType, const char* event)
+{
+    return g_soundSystem ? g_soundSystem->TriggerEvent(objectType, event) : -1;
+}
+
+// --- lifecycle --------------------------------------------------------------------------
 
 void ConstructionSystem::Initialise(int /*width*/, int /*height*/)
 {
+    World* world = TheWorld();
+    if (!world)
+        return;
+    const int w = world->m_numCellsX;
+    const int h = world->m_numCellsY;
+    m_planningGrid = std::make_unique<PlanningJob[]>(static_cast<size_t>(w) * h);
+    m_planningWidth = w;
+    m_planningHeight = h;
+
+    // A second map size must not leave the first one's border and road behind.
+    m_blockedAreas.Empty();
+    int roadX = 0;
+    int roadY = 0;
+    world->GetRoadPosition(roadX, roadY);
+    m_blockedAreas.PutData(BlockedArea(0, 0, w - 1, 0));
+    m_blockedAreas.PutData(BlockedArea(0, 0, 0, h - 1));
+    m_blockedAreas.PutData(BlockedArea(0, h - 1, w - 1, h - 1));
+    m_blockedAreas.PutData(BlockedArea(w - 1, 0, w - 1, h - 1));
+    m_blockedAreas.PutData(BlockedArea(roadX, 0, roadX + kRoadWidth - 1, h - 1));
 }
 
-void ConstructionSystem::Update(float /*elapsed*/)
+void ConstructionSystem::Update(float dt)
 {
+    ProfileObject profile("ConstructionSystem");
+    m_clock += dt;
+    if (m_proposal.m_status == ConstructionJob::StatusNew)
+        EvaluateJob(m_proposal);
+
+    for (int i = 0; i < m_jobs.Size();)
+    {
+        ConstructionJob* job = m_jobs[i];
+        if (job->IsDone())
+        {
+            m_jobs.RemoveData(i);
+            delete job;
+            continue;
+        }
+        UpdateJob(job);
+        ++i;
+    }
+    Update_Planning();
 }
 
-void ConstructionSystem::Write(Directory* /*directory*/)
-{
-}
+// --- proposals ---------------------------------------------------------------------------
 
-void ConstructionSystem::Read(Directory* /*directory*/)
+void ConstructionSystem::Propose(const ConstructionJob& job, bool evaluateNow)
 {
-}
-
-void ConstructionSystem::Propose(int type, int material, int x, int y, int w, int h, const Vector2& orientation)
-{
-    m_proposal = {type, material, x, y, w, h, orientation};
+    if (job.IsSameJob(m_proposal))
+        return;
+    m_proposal = job;
+    if (evaluateNow)
+        EvaluateJob(m_proposal);
 }
 
 void ConstructionSystem::Propose_Construction(int material, int x, int y, int w, int h)
 {
-    int type = material == MaterialLibrary::MaterialBuilding ? BuildModes::ModeFoundations : BuildModes::ModeConstruction;
-    Propose(type, material, x, y, w, h);
+    int type = BuildModes::ModeConstruction;
+    if (material == MaterialLibrary::MaterialBuilding)
+    {
+        type = BuildModes::ModeFoundations;
+        if (World* world = TheWorld())
+            world->m_enabledFoundations = true;
+    }
+    Propose(MakeJob(type, material, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Cancel(int x, int y, int w, int h)
 {
-    Propose(TypeCancel, 0, x, y, w, h);
+    Propose(MakeJob(TypeCancel, 0, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Room(int zone, int x, int y, int w, int h)
 {
-    Propose(BuildModes::ModeDesignation, zone, x, y, w, h);
+    Propose(MakeJob(BuildModes::ModeDesignation, zone, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_PlaceObject(int type, int x, int y, int w, int h, const Vector2& orientation)
 {
-    Propose(BuildModes::ModeObjects, type, x, y, w, h, orientation);
+    Propose(MakeJob(BuildModes::ModeObjects, type, x, y, w, h, orientation), false);
 }
 
 void ConstructionSystem::Propose_HireStaff(int type, int x, int y)
 {
-    Propose(BuildModes::ModeStaff, type, x, y, -1, -1);
+    Propose(MakeJob(BuildModes::ModeStaff, type, x, y, -1, -1), false);
 }
 
 void ConstructionSystem::Propose_SetPatrol(int x, int y, int w, int h)
 {
-    Propose(BuildModes::ModeDeployment, LayPatrol, x, y, w, h);
+    Propose(MakeJob(BuildModes::ModeDeployment, LayPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_ClearPatrol(int x, int y, int w, int h)
 {
-    Propose(BuildModes::ModeDeployment, ClearPatrol, x, y, w, h);
+    Propose(MakeJob(BuildModes::ModeDeployment, ClearPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_SetDogPatrol(int x, int y, int w, int h)
 {
-    Propose(BuildModes::ModeDeployment, LayDogPatrol, x, y, w, h);
+    Propose(MakeJob(BuildModes::ModeDeployment, LayDogPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_ClearDogPatrol(int x, int y, int w, int h)
 {
-    Propose(BuildModes::ModeDeployment, ClearDogPatrol, x, y, w, h);
+    Propose(MakeJob(BuildModes::ModeDeployment, ClearDogPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Clone(int x, int y)
 {
     if (m_cloneX == -1 && m_cloneY == -1)
         return;
-    Propose(BuildModes::ModeClone, -1, x, y, m_cloneWidth, m_cloneHeight);
+    Propose(MakeJob(BuildModes::ModeClone, -1, x, y, m_cloneWidth, m_cloneHeight), true);
 }
 
 void ConstructionSystem::Propose_SetCloneZone(int x, int y, int w, int h)
@@ -100,31 +212,323 @@ void ConstructionSystem::Propose_SetCloneZone(int x, int y, int w, int h)
 void ConstructionSystem::Clear()
 {
     m_proposal.m_type = TypeNone;
-    m_proposal.m_x = 0;
-    m_proposal.m_y = 0;
-    m_proposal.m_width = 0;
-    m_proposal.m_height = 0;
+    m_proposal.m_posX = 0;
+    m_proposal.m_posY = 0;
+    m_proposal.m_sizeX = 0;
+    m_proposal.m_sizeY = 0;
 }
 
 void ConstructionSystem::Commit()
 {
     if (m_proposal.m_type == TypeNone)
         return;
-    m_lastCommitted = m_proposal;
+    EvaluateJob(m_proposal);
+    if (m_proposal.IsRefused())
+    {
+        // An empty order, the upkeep and a second administrator are refused quietly.
+        if (m_proposal.m_status == ConstructionJob::StatusBlocked ||
+            m_proposal.m_status == ConstructionJob::StatusCantAfford)
+            PlaySound("_Construction", "OrderFailed");
+        return;
+    }
+    auto* job = new ConstructionJob(m_proposal);
+    m_jobs.PutDataAtEnd(job);
+    // Staff stand, cancels apply and the first cells go out in this frame.
+    UpdateJob(job);
     m_proposal.m_type = TypeNone;
 }
 
+// --- plans --------------------------------------------------------------------------------
+
 void ConstructionSystem::Propose_Planning(int material, int x, int y, int w, int h)
 {
-    m_planningProposal = {kPlacePlans, material, x, y, w, h, Vector2()};
+    m_planningProposal.m_type = PlacePlans;
+    m_planningProposal.m_material = material;
+    m_planningArea[0] = x;
+    m_planningArea[1] = y;
+    m_planningArea[2] = w;
+    m_planningArea[3] = h;
 }
 
 void ConstructionSystem::Propose_CancelPlanning(int x, int y, int w, int h)
 {
-    m_planningProposal = {TypeCancel, m_planningProposal.m_material, x, y, w, h, Vector2()};
+    m_planningProposal.m_type = TypeCancel;
+    m_planningArea[0] = x;
+    m_planningArea[1] = y;
+    m_planningArea[2] = w;
+    m_planningArea[3] = h;
 }
 
 void ConstructionSystem::CommitPlanning()
 {
     m_planningProposal.m_type = TypeNone;
+}
+
+PlanningJob* ConstructionSystem::LookupPlanningJob(int x, int y)
+{
+    if (!m_planningGrid || x < 0 || y < 0 || x >= m_planningWidth || y >= m_planningHeight)
+        return nullptr;
+    return &m_planningGrid[x + static_cast<size_t>(y) * m_planningWidth];
+}
+
+void ConstructionSystem::NotifyAppliedMaterial(int x, int y, int material)
+{
+    PlanningJob* plan = LookupPlanningJob(x, y);
+    if (plan && plan->m_material == MaterialLibrary::MaterialConcreteWall && MaterialLibrary::IsWall(material))
+        plan->m_material = PlanningJob::NoPlan;
+}
+
+void ConstructionSystem::Update_Planning()
+{
+    for (int x = 0; x < m_planningWidth; ++x)
+    {
+        for (int y = 0; y < m_planningHeight; ++y)
+        {
+            PlanningJob* plan = LookupPlanningJob(x, y);
+            if (plan->m_revealTime > -1.0f && plan->m_revealTime < m_clock)
+            {
+                plan->m_revealTime = -1.0f;
+                m_planningSound = PlaySound("_Construction", "OrderMaterial", static_cast<float>(x), static_cast<float>(y));
+            }
+        }
+    }
+}
+
+// --- queries and dispatch -------------------------------------------------------------------
+
+bool ConstructionSystem::IsBlockedArea(int x, int y) const
+{
+    World* world = TheWorld();
+    if (world && world->ValidCell(x, y) && world->GetCell(x, y)->m_material == MaterialLibrary::MaterialWater)
+        return true;
+    for (int i = 0; i < m_blockedAreas.Size(); ++i)
+    {
+        if (m_blockedAreas[i].Contains(x, y))
+            return true;
+    }
+    return false;
+}
+
+bool ConstructionSystem::AreFoundationsInProgress(int x, int y, const ConstructionJob* except) const
+{
+    for (int i = 0; i < m_jobs.Size(); ++i)
+    {
+        const ConstructionJob* job = m_jobs[i];
+        if (job != except && job->m_type == BuildModes::ModeFoundations && job->Covers(x, y))
+            return true;
+    }
+    return false;
+}
+
+void ConstructionSystem::EvaluateJob(ConstructionJob& job)
+{
+    switch (job.m_type)
+    {
+        case BuildModes::ModeFoundations:
+            EvaluateJob_Foundations(job);
+            break;
+        case BuildModes::ModeConstruction:
+            EvaluateJob_Construction(job);
+            break;
+        case BuildModes::ModeDesignation:
+            EvaluateJob_Room(job);
+            break;
+        case BuildModes::ModeObjects:
+            if (IsDismantle(job))
+                EvaluateJob_DismantleObject(job);
+            else
+                EvaluateJob_PlaceObject(job);
+            break;
+        case BuildModes::ModeStaff:
+            EvaluateJob_HireStaff(job);
+            break;
+        case BuildModes::ModeDeployment:
+            EvaluateJob_SetPatrol(job);
+            break;
+        case BuildModes::ModeClone:
+            EvaluateJob_Clone(job);
+            break;
+        case TypeCancel:
+            EvaluateJob_Cancel(job);
+            break;
+        default:
+            break;
+    }
+    job.m_speed = std::max(static_cast<float>(job.m_cells.Size() + job.m_blockedCells.Size()), kMinimumCellsPerSecond);
+    if (job.m_type == BuildModes::ModeConstruction && MaterialLibrary::IsWall(job.m_material))
+        job.m_speed *= 0.5f;
+}
+
+void ConstructionSystem::UpdateJob(ConstructionJob* job)
+{
+    switch (job->m_type)
+    {
+        case BuildModes::ModeFoundations:
+            Update_Foundations(job);
+            break;
+        case BuildModes::ModeConstruction:
+            Update_Construction(job);
+            break;
+        case BuildModes::ModeDesignation:
+            Update_Room(job);
+            break;
+        case BuildModes::ModeObjects:
+            if (IsDismantle(*job))
+                Update_DismantleObject(job);
+            else
+                Update_PlaceObject(job);
+            break;
+        case BuildModes::ModeStaff:
+            Update_HireStaff(job);
+            break;
+        case BuildModes::ModeDeployment:
+            Update_SetPatrol(job);
+            break;
+        case BuildModes::ModeClone:
+            Update_Clone(job);
+            break;
+        case TypeCancel:
+            Update_Cancel(job);
+            break;
+        default:
+            break;
+    }
+}
+
+// --- saving -------------------------------------------------------------------------------------
+
+void ConstructionSystem::Write(Directory* directory)
+{
+    directory->CreateData("Clock", m_clock);
+
+    Directory* jobs = directory->AddDirectory("Jobs");
+    jobs->CreateData("Size", m_jobs.Size());
+    for (int i = 0; i < m_jobs.Size(); ++i)
+        m_jobs[i]->Write(jobs->AddDirectory(Directory::ElementName(i)));
+
+    Directory* plans = directory->AddDirectory("PlanningJobs");
+    plans->CreateData("Size", m_planningWidth * m_planningHeight);
+    for (int x = 0; x < m_planningWidth; ++x)
+    {
+        for (int y = 0; y < m_planningHeight; ++y)
+        {
+            const PlanningJob* plan = LookupPlanningJob(x, y);
+            if (plan->m_material == PlanningJob::NoPlan)
+                continue;
+            Directory* entry = plans->AddDirectory("Job");
+            entry->CreateData("x", x);
+            entry->CreateData("y", y);
+            plan->Write(entry);
+        }
+    }
+}
+
+void ConstructionSystem::Read(Directory* directory)
+{
+    if (!directory)
+        return;
+    const bool hasClock = directory->HasData("Clock", DirectoryData::TypeFloat);
+    if (hasClock)
+        m_clock = directory->GetDataFloat("Clock");
+
+    if (Directory* jobs = directory->GetDirectory("Jobs"))
+    {
+        // Jobs in index order. Only the directories present are walked, so a
+        // damaged "Size" cannot make the read take forever.
+        const int size = jobs->HasData("Size") ? jobs->GetDataInt("Size") : 0;
+        std::vector<std::pair<int, Directory*>> entries;
+        for (int slot = 0; slot < jobs->NumDirectorySlots(); ++slot)
+        {
+            Directory* entry = jobs->GetDirectoryAt(slot);
+            const int index = entry ? Directory::ParseElementName(entry->GetName()) : -1;
+            if (index >= 0 && index < size)
+                entries.emplace_back(index, entry);
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        LList<ConstructionJob*> loaded;
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            if (i > 0 && entries[i].first == entries[i - 1].first)
+                continue;
+            auto* job = new ConstructionJob;
+            job->Read(entries[i].second);
+            if (!SanitiseLoadedJob(*job))
+            {
+                delete job;
+                continue;
+            }
+            m_jobs.PutDataAtEnd(job);
+            loaded.PutDataAtEnd(job);
+        }
+        if (!hasClock)
+            RebaseTimers(loaded);
+    }
+
+    if (Directory* plans = directory->GetDirectory("PlanningJobs"))
+    {
+        for (int slot = 0; slot < plans->NumDirectorySlots(); ++slot)
+        {
+            Directory* entry = plans->GetDirectoryAt(slot);
+            if (!entry || entry->GetName() != "Job")
+                continue;
+            if (PlanningJob* plan = LookupPlanningJob(entry->GetDataInt("x"), entry->GetDataInt("y")))
+                plan->Read(entry);
+        }
+    }
+}
+
+bool ConstructionSystem::SanitiseLoadedJob(ConstructionJob& job) const
+{
+    World* world = TheWorld();
+    if (!world)
+        return false;
+    for (int i = 0; i < job.m_cells.Size();)
+    {
+        if (world->ValidCell(job.m_cells[i].x, job.m_cells[i].y))
+            ++i;
+        else
+            job.m_cells.RemoveData(i);
+    }
+    if (!UsesRectangle(job.m_type))
+        return true;
+
+    // The rectangle as far as it lies on the map.
+    const long long left = std::max(0LL, static_cast<long long>(job.m_posX));
+    const long long top = std::max(0LL, static_cast<long long>(job.m_posY));
+    const long long right = std::min<long long>(world->m_numCellsX, static_cast<long long>(job.m_posX) + job.m_sizeX);
+    const long long bottom = std::min<long long>(world->m_numCellsY, static_cast<long long>(job.m_posY) + job.m_sizeY);
+    if (job.m_sizeX < 1 || job.m_sizeY < 1 || left >= right || top >= bottom)
+    {
+        AppDebugOut("ConstructionSystem::Read ERROR : dropping a job of type %d at (%d, %d) sized %d x %d: nothing "
+                    "of it lies on the map\n",
+                    job.m_type, job.m_posX, job.m_posY, job.m_sizeX, job.m_sizeY);
+        return false;
+    }
+    // A damaged save's rectangle reaching off the map is cut to it, so that no
+    // stage walks or counts past the map. A clone keeps its place: its
+    // sources are found from it.
+    if (job.m_type != BuildModes::ModeClone)
+    {
+        job.m_posX = static_cast<int>(left);
+        job.m_posY = static_cast<int>(top);
+        job.m_sizeX = static_cast<int>(right - left);
+        job.m_sizeY = static_cast<int>(bottom - top);
+    }
+    return true;
+}
+
+void ConstructionSystem::RebaseTimers(const LList<ConstructionJob*>& loaded)
+{
+    // No stage began after the save, so the latest saved timer stands in for
+    // the old clock; every timer moves by the same amount, keeping the jobs'
+    // progress against each other.
+    if (loaded.Size() == 0)
+        return;
+    float oldClock = loaded[0]->m_timer;
+    for (int i = 1; i < loaded.Size(); ++i)
+        oldClock = std::max(oldClock, loaded[i]->m_timer);
+    const float shift = m_clock - oldClock;
+    for (int i = 0; i < loaded.Size(); ++i)
+        loaded[i]->m_timer += shift;
 }

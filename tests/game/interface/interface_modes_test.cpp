@@ -19,9 +19,9 @@ using Modes = BuildModes::Mode;
 // type, material, x, y, width, height
 using Order = std::tuple<int, int, int, int, int, int>;
 
-Order OrderOf(const ConstructionProposal& proposal)
+Order OrderOf(const ConstructionJob& job)
 {
-    return {proposal.m_type, proposal.m_material, proposal.m_x, proposal.m_y, proposal.m_width, proposal.m_height};
+    return {job.m_type, job.m_material, job.m_posX, job.m_posY, job.m_sizeX, job.m_sizeY};
 }
 
 constexpr int kNoOrder = ConstructionSystem::TypeNone;
@@ -57,6 +57,26 @@ protected:
     }
 
     ConstructionSystem& Construction() { return *m_world->m_constructionSystem; }
+
+    // What the last release handed over: the job made of it, or the order
+    // refused and left pending (clearing a patrol while no route is kept).
+    Order Ordered()
+    {
+        const LList<ConstructionJob*>& jobs = Construction().m_jobs;
+        if (jobs.Size() > 0)
+            return OrderOf(*jobs[jobs.Size() - 1]);
+        if (Construction().m_proposal.IsRefused() && Construction().m_proposal.m_status != ConstructionJob::StatusNew)
+            return OrderOf(Construction().m_proposal);
+        return Order(kNoOrder, 0, 0, 0, 0, 0);
+    }
+    int CountJobs() { return Construction().m_jobs.Size(); }
+    void ForgetJobs() { Construction().m_jobs.EmptyAndDelete(); }
+    Order PlanOf()
+    {
+        const ConstructionSystem& c = Construction();
+        const int* area = c.m_planningArea;
+        return {c.m_planningProposal.m_type, c.m_planningProposal.m_material, area[0], area[1], area[2], area[3]};
+    }
 
     void UseTool(int mode, int tool)
     {
@@ -184,15 +204,15 @@ TEST_F(InterfaceModesTest, LinesRunStraightThroughTheAnchorWhileBoxesFillTheDrag
     {
         SCOPED_TRACE(std::to_string(c.mode) + " tool " + std::to_string(c.tool) + " to " + std::to_string(c.to.x) +
                      "," + std::to_string(c.to.y));
-        Construction().m_lastCommitted = ConstructionProposal();
+        ForgetJobs();
         UseTool(c.mode, c.tool);
         Drag(SDL_BUTTON_LEFT, c.from, c.to);
         EXPECT_EQ(Ui().m_drawState, Interface::DrawRectangle);
         EXPECT_EQ(OrderOf(Construction().m_proposal), c.order);
-        EXPECT_EQ(Construction().m_lastCommitted.m_type, kNoOrder) << "nothing is ordered before the release";
+        EXPECT_EQ(CountJobs(), 0) << "nothing is ordered before the release";
 
         Release(SDL_BUTTON_LEFT);
-        EXPECT_EQ(OrderOf(Construction().m_lastCommitted), c.order);
+        EXPECT_EQ(Ordered(), c.order);
         Frame();
         EXPECT_EQ(Ui().m_drawState, Interface::DrawIdle);
     }
@@ -216,7 +236,7 @@ TEST_F(InterfaceModesTest, RightButtonDuringALeftDragDropsIt)
     Release(SDL_BUTTON_LEFT);
     Release(SDL_BUTTON_RIGHT);
     Frame();
-    EXPECT_EQ(Construction().m_lastCommitted.m_type, kNoOrder);
+    EXPECT_EQ(CountJobs(), 0);
     EXPECT_EQ(Played("_Construction", "SelectionEnd"), 0);
 }
 
@@ -254,19 +274,19 @@ TEST_F(InterfaceModesTest, PaintingOrdersTheCellUnderTheMouseEveryFrame)
         {
             MoveToCell(cell.x, cell.y);
             Frame();
-            const ConstructionProposal& ordered = Construction().m_lastCommitted;
-            EXPECT_EQ(ordered.m_type, c.orderType);
-            EXPECT_EQ(ordered.m_material, c.tool);
-            EXPECT_EQ(ordered.m_x, cell.x - c.reach);
-            EXPECT_EQ(ordered.m_y, cell.y - c.reach);
-            EXPECT_EQ(ordered.m_width, c.reach + 1);
+            const auto [type, material, x, y, width, height] = Ordered();
+            EXPECT_EQ(type, c.orderType);
+            EXPECT_EQ(material, c.tool);
+            EXPECT_EQ(x, cell.x - c.reach);
+            EXPECT_EQ(y, cell.y - c.reach);
+            EXPECT_EQ(width, c.reach + 1);
             EXPECT_EQ(Construction().m_proposal.m_type, kNoOrder) << "each frame's cell is ordered at once";
         }
         Release(SDL_BUTTON_LEFT);
         EXPECT_EQ(Ui().m_drawState, Interface::DrawIdle);
         MoveToCell(8, 8);
         Frame();
-        EXPECT_EQ(Construction().m_lastCommitted.m_x, 15 - c.reach) << "painting ends with the button";
+        EXPECT_EQ(std::get<2>(Ordered()), 15 - c.reach) << "painting ends with the button";
         Key(SDLK_LSHIFT, false);
     }
 }
@@ -378,16 +398,16 @@ TEST_F(InterfaceModesTest, RightDragCancelsTheWayItsModeDoes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.mode) + " tool " + std::to_string(c.tool));
-        Construction().m_lastCommitted = ConstructionProposal();
+        ForgetJobs();
         UseTool(c.mode, c.tool);
         Drag(SDL_BUTTON_RIGHT, {2, 2}, {5, 4});
         EXPECT_EQ(Ui().m_drawState, Interface::DrawCancel);
         const Order order(c.orderType, c.material, 2, 2, 4, 3);
         EXPECT_EQ(OrderOf(Construction().m_proposal), order);
-        EXPECT_EQ(Construction().m_lastCommitted.m_type, kNoOrder);
+        EXPECT_EQ(CountJobs(), 0);
 
         Release(SDL_BUTTON_RIGHT);
-        EXPECT_EQ(OrderOf(Construction().m_lastCommitted), order);
+        EXPECT_EQ(Ordered(), order);
     }
 }
 
@@ -395,12 +415,12 @@ TEST_F(InterfaceModesTest, PlanningLaysConcreteWallPlansAndTakesThemAway)
 {
     Ui().SelectMode(Modes::ModePlanning);
     Drag(SDL_BUTTON_LEFT, {2, 2}, {5, 4});
-    EXPECT_EQ(OrderOf(Construction().m_planningProposal), Order(2, MaterialLibrary::MaterialConcreteWall, 2, 2, 4, 3));
+    EXPECT_EQ(PlanOf(), Order(2, MaterialLibrary::MaterialConcreteWall, 2, 2, 4, 3));
     Release(SDL_BUTTON_LEFT);
     EXPECT_EQ(Construction().m_planningProposal.m_type, kNoOrder) << "committed on release";
 
     Drag(SDL_BUTTON_RIGHT, {3, 3}, {4, 6});
-    EXPECT_EQ(OrderOf(Construction().m_planningProposal),
+    EXPECT_EQ(PlanOf(),
               Order(kCancel, MaterialLibrary::MaterialConcreteWall, 3, 3, 2, 4));
     Release(SDL_BUTTON_RIGHT);
     EXPECT_EQ(Construction().m_planningProposal.m_type, kNoOrder);
@@ -421,7 +441,7 @@ TEST_F(InterfaceModesTest, CloneRightDragSetsTheZoneWithoutOrderingAnything)
     EXPECT_EQ(Construction().m_proposal.m_type, kNoOrder);
     Release(SDL_BUTTON_RIGHT);
     Frame();
-    EXPECT_EQ(Construction().m_lastCommitted.m_type, kNoOrder);
+    EXPECT_EQ(CountJobs(), 0);
 
     MoveToCell(12, 3);
     Frame();
@@ -430,7 +450,7 @@ TEST_F(InterfaceModesTest, CloneRightDragSetsTheZoneWithoutOrderingAnything)
     Button(SDL_BUTTON_LEFT, true);
     Frame();
     Release(SDL_BUTTON_LEFT);
-    EXPECT_EQ(OrderOf(Construction().m_lastCommitted), copy);
+    EXPECT_EQ(Ordered(), copy);
 }
 
 TEST_F(InterfaceModesTest, ZoneToolsSoundOnlyWhenTheSectorsZoneChanges)

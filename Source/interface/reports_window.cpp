@@ -77,13 +77,7 @@ ReportsWindow* FindReportsWindow()
 {
     if (!g_dialogManager)
         return nullptr;
-    for (int i = 0; i < g_dialogManager->m_windows.Size(); ++i)
-    {
-        DialogWindow* window = g_dialogManager->m_windows[i];
-        if (window->m_name == ReportsWindow::WindowName && !window->HasShutdown())
-            return dynamic_cast<ReportsWindow*>(window);
-    }
-    return nullptr;
+    return dynamic_cast<ReportsWindow*>(g_dialogManager->FindOpenWindow(ReportsWindow::WindowName));
 }
 
 }  // namespace

@@ -152,6 +152,16 @@ int DialogManager::LookupWindowId(const std::string& name) const
     return -1;
 }
 
+DialogWindow* DialogManager::FindOpenWindow(const std::string& name) const
+{
+    for (int i = 0; i < m_windows.Size(); ++i)
+    {
+        if (m_windows[i]->m_name == name && !m_windows[i]->HasShutdown())
+            return m_windows[i];
+    }
+    return nullptr;
+}
+
 void DialogManager::CloseWindow(int id)
 {
     if (DialogWindow* window = GetWindow(id))

@@ -59,6 +59,9 @@ public:
     // Null for a negative or unknown id.
     DialogWindow* GetWindow(int id) const;
     int LookupWindowId(const std::string& name) const;
+    // The front-most window of that name that has not been closed: one
+    // closed in this frame stays listed until the next Update.
+    DialogWindow* FindOpenWindow(const std::string& name) const;
     void CloseWindow(int id);
     void CloseAllWindows();
     void WindowToFront(int id);

@@ -319,6 +319,20 @@ TEST_F(DialogManagerTest, ClosedWindowsGoInTheNextUpdate)
     m_manager.CloseAllWindows();
     Frame();
     EXPECT_EQ(m_manager.NumWindows(), 0);
+
+    // Until the next update a closed window keeps its name, but is no
+    // longer open.
+    RecordingWindow* closed = OpenWindow(0, 0, 50, 50, "Closing");
+    closed->Close();
+    RecordingWindow* behind = OpenWindow(0, 0, 50, 50, "Closing");
+    m_manager.WindowToBack(behind->m_id);
+    EXPECT_EQ(m_manager.LookupWindowId("Closing"), closed->m_id);
+    EXPECT_EQ(m_manager.FindOpenWindow("Closing"), behind);
+    Frame();
+    EXPECT_EQ(m_manager.FindOpenWindow("Closing"), behind);
+    m_manager.CloseAllWindows();
+    Frame();
+    EXPECT_EQ(m_manager.FindOpenWindow("Closing"), nullptr);
 }
 
 TEST_F(DialogManagerTest, PressedWindowThatGoesEndsTheDrag)

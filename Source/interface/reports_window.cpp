@@ -48,16 +48,6 @@ constexpr float kTitleBoxLineWidth = 2.0f;
 
 constexpr const char* kTabImage = "tab.png";
 
-float ScreenWidth()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenW) : 0.0f;
-}
-
-float ScreenHeight()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenH) : 0.0f;
-}
-
 // Null without a resource cache, as in a game without a screen.
 Image* FindImage(const std::string& name)
 {

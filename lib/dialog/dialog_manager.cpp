@@ -28,16 +28,6 @@ float MouseY()
     return g_inputManager ? static_cast<float>(g_inputManager->m_mouseY) : 0.0f;
 }
 
-float ScreenWidth()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenW) : 0.0f;
-}
-
-float ScreenHeight()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenH) : 0.0f;
-}
-
 bool Contains(float x, float y, float w, float h, float pointX, float pointY)
 {
     return x <= pointX && pointX <= x + w && y <= pointY && pointY <= y + h;

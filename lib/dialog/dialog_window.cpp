@@ -22,16 +22,6 @@ constexpr float kMaximiseButtonInset = 44.0f;
 // Pixels of a dragged window that stay on the screen.
 constexpr float kOnScreenMargin = 5.0f;
 
-float ScreenWidth()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenW) : 0.0f;
-}
-
-float ScreenHeight()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenH) : 0.0f;
-}
-
 void AddTitleButton(DialogWindow& window, const char* name, float inset, const char32_t* role)
 {
     auto* button = DialogComponent::CreateDialogComponent(DialogComponent::TypeButton);

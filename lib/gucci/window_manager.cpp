@@ -9,6 +9,16 @@
 #include "debug/debug_utils.h"
 
 WindowManager* g_windowManager = nullptr;
+
+float ScreenWidth()
+{
+    return g_windowManager ? static_cast<float>(g_windowManager->m_screenW) : 0.0f;
+}
+
+float ScreenHeight()
+{
+    return g_windowManager ? static_cast<float>(g_windowManager->m_screenH) : 0.0f;
+}
 char* g_origWorkingDir = nullptr;
 
 namespace

@@ -95,6 +95,10 @@ protected:
 };
 
 extern WindowManager* g_windowManager;
+
+// The window's size in pixels; 0 while no window manager exists.
+float ScreenWidth();
+float ScreenHeight();
 // The folder the process started in, before ChangeToProgramDir; null when
 // it could not be read.
 extern char* g_origWorkingDir;

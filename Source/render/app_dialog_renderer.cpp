@@ -56,12 +56,6 @@ Colour ShadowBlack(float alpha)
     return Colour(0, 0, 0, TruncateToInt(alpha * 255.0f));
 }
 
-// The screen height, for sizes that follow the resolution.
-float ScreenHeight()
-{
-    return g_windowManager ? static_cast<float>(g_windowManager->m_screenH) : 0.0f;
-}
-
 // The world renderer's "Debug" option outlines every icon and caption.
 bool DebugOutlines()
 {

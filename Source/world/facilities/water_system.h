@@ -2,10 +2,29 @@
 
 #include "world/facilities/utility_network.h"
 
+// One cell of the water network.
+struct WaterCell
+{
+    enum
+    {
+        PipeNone,
+        PipeLarge,
+        PipeSmall
+    };
+
+    int m_pipeType = PipeNone;
+};
+
 // The water network.
 class WaterSystem : public UtilityNetwork
 {
 public:
+    // No pipes are laid yet, so every cell is without one.
+    const WaterCell* GetCell(int /*x*/, int /*y*/) const
+    {
+        static const WaterCell s_dry;
+        return &s_dry;
+    }
     // A perimeter wall took the cell: no pipe runs through it.
     void ClearPipes(int /*x*/, int /*y*/) {}
     // The player turned the valve at the cell; no water flows yet, so no

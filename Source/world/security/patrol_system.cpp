@@ -5,6 +5,12 @@ bool PatrolSystem::IsPatrolRoute(int /*x*/, int /*y*/) const
     return false;
 }
 
+const PatrolCell* PatrolSystem::GetCell(int /*x*/, int /*y*/) const
+{
+    static const PatrolCell s_offRoute;
+    return &s_offRoute;
+}
+
 void PatrolSystem::ClearRoute(int /*x*/, int /*y*/)
 {
 }

@@ -2,6 +2,13 @@
 
 class Directory;
 
+// One cell of the routes.
+struct PatrolCell
+{
+    bool m_set = false;  // on a guard route
+    bool m_dog = false;  // on a dog route
+};
+
 // Guard and dog patrol routes.
 class PatrolSystem
 {
@@ -18,6 +25,8 @@ public:
     void Read(Directory* directory);
 
     bool IsPatrolRoute(int x, int y) const;
+    // The cell's route flags; no routes are kept yet, so none is set.
+    const PatrolCell* GetCell(int x, int y) const;
     // Clears the guard and dog route flags of the cell.
     void ClearRoute(int x, int y);
 };

@@ -67,6 +67,9 @@ public:
     void RunCampaign(const std::string& profile);
     // Deletes the running campaign; the map in play stays open.
     void CloseCampaign();
+    // Deletes the files of the profile's folder ("Campaign" for an empty
+    // name), keeping the folder and any file without a "." in its name.
+    void DeleteCampaignProgress(const std::string& profile);
 
     // One frame: the frame time from the clock, then UpdateFrame.
     void Update();

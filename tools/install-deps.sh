@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # windowed tests: virtual X server with Mesa's software OpenGL
   xvfb xauth libgl1-mesa-dri mesa-utils
+  # the whole-program tests' keys and clicks through the X server
+  xdotool
   # the game's libraries
   libsdl1.2-dev libgl-dev libglu1-mesa-dev libglew-dev liblua5.1-0-dev
   libcurl4-openssl-dev libarchive-dev libtheora-dev libogg-dev libvorbis-dev

@@ -5,14 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "command_output.h"
+#include "dialog/dialog_blueprint.h"
+#include "filesys/file_system.h"
 #include "read_whole_file.h"
+#include "source_paths.h"
 
 // The game program itself, started as a player starts it: from another
 // folder, with a fresh home, under the test X server.
@@ -22,6 +30,17 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+// Start-up under the sanitizers on a software renderer takes a while.
+constexpr auto kStartPatience = std::chrono::seconds(240);
+
+int CountOf(const std::string& text, const std::string& line)
+{
+    int count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    return count;
+}
 
 class GameProgramTest : public ::testing::Test
 {
@@ -36,7 +55,17 @@ protected:
         fs::create_directories(m_home);
         fs::create_directories(m_elsewhere);
     }
-    void TearDown() override { fs::remove_all(m_root); }
+    void TearDown() override
+    {
+        // A game a failed check left running is ended with the test.
+        int status = 0;
+        if (m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == 0)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        fs::remove_all(m_root);
+    }
 
     // Starts the game in the other folder with its output in files there.
     pid_t Spawn(const std::vector<std::string>& arguments)
@@ -79,7 +108,32 @@ protected:
         int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(result, 0);
+        m_pid = pid;
         return pid;
+    }
+
+    fs::path LogPath() const { return m_home / ".Halvorn" / "debug.txt"; }
+
+    // Waits until the game has logged the line `count` times; false when it
+    // ended first or the patience ran out.
+    bool WaitForLog(pid_t pid, const std::string& line, int count,
+                    std::chrono::seconds patience = kStartPatience)
+    {
+        auto deadline = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < deadline)
+        {
+            if (CountOf(ReadWholeFile(LogPath()), line) >= count)
+                return true;
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) != 0)
+            {
+                ADD_FAILURE() << "the game ended: " << ReadWholeFile(m_elsewhere / "stderr.txt");
+                m_pid = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
 
     static int WaitForExit(pid_t pid)
@@ -92,6 +146,7 @@ protected:
     fs::path m_root;
     fs::path m_home;
     fs::path m_elsewhere;
+    pid_t m_pid = -1;
 };
 
 TEST_F(GameProgramTest, VersionFlagPrintsTheVersionAndStops)
@@ -108,20 +163,9 @@ TEST_F(GameProgramTest, VersionFlagPrintsTheVersionAndStops)
 // cleanly on SIGTERM with its preferences saved.
 TEST_F(GameProgramTest, StartsFromAnotherFolderAndEndsCleanlyOnTerminate)
 {
-    fs::path log = m_home / ".Halvorn" / "debug.txt";
+    fs::path log = LogPath();
     pid_t pid = Spawn({});
-    // Start-up under the sanitizers on a software renderer takes a while.
-    constexpr auto kPatience = std::chrono::seconds(240);
-    auto deadline = std::chrono::steady_clock::now() + kPatience;
-    bool running = false;
-    while (!running && std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        running = ReadWholeFile(log).find("Campaign chapter set to 'DeathRow'") != std::string::npos;
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
-    }
-    ASSERT_TRUE(running) << ReadWholeFile(log);
+    ASSERT_TRUE(WaitForLog(pid, "Campaign chapter set to 'DeathRow'", 1)) << ReadWholeFile(log);
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     EXPECT_EQ(WaitForExit(pid), 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
 
@@ -145,6 +189,138 @@ TEST_F(GameProgramTest, StartsFromAnotherFolderAndEndsCleanlyOnTerminate)
     std::string preferences = ReadWholeFile(m_home / ".Halvorn" / "preferences.txt");
     EXPECT_NE(preferences.find("FirstTime"), std::string::npos);
     EXPECT_FALSE(fs::exists(m_home / ".Halvorn" / "preferences.txt.tmp"));
+}
+
+
+// The book of the main menu over a paused game, as a player sees and
+// leaves it. The window is 1024 x 768 with the book centred at the size its
+// layout gives; keys and the mouse reach the game through the X server.
+constexpr int kScreenW = 1024;
+constexpr int kScreenH = 768;
+// The pages' colour in data/codex.png (tools/gen_codex_art.py).
+constexpr const char* kPaper = "233,221,190";
+// The pages lie this far inside the book's edges, past the cover.
+constexpr int kCoverX = 30;
+constexpr int kCoverY = 26;
+// The main menu's rows fit its list unshrunk; Exit is the last of the 12
+// rows a game without a campaign lists.
+constexpr float kRowPitch = 25.0f + 2.0f;
+constexpr float kRowHeight = 25.0f;
+constexpr int kExitRow = 11;
+constexpr auto kExitPatience = std::chrono::seconds(3);
+
+struct Box
+{
+    int x, y, w, h;
+    std::string Text() const
+    {
+        return std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," + std::to_string(h);
+    }
+};
+
+// The named component of the book's layout, placed in the book.
+Box PlaceInBook(const DialogBlueprint& layout, const Box& book, const std::string& name)
+{
+    for (int i = 0; i < layout.m_components.Size(); ++i)
+    {
+        const DialogComponentBlueprint* component = layout.m_components[i];
+        if (component->m_name == name)
+            return {book.x + static_cast<int>(component->m_x.GetPosition(layout.m_width)),
+                    book.y + static_cast<int>(component->m_y.GetPosition(layout.m_height)),
+                    static_cast<int>(component->m_width.GetPosition(layout.m_width)),
+                    static_cast<int>(component->m_height.GetPosition(layout.m_height))};
+    }
+    ADD_FAILURE() << "no " << name << " in the layout";
+    return {};
+}
+
+std::vector<fs::path> Screenshots(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+    {
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(GameProgramTest, EscapeOpensTheBookOverTheDimmedGameAndItsExitRowEndsTheGame)
+{
+    ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "the X input tool xdotool is missing";
+    fs::create_directories(m_home / ".Halvorn");
+    std::ofstream(m_home / ".Halvorn" / "preferences.txt")
+        << "FirstTime false\nScreenW " << kScreenW << "\nScreenH " << kScreenH << "\nScreenWindowed true\n";
+    FileSystem files;
+    files.AddSearchPath(HALVORN_SOURCE_ROOT "/");
+    g_fileSystem = &files;
+    DialogBlueprint layout;
+    bool loaded = layout.LoadBlueprint("codex-mainmenu.txt");
+    g_fileSystem = nullptr;
+    ASSERT_TRUE(loaded);
+    const Box book = {static_cast<int>(0.5f * (kScreenW - layout.m_width)),
+                      static_cast<int>(0.5f * (kScreenH - layout.m_height)), static_cast<int>(layout.m_width),
+                      static_cast<int>(layout.m_height)};
+    const Box pages = {book.x + kCoverX, book.y + kCoverY, book.w - 2 * kCoverX, book.h - 2 * kCoverY};
+    const Box title = PlaceInBook(layout, book, "Title");
+    const Box list = PlaceInBook(layout, book, "List");
+
+    const fs::path shots = fs::path(HALVORN_GAME_PROGRAM).parent_path() / "screenshots";
+    const std::vector<fs::path> earlier = Screenshots(shots);
+    pid_t pid = Spawn({});
+    ASSERT_TRUE(WaitForLog(pid, "Save successful!", 1)) << ReadWholeFile(LogPath());
+    const std::string window = CommandOutput("xdotool search --sync --name '^Halvorn$' | head -n 1");
+    ASSERT_FALSE(window.empty());
+    const std::string xdotool = "xdotool ";
+    // With no window manager the keys go to the window under the pointer,
+    // which waits in a corner outside the book. Space pauses the game.
+    CommandOutput(xdotool + "mousemove --window " + window + " 5 5 key space");
+    auto screenshot = [&](int count) {
+        CommandOutput(xdotool + "keydown ctrl key p");
+        bool saved = WaitForLog(pid, "Screenshot saved in", count);
+        CommandOutput(xdotool + "keyup ctrl");
+        return saved;
+    };
+    ASSERT_TRUE(screenshot(1));
+    CommandOutput(xdotool + "key Escape");
+    ASSERT_TRUE(screenshot(2));
+
+    std::vector<fs::path> taken;
+    for (const fs::path& shot : Screenshots(shots))
+    {
+        if (std::find(earlier.begin(), earlier.end(), shot) == earlier.end())
+            taken.push_back(shot);
+    }
+    ASSERT_EQ(taken.size(), 2u);
+    std::istringstream judged(CommandOutput("/usr/bin/python3 " HALVORN_SOURCE_ROOT "/tests/game/judge_book.py '" +
+                                            taken[0].string() + "' '" + taken[1].string() + "' " + book.Text() +
+                                            " " + pages.Text() + " " + title.Text() + " " + kPaper));
+    for (const fs::path& shot : taken)
+        fs::remove(shot);
+    double outsideLuminance = 0.0, onPaper = 0.0, titleInk = 0.0;
+    judged >> outsideLuminance >> onPaper >> titleInk;
+    // The book dims the game behind it with black at alpha 200.
+    EXPECT_NEAR(outsideLuminance, 0.22, 0.03);
+    EXPECT_GE(onPaper, 0.85);
+    EXPECT_GE(titleInk, 0.01);
+
+    const int exitX = list.x + list.w / 2;
+    const int exitY = list.y + static_cast<int>(kExitRow * kRowPitch + 0.5f * kRowHeight);
+    CommandOutput(xdotool + "mousemove --window " + window + " " + std::to_string(exitX) + " " +
+                  std::to_string(exitY) + " click 1");
+    auto deadline = std::chrono::steady_clock::now() + kExitPatience;
+    int status = 0;
+    pid_t ended = 0;
+    while (ended == 0 && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ended = waitpid(pid, &status, WNOHANG);
+    }
+    ASSERT_EQ(ended, pid) << "still running " << kExitPatience.count() << " s after the click";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
+    // The preferences are saved once more as the game ends.
+    EXPECT_GE(CountOf(ReadWholeFile(LogPath()), "Save successful!"), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "command_output.h"
 #include "filesys/binary_reader.h"
 #include "filesys/temp_folder.h"
 #include "resource/bitmap.h"
@@ -22,18 +23,7 @@ inline std::string ReadWholeFile(const std::string& path)
 
 inline std::string RunOracle(const std::string& arguments)
 {
-    std::string command = "/usr/bin/python3 " HALVORN_SOURCE_ROOT "/tests/resource/pil_oracle.py " + arguments;
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[256];
-        while (fgets(buffer, sizeof(buffer), pipe))
-            output += buffer;
-        EXPECT_EQ(pclose(pipe), 0) << command;
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output;
+    return CommandOutput("/usr/bin/python3 " HALVORN_SOURCE_ROOT "/tests/resource/pil_oracle.py " + arguments);
 }
 
 // The bitmap's pixels against RGBA bytes listed top row first.

@@ -1,0 +1,6 @@
+#include "interface/codex/codex_options_window.h"
+
+void CodexOptionsWindow::CreateComponents()
+{
+    BuildPage("codex-options.txt", "codex_options");
+}

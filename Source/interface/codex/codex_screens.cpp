@@ -1,0 +1,35 @@
+// Which window each page of the book is.
+#include "debug/debug_utils.h"
+#include "interface/codex/codex_load_save_window.h"
+#include "interface/codex/codex_main_window.h"
+#include "interface/codex/codex_names_in_the_game_window.h"
+#include "interface/codex/codex_new_window.h"
+#include "interface/codex/codex_options_window.h"
+#include "interface/codex/codex_window.h"
+
+CodexWindow* CodexWindow::CreateScreen(int screen)
+{
+    switch (screen)
+    {
+        case CodexScreenMain:
+            return new CodexMainWindow;
+        case CodexScreenLoad:
+        case CodexScreenSave:
+        case CodexScreenDeveloperLoad:
+        case CodexScreenDeveloperSave:
+            return new CodexLoadSaveWindow(screen);
+        case CodexScreenNew:
+            return new CodexNewWindow;
+        case CodexScreenOptions:
+            return new CodexOptionsWindow;
+        case CodexScreenNamesInTheGame:
+            return new CodexNamesInTheGameWindow;
+        case CodexScreenWorkshop:
+            return nullptr;
+        default:
+            // The pages the main menu cannot reach are not in the book yet.
+            if (screen >= 0 && screen < NumCodexScreens)
+                AppDebugOut("CodexWindow : page %d is not in the book yet\n", screen);
+            return nullptr;
+    }
+}

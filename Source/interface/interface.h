@@ -31,7 +31,8 @@ public:
     static constexpr int NumProperties = 6;
     static constexpr int NumDeploymentTools = 9;
 
-    static const char* const s_modeNames[NumModes];
+    // The simulation keeps the mode names, as saved orders are written by them.
+    static constexpr const char* const (&s_modeNames)[NumModes] = BuildModes::ModeNames;
     static const char* const s_overlayNames[NumOverlays];
     static const char* const s_propertyNames[NumProperties];
     static const char* const s_deploymentNames[NumDeploymentTools];

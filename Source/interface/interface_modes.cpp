@@ -24,12 +24,6 @@
 #include "world/world_cell.h"
 #include "world/world_object.h"
 
-const char* const Interface::s_modeNames[] = {
-    "TopLevel", "Foundations", "Construction", "Planning", "Designation", "Objects", "Overlays", "Utilities",
-    "Staff", "Deployment", "Contraband", "Research", "Emergencies", "Spawn", "Clone", "Properties",
-};
-static_assert(std::size(Interface::s_modeNames) == Interface::NumModes);
-
 const char* const Interface::s_overlayNames[] = {"None", "Security", "Decay", "Territory", "Contraband"};
 static_assert(std::size(Interface::s_overlayNames) == Interface::NumOverlays);
 

@@ -173,8 +173,8 @@ void ReadSection(Directory* root, const char* name, System& system)
 }
 
 // Names of the keys ResizedSavedWorld moves with the grid.
-const char* const kShiftedIntsX[] = {"CellX", "x", "TopLeft.x", "BottomRight.x"};
-const char* const kShiftedIntsY[] = {"CellY", "y", "TopLeft.y", "BottomRight.y"};
+const char* const kShiftedIntsX[] = {"CellX", "x", "PosX", "TopLeft.x", "BottomRight.x"};
+const char* const kShiftedIntsY[] = {"CellY", "y", "PosY", "TopLeft.y", "BottomRight.y"};
 const char* const kShiftedFloatsX[] = {"Pos.x", "Dest.x", "Centre.x"};
 const char* const kShiftedFloatsY[] = {"Pos.y", "Dest.y", "Centre.y"};
 // Sections whose entries are named after the cell they describe.

@@ -8,6 +8,20 @@ ConstructionJob::ConstructionJob()
     Register();
 }
 
+// The registry takes the values it is bound to as the defaults it leaves
+// out of saves, so the order's own values come after it.
+ConstructionJob::ConstructionJob(int type, int material, int x, int y, int w, int h, const Vector2& orientation)
+    : ConstructionJob()
+{
+    m_type = type;
+    m_material = material;
+    m_posX = x;
+    m_posY = y;
+    m_sizeX = w;
+    m_sizeY = h;
+    m_orientation = orientation;
+}
+
 ConstructionJob::ConstructionJob(const ConstructionJob& other)
 {
     Register();

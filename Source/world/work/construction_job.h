@@ -34,6 +34,8 @@ public:
     };
 
     ConstructionJob();
+    // A new order of the type over the rectangle, not yet evaluated.
+    ConstructionJob(int type, int material, int x, int y, int w, int h, const Vector2& orientation = Vector2());
     ~ConstructionJob() = default;
     // Copies every value, both cell lists included; each copy binds its own registry.
     ConstructionJob(const ConstructionJob& other);

@@ -48,18 +48,6 @@ bool UsesRectangle(int type)
     }
 }
 
-ConstructionJob MakeJob(int type, int material, int x, int y, int w, int h, const Vector2& orientation = Vector2())
-{
-    ConstructionJob job;
-    job.m_type = type;
-    job.m_material = material;
-    job.m_posX = x;
-    job.m_posY = y;
-    job.m_sizeX = w;
-    job.m_sizeY = h;
-    job.m_orientation = orientation;
-    return job;
-}
 }  // namespace
 
 ConstructionSystem::ConstructionSystem()
@@ -113,7 +101,7 @@ void ConstructionSystem::Update(float dt)
 {
     ProfileObject profile("ConstructionSystem");
     m_clock += dt;
-    if (m_proposal.m_status == ConstructionJob::StatusNew)
+    if (m_proposal.m_type != TypeNone && m_proposal.m_status == ConstructionJob::StatusNew)
         EvaluateJob(m_proposal);
 
     for (int i = 0; i < m_jobs.Size();)
@@ -151,54 +139,54 @@ void ConstructionSystem::Propose_Construction(int material, int x, int y, int w,
         if (World* world = TheWorld())
             world->m_enabledFoundations = true;
     }
-    Propose(MakeJob(type, material, x, y, w, h), true);
+    Propose(ConstructionJob(type, material, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Cancel(int x, int y, int w, int h)
 {
-    Propose(MakeJob(TypeCancel, 0, x, y, w, h), true);
+    Propose(ConstructionJob(TypeCancel, 0, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Room(int zone, int x, int y, int w, int h)
 {
-    Propose(MakeJob(BuildModes::ModeDesignation, zone, x, y, w, h), true);
+    Propose(ConstructionJob(BuildModes::ModeDesignation, zone, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_PlaceObject(int type, int x, int y, int w, int h, const Vector2& orientation)
 {
-    Propose(MakeJob(BuildModes::ModeObjects, type, x, y, w, h, orientation), false);
+    Propose(ConstructionJob(BuildModes::ModeObjects, type, x, y, w, h, orientation), false);
 }
 
 void ConstructionSystem::Propose_HireStaff(int type, int x, int y)
 {
-    Propose(MakeJob(BuildModes::ModeStaff, type, x, y, -1, -1), false);
+    Propose(ConstructionJob(BuildModes::ModeStaff, type, x, y, -1, -1), false);
 }
 
 void ConstructionSystem::Propose_SetPatrol(int x, int y, int w, int h)
 {
-    Propose(MakeJob(BuildModes::ModeDeployment, LayPatrol, x, y, w, h), true);
+    Propose(ConstructionJob(BuildModes::ModeDeployment, LayPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_ClearPatrol(int x, int y, int w, int h)
 {
-    Propose(MakeJob(BuildModes::ModeDeployment, ClearPatrol, x, y, w, h), true);
+    Propose(ConstructionJob(BuildModes::ModeDeployment, ClearPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_SetDogPatrol(int x, int y, int w, int h)
 {
-    Propose(MakeJob(BuildModes::ModeDeployment, LayDogPatrol, x, y, w, h), true);
+    Propose(ConstructionJob(BuildModes::ModeDeployment, LayDogPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_ClearDogPatrol(int x, int y, int w, int h)
 {
-    Propose(MakeJob(BuildModes::ModeDeployment, ClearDogPatrol, x, y, w, h), true);
+    Propose(ConstructionJob(BuildModes::ModeDeployment, ClearDogPatrol, x, y, w, h), true);
 }
 
 void ConstructionSystem::Propose_Clone(int x, int y)
 {
     if (m_cloneX == -1 && m_cloneY == -1)
         return;
-    Propose(MakeJob(BuildModes::ModeClone, -1, x, y, m_cloneWidth, m_cloneHeight), true);
+    Propose(ConstructionJob(BuildModes::ModeClone, -1, x, y, m_cloneWidth, m_cloneHeight), true);
 }
 
 void ConstructionSystem::Propose_SetCloneZone(int x, int y, int w, int h)

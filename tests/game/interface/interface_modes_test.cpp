@@ -252,9 +252,10 @@ TEST_F(InterfaceModesTest, PaintingOrdersTheCellUnderTheMouseEveryFrame)
         int reach;
     };
     // Shift turns a drag into painting; objects always paint. Rooms reach
-    // back by their type's smallest size, a yard's 10 x 10.
+    // back by their type's smallest size, a yard's 10 x 10. The floor is one
+    // that may lie outdoors, where the tests build.
     const Case cases[] = {
-        {Modes::ModeConstruction, kFloor, true, Modes::ModeConstruction, 0},
+        {Modes::ModeConstruction, MaterialLibrary::MaterialConcreteFloor, true, Modes::ModeConstruction, 0},
         {Modes::ModeDesignation, MaterialLibrary::ZoneYard, true, Modes::ModeDesignation, 10},
         {Modes::ModeObjects, kBed, false, Modes::ModeObjects, 0},
         {Modes::ModeObjects, kBed, true, Modes::ModeObjects, 0},
@@ -262,6 +263,8 @@ TEST_F(InterfaceModesTest, PaintingOrdersTheCellUnderTheMouseEveryFrame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.mode) + (c.shift ? " with shift" : ""));
+        // A fresh map, so that no earlier order stands in this one's way.
+        MakeWorld(kMapW, kMapH);
         UseTool(c.mode, c.tool);
         Key(SDLK_LSHIFT, c.shift);
         MoveToCell(13, 13);
@@ -269,7 +272,8 @@ TEST_F(InterfaceModesTest, PaintingOrdersTheCellUnderTheMouseEveryFrame)
         Button(SDL_BUTTON_LEFT, true);
         Frame();
         EXPECT_EQ(Ui().m_drawState, Interface::DrawPaint);
-        const WorldPosition path[] = {{13, 13}, {14, 13}, {15, 15}};
+        EXPECT_EQ(std::get<2>(Ordered()), 13 - c.reach) << "the press orders its cell";
+        const WorldPosition path[] = {{14, 13}, {15, 13}, {16, 15}};
         for (const WorldPosition& cell : path)
         {
             MoveToCell(cell.x, cell.y);
@@ -286,7 +290,7 @@ TEST_F(InterfaceModesTest, PaintingOrdersTheCellUnderTheMouseEveryFrame)
         EXPECT_EQ(Ui().m_drawState, Interface::DrawIdle);
         MoveToCell(8, 8);
         Frame();
-        EXPECT_EQ(std::get<2>(Ordered()), 15 - c.reach) << "painting ends with the button";
+        EXPECT_EQ(std::get<2>(Ordered()), 16 - c.reach) << "painting ends with the button";
         Key(SDLK_LSHIFT, false);
     }
 }

@@ -28,18 +28,4 @@ protected:
     }
 
     int CountQueued(int jobType) { return Queue().CountJobs(jobType, false, false); }
-
-    // A committed order of the type over the rectangle; evaluation fills
-    // in the rest when it is proposed.
-    static ConstructionJob Order(int type, int material, int x, int y, int w, int h)
-    {
-        ConstructionJob job;
-        job.m_type = type;
-        job.m_material = material;
-        job.m_posX = x;
-        job.m_posY = y;
-        job.m_sizeX = w;
-        job.m_sizeY = h;
-        return job;
-    }
 };

@@ -13,6 +13,7 @@
 #include "gucci/input.h"
 #include "gucci/key_codes.h"
 #include "gucci/window_manager.h"
+#include "interface/build_toolbar.h"
 #include "interface/codex/codex_window.h"
 #include "interface/reports_window.h"
 #include "math/colour.h"
@@ -436,6 +437,7 @@ void Interface::ReopenHud()
     if (!g_dialogManager)
         return;
     g_dialogManager->CloseAllWindows();
+    BuildToolbar::OpenModesBar();
     // Docked reports show their tab strip at the right edge from the start.
     if (ReportsWindow::IsAttached())
     {

@@ -38,6 +38,7 @@ constexpr RichTextPopupStyle kTooltipStyles[] = {
     {Colour(150, 150, 255, 255), 20.0f},
     {Colour(255, 255, 255, 255), 15.0f},
 };
+static_assert(std::size(kTooltipStyles) == AppDialogRenderer::NumTooltipStyles);
 
 // The window frame: a title bar above and a thin border round the client area.
 constexpr float kClientInsetX = 7.0f;
@@ -84,7 +85,7 @@ Image* IconImage(const IconBoxItem& icon)
 void AppDialogRenderer::Install(DialogManager& manager)
 {
     manager.SetRenderer(new AppDialogRenderer);
-    for (int style = 0; style < static_cast<int>(std::size(kTooltipStyles)); ++style)
+    for (int style = 0; style < NumTooltipStyles; ++style)
         RichTextPopup::SetStyle(style, kTooltipStyles[style].m_colour, kTooltipStyles[style].m_size);
 }
 

@@ -10,8 +10,17 @@ class DialogManager;
 class AppDialogRenderer : public DialogRenderer
 {
 public:
+    // The tooltip styles Install defines.
+    enum TooltipStyle
+    {
+        TooltipTitle,
+        TooltipEmphasis,
+        TooltipBody,
+        NumTooltipStyles
+    };
+
     // Hands the manager a new skin (it deletes the old one) and defines the
-    // tooltips' title, emphasis and body styles 0, 1 and 2.
+    // tooltip styles.
     static void Install(DialogManager& manager);
 
     // A drop shadow below and right of the rectangle, fading out over

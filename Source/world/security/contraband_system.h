@@ -43,4 +43,8 @@ public:
     int EquipContraband(const Prisoner* /*prisoner*/, int /*categories*/) const { return -1; }
     // No searches are made yet.
     bool ShakedownUnderway() const { return false; }
+    // The player's order to search the whole prison, and its recall; no
+    // searches are made yet, so neither changes anything.
+    void TriggerShakedown() {}
+    void CancelShakedown() {}
 };

@@ -5,6 +5,7 @@
 
 #include "dialog/dialog_window.h"
 #include "gucci/key_codes.h"
+#include "interface/build_toolbar.h"
 #include "interface/codex/codex_window.h"
 #include "interface/reports_window.h"
 #include "interface_fixture.h"
@@ -309,7 +310,8 @@ TEST_F(InterfaceCameraTest, ReopeningTheHudClosesEveryWindowAndDocksTheReports)
     ReportsWindow::s_attached = false;
     Ui().ReopenHud();
     g_dialogManager->Update();
-    EXPECT_EQ(g_dialogManager->NumWindows(), 0);
+    EXPECT_EQ(g_dialogManager->NumWindows(), 1) << "the build toolbar alone";
+    EXPECT_NE(g_dialogManager->LookupWindowId(BuildToolbar::ModesBarName), -1);
     ReportsWindow::MaximiseReports();
 }
 

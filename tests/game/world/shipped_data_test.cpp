@@ -107,6 +107,7 @@ TEST_F(ShippedDataTest, EveryTemplateIsNamedAndWithinTheLimits)
         SCOPED_TRACE(Name(type));
         const ObjectTemplate& object = Library::GetObject(type);
         EXPECT_EQ(object.m_name, Name(type));
+        // Build orders step their placements by the footprint.
         EXPECT_GE(object.m_width, 1);
         EXPECT_GE(object.m_height, 1);
         EXPECT_GT(object.m_toughness, 0.0f);  // damage is divided by it
@@ -526,6 +527,10 @@ TEST_F(ShippedDataTest, EveryNameHasAnEnglishPhrase)
         keys.push_back(std::string("roomrequirement_") + ZoneRequirement::s_requirementTypeNames[i]);
     for (int i = 0; i < ResearchSystem::NumItems; ++i)
         keys.push_back(std::string("research_") + ResearchSystem::s_researchNames[i]);
+    // Why a build order is refused, and what a building without a way in lacks.
+    for (const char* key : {"failuremessage_blocked", "failuremessage_cantafford", "failuremessage_cantaffordupkeep",
+                            "failuremessage_oneadministratormax", "requirement_entrance"})
+        keys.push_back(key);
     for (const std::string& key : keys)
         EXPECT_TRUE(table.DoesPhraseExist(key)) << key;
     EXPECT_EQ(table.LookupPhrase("roomrequirement_minimumsize"), U"Minimum size *W x *H");

@@ -17,32 +17,53 @@ namespace
 constexpr int kMapSize = 120;
 constexpr int kFloorStart = 10;
 constexpr int kFloorSize = 100;
+constexpr int kBuildingW = 60;
+constexpr int kBuildingH = 40;
 // Frames of a game running at 60 a second, paused: only the orders go on.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // Enough for every floor ordered, whose price is paid once it is handed out.
 constexpr int kBalance = 1000000000;
 
-// A map on which the player orders a 100 x 100 floor, and orders it again
-// as soon as it has been handed out, from an empty queue.
-class FloorOrders
+// A paused map whose construction system is stepped and timed frame by frame.
+class ConstructionSite
 {
 public:
-    FloorOrders()
+    ConstructionSite()
     {
         InitialiseHighResTime();
         NewBenchWorld(m_app, m_fileSystem, kMapSize);
     }
 
-    // One frame of the construction system; its seconds.
-    double Frame()
+protected:
+    ConstructionSystem& Construction()
     {
         g_app = &m_app;
-        ConstructionSystem& construction = *m_app.m_world->m_constructionSystem;
-        if (construction.m_jobs.Size() == 0)
-            OrderFloor(construction);
+        return *m_app.m_world->m_constructionSystem;
+    }
+
+    // One frame of the construction system; its seconds.
+    double TimedUpdate()
+    {
+        ConstructionSystem& construction = Construction();
         const double start = GetHighResTime();
         construction.Update(kFrameSeconds);
         return GetHighResTime() - start;
+    }
+
+    FileSystem m_fileSystem;
+    App m_app;
+};
+
+// The player orders a 100 x 100 floor, and orders it again as soon as it
+// has been handed out, from an empty queue.
+class FloorOrders : public ConstructionSite
+{
+public:
+    double Frame()
+    {
+        if (Construction().m_jobs.Size() == 0)
+            OrderFloor(Construction());
+        return TimedUpdate();
     }
 
     int Orders() const { return m_orders; }
@@ -62,25 +83,56 @@ private:
             std::fprintf(stderr, "The floor order was refused\n");
     }
 
-    FileSystem m_fileSystem;
-    App m_app;
     int m_orders = 0;
 };
 
-// One iteration is one frame of the construction system while a 100 x 100
-// floor order hands its cells to the work queue; the counters give the
-// median and the worst frame.
+// A 60 x 40 building without an entrance and with no one to build it: its
+// foundations pass over the rectangle again and again, checking every cell,
+// its jobs and its entrances, as a building waiting for its door does.
+class BuildingFrames : public ConstructionSite
+{
+public:
+    BuildingFrames()
+    {
+        Construction().Propose_Construction(MaterialLibrary::MaterialBuilding, kFloorStart, kFloorStart, kBuildingW,
+                                            kBuildingH);
+        Construction().Commit();
+        if (Construction().m_jobs.Size() == 0)
+            std::fprintf(stderr, "The building was refused\n");
+    }
+
+    double Frame() { return TimedUpdate(); }
+};
+
+// One iteration is one frame of the site; the counters give the median and the worst frame.
+template <class Site>
+void TimeFrames(benchmark::State& state, Site& site)
+{
+    std::vector<double> times;
+    for (auto _ : state)
+        times.push_back(site.Frame());
+    state.counters["median_ms"] = Percentile(times, 0.5) * 1000.0;
+    state.counters["worst_ms"] = Percentile(times, 1.0) * 1000.0;
+}
+
+// Frames of the construction system while a 100 x 100 floor order hands
+// its cells to the work queue.
 void BM_ConstructionHandsOutAFloor(benchmark::State& state)
 {
     static FloorOrders orders;
-    std::vector<double> times;
-    for (auto _ : state)
-        times.push_back(orders.Frame());
-    state.counters["median_ms"] = Percentile(times, 0.5) * 1000.0;
-    state.counters["worst_ms"] = Percentile(times, 1.0) * 1000.0;
+    TimeFrames(state, orders);
     state.counters["orders"] = orders.Orders();
+}
+
+// Frames of the construction system while a 60 x 40 building runs its
+// framing passes, the first one (which queues every cell) included.
+void BM_ConstructionFramesABuilding(benchmark::State& state)
+{
+    static BuildingFrames building;
+    TimeFrames(state, building);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ConstructionHandsOutAFloor)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_ConstructionFramesABuilding)->Unit(benchmark::kMillisecond)->Iterations(600);

@@ -15,6 +15,31 @@ void PatrolSystem::ClearRoute(int /*x*/, int /*y*/)
 {
 }
 
+void PatrolSystem::SetGuardRoute(int /*x*/, int /*y*/, bool /*on*/)
+{
+}
+
+void PatrolSystem::SetDogRoute(int /*x*/, int /*y*/, bool /*on*/)
+{
+}
+
+void PatrolSystem::ResetVisit(int /*x*/, int /*y*/)
+{
+}
+
+bool PatrolSystem::IsStation(int /*x*/, int /*y*/) const
+{
+    return false;
+}
+
+void PatrolSystem::CreateStation(int /*x*/, int /*y*/)
+{
+}
+
+void PatrolSystem::RemoveStation(int /*x*/, int /*y*/)
+{
+}
+
 void PatrolSystem::Initialise()
 {
 }

@@ -29,4 +29,14 @@ public:
     const PatrolCell* GetCell(int x, int y) const;
     // Clears the guard and dog route flags of the cell.
     void ClearRoute(int x, int y);
+
+    // What the patrol tools lay and clear. No routes or stations are kept
+    // yet, so each changes nothing.
+    void SetGuardRoute(int x, int y, bool on);
+    void SetDogRoute(int x, int y, bool on);
+    // A route laid anew counts as never visited.
+    void ResetVisit(int x, int y);
+    bool IsStation(int x, int y) const;
+    void CreateStation(int x, int y);
+    void RemoveStation(int x, int y);
 };

@@ -204,11 +204,18 @@ private:
     static void EndHandOut(ConstructionJob* job);
     // Pays the cost under the label once and finishes the job.
     static void PayAndFinish(ConstructionJob* job, const char* label);
+    // The whole steps due after the seconds at the rate, never below 0 nor
+    // beyond an int, whatever a damaged save holds.
+    static int DueSteps(float elapsed, float rate);
 
     // --- foundations helpers (construction_foundations.cpp) ----------------------------
     // The spacing of the frame lines over a w x h building.
     static void FrameSpacing(int width, int height, int& spacingX, int& spacingY);
     void Foundations_Framing(ConstructionJob* job);
+    // Pays after the first unfinished pass, or moves on to the finishing.
+    void EndFramingPass(ConstructionJob* job);
+    // Walls the edge, floors the rest, orders its light and roofs the cell.
+    void FinishFoundationCell(int x, int y);
     void Foundations_Finishing(ConstructionJob* job);
     void Foundations_AwaitEntrance(ConstructionJob* job);
 };

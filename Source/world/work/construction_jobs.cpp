@@ -259,8 +259,9 @@ void ConstructionSystem::ApplyCellPatrol(ConstructionJob& job, int x, int y)
 
 void ConstructionSystem::Update_Clone(ConstructionJob* job)
 {
-    // Cloning orders nothing and pays nothing.
-    if (job->m_status == ConstructionJob::StatusFinishing)
+    // Cloning orders nothing and pays nothing. The zone is not saved, so a
+    // clone loaded from a save has nothing left to copy from.
+    if (job->m_status == ConstructionJob::StatusFinishing || (m_cloneX == -1 && m_cloneY == -1))
         job->m_status = ConstructionJob::StatusFinished;
     else if (HandOutCells(job, kCloneCellsPerSecond, kQuickLeadSeconds, &ConstructionSystem::CloneCell))
         EndHandOut(job);
@@ -271,6 +272,8 @@ void ConstructionSystem::CloneCell(ConstructionJob& job, int x, int y)
     World& world = *TheWorld();
     const int sourceX = x + m_cloneX - job.m_posX;
     const int sourceY = y + m_cloneY - job.m_posY;
+    if (!world.ValidCell(sourceX, sourceY))
+        return;
     const WorldCell* source = world.GetCell(sourceX, sourceY);
 
     if (source->m_material != world.GetCell(x, y)->m_material)

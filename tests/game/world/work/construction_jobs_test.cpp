@@ -267,6 +267,21 @@ TEST_F(BuildJobsTest, AClonedZoneCopiesMaterialsRoomsAndEachObjectOnce)
     EXPECT_EQ(m_world->m_financeSystem->m_balance, FinanceSystem::StartingBalance);
 }
 
+TEST_F(BuildJobsTest, ACloneLoadedWithoutItsZoneEndsWithoutCopying)
+{
+    SetCells(3, 3, 2, 2, kFloor);
+    Construction().Propose_SetCloneZone(3, 3, 2, 2);
+    Construction().Propose_Clone(15, 3);
+    // The zone is not saved: a loaded game has none.
+    Construction().m_cloneX = -1;
+    Construction().m_cloneY = -1;
+    const ConstructionJob* job = CommitProposal();
+    ASSERT_NE(job, nullptr);
+    Seconds(0.5f);
+    EXPECT_FALSE(IsAlive(job));
+    EXPECT_EQ(Queue().Size(), 0);
+}
+
 TEST_F(BuildJobsTest, CancellingFoundationsTakesTheirPendingWorkWhileShownJobsGoOnTheirOwn)
 {
     struct Case

@@ -48,8 +48,7 @@ bool IsCampaignRunning()
 
 bool IsCampaignInCutscene()
 {
-    // Campaigns have no scenes yet, so none can hold the player.
-    return false;
+    return g_app && g_app->m_campaign && g_app->m_campaign->InCutscene();
 }
 
 int InterfaceSelectionCount()

@@ -178,6 +178,8 @@ void App::RenderScreenLayer(int width, int height)
     if (m_world && m_world->m_gameOver && !CodexWindow::IsCodexRunning())
         g_renderer->TextCentre(0.5f * w, kCaptionHeightFraction * h, kWhite, kGameOverTextSize,
                                LookupGlobalPhrase("gameover_caption"));
+    if (m_campaign)
+        m_campaign->Render();
     if (!m_world && m_campaign)
     {
         g_renderer->TextCentre(0.5f * w, kCaptionHeightFraction * h, kWhite, kChapterNumberSize,

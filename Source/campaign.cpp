@@ -3,11 +3,14 @@
 #include <array>
 #include <memory>
 
+#include "campaign_camera_move.h"
 #include "campaign_command.h"
+#include "campaign_fade.h"
 #include "campaign_trigger.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "filesys/file_system_utils.h"
+#include "gucci/input.h"
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "profiler/profiler.h"
@@ -395,6 +398,30 @@ void Campaign::Update(float)
 {
     ProfileObject profile("Campaign");
 
+    if (m_cameraMove)
+    {
+        if (m_cameraMove->m_wait && g_inputManager && g_inputManager->m_lmbClicked)
+        {
+            SkipCameraMove();
+            return;
+        }
+        if (m_cameraMove->IsTrack())
+            UpdateCameraTrack();
+        else
+            UpdateCameraMove();
+        if (m_cameraMove && m_cameraMove->m_wait)
+            return;
+    }
+
+    if (m_fade)
+    {
+        // The frame in which a waiting fade ends still holds the queue.
+        const bool wait = m_fade->m_wait;
+        UpdateFade();
+        if (wait)
+            return;
+    }
+
     // No command runs in the frame in which a pause ends.
     if (m_pauseUntil > 0.0f)
     {
@@ -409,7 +436,11 @@ void Campaign::Update(float)
         m_queue.RemoveData(0);
         RunCommand(command);
         delete command;
+        return;
     }
+
+    // A move that does not wait lasts only while commands follow it.
+    ClearCameraMove();
 }
 
 void Campaign::RunCommand(CampaignCommand* command)
@@ -424,6 +455,24 @@ void Campaign::RunCommand(CampaignCommand* command)
         break;
     case CampaignCommand::TypePause:
         Run_Pause(command);
+        break;
+    case CampaignCommand::TypeCamMove:
+        Run_CamMove(command);
+        break;
+    case CampaignCommand::TypeCamZoom:
+        Run_CamZoom(command);
+        break;
+    case CampaignCommand::TypeCamTrack:
+        Run_CamTrack(command);
+        break;
+    case CampaignCommand::TypeCamMoveToObject:
+        Run_CamMoveToObject(command);
+        break;
+    case CampaignCommand::TypeCamWait:
+        Run_CamWait();
+        break;
+    case CampaignCommand::TypeFade:
+        Run_Fade(command);
         break;
     case CampaignCommand::TypeCreateTrigger:
         m_triggers.PutDataAtEnd(static_cast<CampaignTrigger*>(command->m_object));
@@ -458,11 +507,6 @@ void Campaign::Run_RunCutscene(CampaignCommand* command)
     CallChapterFunction(cutscene.m_functionName);
 }
 
-void Campaign::Run_Pause(CampaignCommand* command)
-{
-    m_pauseUntil = static_cast<float>(m_clock() + command->m_duration);
-}
-
 void Campaign::EnterChapter(const std::string& chapter)
 {
     AppDebugOut("Campaign chapter set to '%s'\n", chapter.c_str());
@@ -484,7 +528,13 @@ void Campaign::CallChapterFunction(const std::string& function)
 
 bool Campaign::InCutscene() const
 {
-    return m_queue.Size() > 0 || m_pauseUntil > 0.0f;
+    return m_queue.Size() > 0 || m_cameraMove || m_pauseUntil > 0.0f;
+}
+
+void Campaign::Render()
+{
+    if (m_fade)
+        RenderFade();
 }
 
 Adviser Campaign::GetAdviser(int i)

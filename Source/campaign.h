@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "tosser/llist.h"
 
+class CampaignCameraMove;
 class CampaignCommand;
+class CampaignFade;
 class CampaignTrigger;
 class Colour;
 class ScriptSystem;
 class Vector2;
+class Vector3;
 struct WorldPosition;
 
 // A character who speaks in campaign scenes, with the portrait shown above
@@ -100,9 +104,13 @@ public:
     void Update(float dt);
     void RunCommand(CampaignCommand* command);
 
-    // Whether a scripted scene holds the player: commands are waiting or a
-    // pause runs.
+    // Whether a scripted scene holds the player: commands are waiting, or a
+    // camera move or a pause runs. A fade alone holds no one.
     bool InCutscene() const;
+    // Whether a scripted camera move or track holds the view.
+    bool InCutsceneCamera() const { return m_cameraMove != nullptr; }
+    // The screen overlays, over the dialog windows.
+    void Render();
     // Whether the mouse is over the adviser's speech, which then takes the
     // clicks; no adviser is drawn yet, so never.
     bool MouseInAdviser() const { return false; }
@@ -122,6 +130,9 @@ public:
     std::string m_map;
     // The current chapter's; null until a chapter is set.
     ScriptSystem* m_scriptSystem = nullptr;
+    // At most one each; null when none runs.
+    std::unique_ptr<CampaignCameraMove> m_cameraMove;
+    std::unique_ptr<CampaignFade> m_fade;
     // Seconds of m_clock at which a pause ends; -1 while none runs.
     float m_pauseUntil = -1.0f;
     LList<CampaignCommand*> m_queue;
@@ -131,6 +142,25 @@ public:
 
 private:
     CampaignCommand* Queue(int type);
+    // Camera, fade and pause commands and their frame steps.
+    void Run_CamMove(CampaignCommand* command);
+    void Run_CamZoom(CampaignCommand* command);
+    void Run_CamTrack(CampaignCommand* command);
+    void Run_CamMoveToObject(CampaignCommand* command);
+    void Run_CamWait();
+    // A flight to the target over the command's duration and with its wait
+    // flag, or a jump there when the duration is next to nothing.
+    void StartCameraMove(const Vector3& target, const CampaignCommand& command, float zoomOut);
+    void UpdateCameraMove();
+    void UpdateCameraTrack();
+    // Lands a move on its target at once; a track just ends.
+    void SkipCameraMove();
+    // Leaves the camera where it is.
+    void ClearCameraMove();
+    void Run_Fade(CampaignCommand* command);
+    void UpdateFade();
+    void RenderFade() const;
+    void ClearFade();
     void Run_SetChapter(CampaignCommand* command);
     void Run_RunCutscene(CampaignCommand* command);
     void Run_Pause(CampaignCommand* command);

@@ -274,50 +274,6 @@ std::string App::GenerateThumbnailFilename(const std::string& path)
     return strcasecmp(thumbnail.c_str(), path.c_str()) == 0 ? std::string() : thumbnail;
 }
 
-void App::RunCampaign(const std::string& profile)
-{
-    if (m_campaign && m_campaign->m_profile == profile)
-        return;
-    CloseCampaign();
-    CloseMap();
-    g_preferences.m_recentMap.clear();
-    g_preferences.m_dirty = true;
-    AppDebugOut("==================\n");
-    AppDebugOut("== RUN CAMPAIGN ==\n");
-    AppDebugOut("==================\n");
-
-    std::string name = profile.empty() ? kCampaignProfile : profile;
-    std::string folder = GetAppSaveFolder() + name;
-    if (!CreateDirectory(folder))
-        AppDebugOut("App ERROR : cannot create the campaign folder '%s'\n", folder.c_str());
-    m_campaign = new Campaign(name);
-}
-
-void App::CloseCampaign()
-{
-    if (!m_campaign)
-        return;
-    AppDebugOut("==================\n");
-    AppDebugOut("= CLOSE CAMPAIGN =\n");
-    AppDebugOut("==================\n");
-    delete m_campaign;
-    m_campaign = nullptr;
-}
-
-void App::DeleteCampaignProgress(const std::string& profile)
-{
-    // An empty name would make the save folder itself the profile's.
-    std::string name = profile.empty() ? kCampaignProfile : profile;
-    AppDebugOut("Deleting Campaign progress for profile '%s'\n", name.c_str());
-    std::unique_ptr<LList<std::string>> files(ListDirectory(GetAppSaveFolder() + name, "*.*", true));
-    for (int i = 0; i < files->Size(); ++i)
-    {
-        const std::string& path = (*files)[i];
-        AppDebugOut("\tDeleting file '%s'\n", path.c_str());
-        DeleteThisFile(path);
-    }
-}
-
 std::string App::GetMapPath(const std::string& mapName)
 {
     std::string folder = GetAppSaveFolder() + kSavesFolder;

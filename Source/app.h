@@ -25,6 +25,8 @@ public:
     static constexpr const char* kPlatform = "linux";
     static constexpr const char* kFlavour = "vanilla";
     static constexpr const char* kCampaignProfile = "Campaign";
+    static constexpr const char* kCurrentCampaignMap = "currentmap";
+    static constexpr const char* kCampaignFile = "campaign.txt";
     static constexpr const char* kAutosaveName = "autosave.prison";
 
     // Becomes g_app.
@@ -70,6 +72,18 @@ public:
     // Deletes the files of the profile's folder ("Campaign" for an empty
     // name), keeping the folder and any file without a "." in its name.
     void DeleteCampaignProgress(const std::string& profile);
+    // Loads a map of the running campaign: the player's copy from the
+    // profile's folder, or the chapter's shipped map when there is none or a
+    // restart is asked for. True when the map loaded.
+    bool RunCampaignMap(const std::string& map, bool restart);
+    // Saves the current world as a map of the running campaign's profile,
+    // with its picture. True when it was saved.
+    bool SaveCampaignMap(const std::string& map);
+    // Saves the map in play as "currentmap" and the campaign's own file.
+    void SaveCampaignProgress();
+    // Loads the most recent ordinary map over any campaign; true when a
+    // world is present afterwards.
+    bool ContinueGame();
 
     // One frame: the frame time from the clock, then UpdateFrame.
     void Update();
@@ -125,6 +139,12 @@ public:
     double (*m_clock)();
 
 private:
+    // The running campaign profile's folder, ending in "/".
+    std::string CampaignFolder() const;
+    // The warning for a campaign map operation with no campaign or a map
+    // name that is not plain; true when the operation may go on.
+    bool CheckCampaignMap(const std::string& map, const char* noCampaignWarning) const;
+
     // The world projection of the interface's view.
     void SetWorldProjection();
     // The texts and overlays over the world, in window pixels.

@@ -84,19 +84,6 @@ int FindIdIgnoringCase(const std::array<Row, N>& rows, const std::string& id)
     return -1;
 }
 
-// A chapter's folder, found without regard to the case of its name as the
-// file system finds files.
-std::string ChapterFolder(const std::string& chapter)
-{
-    std::unique_ptr<LList<std::string>> folders(ListSubDirectoryNames(kChapterFolder));
-    for (int i = 0; i < folders->Size(); ++i)
-    {
-        if (stricmp(folders->GetData(i), chapter) == 0)
-            return kChapterFolder + folders->GetData(i) + "/";
-    }
-    return kChapterFolder + chapter + "/";
-}
-
 int InHundredths(float cells)
 {
     return static_cast<int>(cells * kHundredths);
@@ -474,6 +461,12 @@ void Campaign::RunCommand(CampaignCommand* command)
     case CampaignCommand::TypeFade:
         Run_Fade(command);
         break;
+    case CampaignCommand::TypeSetMap:
+        Run_SetMap(command);
+        break;
+    case CampaignCommand::TypeSaveMap:
+        Run_SaveMap(command);
+        break;
     case CampaignCommand::TypeCreateTrigger:
         m_triggers.PutDataAtEnd(static_cast<CampaignTrigger*>(command->m_object));
         command->m_object = nullptr;
@@ -514,7 +507,7 @@ void Campaign::EnterChapter(const std::string& chapter)
     delete m_scriptSystem;
     m_scriptSystem = new ScriptSystem;
     m_scriptSystem->Initialise();
-    m_scriptSystem->ParseAllScripts(ChapterFolder(chapter));
+    m_scriptSystem->ParseAllScripts(GetChapterFolder(chapter));
 }
 
 // A chapter folder that is missing or broken is bad data, not a broken
@@ -570,4 +563,15 @@ int Campaign::GetAdviserId(const std::string& id)
 int Campaign::GetChapterId(const std::string& id)
 {
     return FindIdIgnoringCase(s_chapters, id);
+}
+
+std::string Campaign::GetChapterFolder(const std::string& chapter)
+{
+    std::unique_ptr<LList<std::string>> folders(ListSubDirectoryNames(kChapterFolder));
+    for (int i = 0; i < folders->Size(); ++i)
+    {
+        if (stricmp(folders->GetData(i), chapter) == 0)
+            return kChapterFolder + folders->GetData(i) + "/";
+    }
+    return kChapterFolder + chapter + "/";
 }

@@ -124,6 +124,12 @@ public:
     // The first row whose id matches without regard to case; -1 for none.
     static int GetAdviserId(const std::string& id);
     static int GetChapterId(const std::string& id);
+    // The chapter's folder under "data/campaign/", ending in "/", found
+    // without regard to the case of the name as chapter ids are.
+    static std::string GetChapterFolder(const std::string& chapter);
+    // Map names come from chapter scripts: only a name without folders may
+    // become a file of the profile or chapter folder.
+    static bool IsPlainMapName(const std::string& map);
 
     std::string m_profile;
     std::string m_chapter;
@@ -164,6 +170,8 @@ private:
     void Run_SetChapter(CampaignCommand* command);
     void Run_RunCutscene(CampaignCommand* command);
     void Run_Pause(CampaignCommand* command);
+    void Run_SetMap(CampaignCommand* command);
+    void Run_SaveMap(CampaignCommand* command);
     // Makes a fresh script system and runs every script of the chapter.
     void EnterChapter(const std::string& chapter);
     // A chapter's entry function or a cutscene's function; one that is

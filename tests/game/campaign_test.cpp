@@ -145,13 +145,16 @@ TEST_F(CampaignTest, QueueOperationsFillTheirCommands)
 TEST_F(CampaignTest, TenCommandsRunOnePerFrameInOrder)
 {
     Campaign& campaign = TheCampaign();
-    std::vector<int> queued;
-    for (int i = 0; i < 10; ++i)
-    {
-        int type = CampaignCommand::TypeSetMap + i;
+    // World commands, which touch no map until the world's commands exist.
+    const std::vector<int> queued = {
+        CampaignCommand::TypeSendEntityToRoom, CampaignCommand::TypeSendEntityToPos,
+        CampaignCommand::TypeSendEntityToObject, CampaignCommand::TypeSetFlag,
+        CampaignCommand::TypeSetSprite,        CampaignCommand::TypeDelivery,
+        CampaignCommand::TypeMisconduct,       CampaignCommand::TypeSpawn,
+        CampaignCommand::TypeSpawnPrisoners,   CampaignCommand::TypeDamage,
+    };
+    for (int type : queued)
         campaign.m_queue.PutDataAtEnd(new CampaignCommand(type));
-        queued.push_back(type);
-    }
     EXPECT_TRUE(campaign.InCutscene());
 
     testing::internal::CaptureStderr();
@@ -161,8 +164,8 @@ TEST_F(CampaignTest, TenCommandsRunOnePerFrameInOrder)
         EXPECT_EQ(QueuedTypes(campaign), std::vector<int>(queued.begin() + frame, queued.end())) << frame;
     }
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("Campaign : the SetMap command has no effect yet"), 0u);
-    EXPECT_NE(log.find("Campaign : the Unlock command has no effect yet"), std::string::npos);
+    EXPECT_EQ(log.find("Campaign : the SendEntityToRoom command has no effect yet"), 0u);
+    EXPECT_NE(log.find("Campaign : the Misconduct command has no effect yet"), std::string::npos);
     EXPECT_FALSE(campaign.InCutscene());
 }
 

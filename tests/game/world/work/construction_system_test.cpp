@@ -152,6 +152,48 @@ TEST_F(ConstructionSystemTest, SpeedIsTheRectanglesCellsAtLeastSixtyAndHalvedFor
     }
 }
 
+TEST_F(ConstructionSystemTest, OrdersHandOutTheirCellsAtTheirRateOfRealSeconds)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        int material;
+        int w;
+        int h;
+        int jobType;
+        // Handed out in the commit frame, one second later, two seconds later.
+        int atCommit;
+        int afterOneSecond;
+        int afterTwoSeconds;
+    };
+    // Floors go at their speed from 0.02 s before the commit, walls at half
+    // of it; objects at 25 a second from 0.05 s before.
+    const Case cases[] = {
+        {"floor", Modes::ModeConstruction, kFloor, 20, 10, kConstruct, 4, 200, 200},
+        {"wall", Modes::ModeConstruction, kBrickWall, 20, 10, kConstruct, 2, 102, 200},
+        {"cables", Modes::ModeObjects, WorldObject::TypeElectricalCable, 30, 1, WorkQueueItem::TypeInstallObject, 1,
+         26, 30},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeWorld(kMapW, kMapH);
+        if (c.mode == Modes::ModeObjects)
+            Construction().Propose_PlaceObject(c.material, 5, 5, c.w, c.h, Vector2(0.0f, 1.0f));
+        else
+            Construction().Propose_Construction(c.material, 5, 5, c.w, c.h);
+        Construction().Update(kFrameSeconds);
+        Construction().Commit();
+        // Within one cell: a rate times a time of the clock lands on a whole number.
+        EXPECT_NEAR(CountQueued(c.jobType), c.atCommit, 1);
+        Seconds(1.0f);
+        EXPECT_NEAR(CountQueued(c.jobType), c.afterOneSecond, 1);
+        Seconds(1.0f);
+        EXPECT_EQ(CountQueued(c.jobType), c.afterTwoSeconds);
+    }
+}
+
 TEST_F(ConstructionSystemTest, FinishedAndCancelledJobsGoInTheNextFrameEvenWhilePaused)
 {
     for (int status : {ConstructionJob::StatusFinished, ConstructionJob::StatusCancelled})
@@ -370,6 +412,26 @@ TEST_F(ConstructionSystemTest, AMapResizedAroundItsSaveMovesTheJobsWithTheirCell
     ASSERT_NE(lastCell, nullptr);
     EXPECT_EQ(lastCell->GetDataInt("x"), 11);
     EXPECT_EQ(lastCell->GetDataInt("y"), 8);
+}
+
+TEST_F(ConstructionSystemTest, AnOrderSavedInTheMiddleOfItsHandOutGoesOnWithinASecondOfLoading)
+{
+    Construction().Propose_Construction(kFloor, 5, 5, 20, 10);
+    Construction().Commit();
+    Seconds(0.5f);
+    const int before = CountQueued(kConstruct);
+    ASSERT_GT(before, 50);
+    ASSERT_LT(before, 200);
+    // Much real time passed before the save.
+    Construction().m_clock += 3600.0f;
+    Construction().m_jobs[0]->m_timer += 3600.0f;
+
+    Reload();
+    EXPECT_EQ(CountQueued(kConstruct), before);
+    ASSERT_EQ(Construction().m_jobs.Size(), 1);
+    Seconds(1.0f);
+    EXPECT_EQ(CountQueued(kConstruct), 200);
+    EXPECT_EQ(Construction().m_jobs.Size(), 0) << "handed out, paid for and gone";
 }
 
 }  // namespace

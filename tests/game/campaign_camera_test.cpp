@@ -11,6 +11,7 @@
 #include "campaign_camera_move.h"
 #include "campaign_command.h"
 #include "campaign_fade.h"
+#include "campaign_test_clock.h"
 #include "filesys/file_system.h"
 #include "gucci/fake_window_manager.h"
 #include "gucci/input_sdl.h"
@@ -27,13 +28,8 @@ namespace
 constexpr int kScreenW = 1280;
 constexpr int kScreenH = 720;
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr double kStart = 100.0;
-
-double s_now = kStart;
-double TestClock()
-{
-    return s_now;
-}
+constexpr double kStart = CampaignTestClock::kStart;
+double& s_now = CampaignTestClock::s_now;
 
 // A campaign in a running application on a 70 x 50 map, stepped frame by
 // frame on the test's clock, with clicks arriving through the game's input
@@ -55,7 +51,7 @@ protected:
         m_app.m_world = new World;
         m_app.m_world->Initialise(70, 50);
         m_app.m_campaign = new Campaign("Test");
-        m_app.m_campaign->m_clock = TestClock;
+        m_app.m_campaign->m_clock = CampaignTestClock::Now;
         Ui().m_camera.Set(35.0f, 25.0f);
         Ui().m_zoom = Ui().m_targetZoom = 0.04f;
     }

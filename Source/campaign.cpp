@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "adviser_speech.h"
 #include "campaign_camera_move.h"
 #include "campaign_command.h"
 #include "campaign_fade.h"
@@ -400,6 +401,10 @@ void Campaign::Update(float)
             return;
     }
 
+    // Only the player's click ends a speech.
+    if (m_speech)
+        return;
+
     if (m_fade)
     {
         // The frame in which a waiting fade ends still holds the queue.
@@ -457,6 +462,9 @@ void Campaign::RunCommand(CampaignCommand* command)
         break;
     case CampaignCommand::TypeCamWait:
         Run_CamWait();
+        break;
+    case CampaignCommand::TypeAdviserSay:
+        Run_AdviserSay(command);
         break;
     case CampaignCommand::TypeFade:
         Run_Fade(command);
@@ -521,13 +529,18 @@ void Campaign::CallChapterFunction(const std::string& function)
 
 bool Campaign::InCutscene() const
 {
-    return m_queue.Size() > 0 || m_cameraMove || m_pauseUntil > 0.0f;
+    // The call only rings: the player plays on until he answers it.
+    if (m_speech && m_speech->IsIncoming())
+        return false;
+    return m_queue.Size() > 0 || m_cameraMove || m_speech || m_pauseUntil > 0.0f;
 }
 
 void Campaign::Render()
 {
     if (m_fade)
         RenderFade();
+    if (m_speech)
+        RenderAdviser();
 }
 
 Adviser Campaign::GetAdviser(int i)

@@ -5,6 +5,7 @@
 
 #include "tosser/llist.h"
 
+class AdviserSpeech;
 class CampaignCameraMove;
 class CampaignCommand;
 class CampaignFade;
@@ -105,15 +106,18 @@ public:
     void RunCommand(CampaignCommand* command);
 
     // Whether a scripted scene holds the player: commands are waiting, or a
-    // camera move or a pause runs. A fade alone holds no one.
+    // camera move, a pause or an adviser's line runs. A fade alone, or a
+    // call still ringing, holds no one.
     bool InCutscene() const;
     // Whether a scripted camera move or track holds the view.
     bool InCutsceneCamera() const { return m_cameraMove != nullptr; }
     // The screen overlays, over the dialog windows.
     void Render();
-    // Whether the mouse is over the adviser's speech, which then takes the
-    // clicks; no adviser is drawn yet, so never.
-    bool MouseInAdviser() const { return false; }
+    // Whether the mouse is over the incoming-call notice, which then takes
+    // the clicks.
+    bool MouseInAdviser() const;
+    // Takes the speech or notice off the screen.
+    void ClearAdviser();
 
     // Rows of the fixed tables; an index out of range gives row 0, "None".
     static Adviser GetAdviser(int i);
@@ -139,6 +143,11 @@ public:
     // At most one each; null when none runs.
     std::unique_ptr<CampaignCameraMove> m_cameraMove;
     std::unique_ptr<CampaignFade> m_fade;
+    // The adviser's line or call on screen; null when none.
+    std::unique_ptr<AdviserSpeech> m_speech;
+    // Where the incoming notice's ring cycle was at its last drawing; -1
+    // before the first, so the first ring waits for the cycle to wrap.
+    float m_incomingPhase = -1.0f;
     // Seconds of m_clock at which a pause ends; -1 while none runs.
     float m_pauseUntil = -1.0f;
     LList<CampaignCommand*> m_queue;
@@ -167,6 +176,10 @@ private:
     void UpdateFade();
     void RenderFade() const;
     void ClearFade();
+    void Run_AdviserSay(CampaignCommand* command);
+    // Draw the speech or the notice and take the player's click on it.
+    void RenderAdviser();
+    void RenderAdviserIncoming();
     void Run_SetChapter(CampaignCommand* command);
     void Run_RunCutscene(CampaignCommand* command);
     void Run_Pause(CampaignCommand* command);

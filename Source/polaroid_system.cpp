@@ -7,3 +7,7 @@ void PolaroidSystem::Initialise()
 void PolaroidSystem::Update()
 {
 }
+
+void PolaroidSystem::UnlockPolaroid(const std::string&)
+{
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The campaign's photographs.
 class PolaroidSystem
 {
@@ -11,4 +13,7 @@ public:
 
     void Initialise();
     void Update();
+    // Makes the photographs of that name, in any case, the player's to see.
+    // No photograph exists yet, so nothing is unlocked.
+    void UnlockPolaroid(const std::string& name);
 };

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adviser_speech.h"
+#include "app.h"
+#include "campaign.h"
+#include "campaign_command.h"
+#include "gucci/fake_input_manager.h"
+#include "gucci/fake_window_manager.h"
+#include "math/colour.h"
+#include "render/recording_renderer.h"
+#include "resource/resource.h"
+#include "script/script_test_folder.h"
+#include "sound/sound_fixture.h"
+#include "text/language_table.h"
+
+// Adviser speech in a 1280 x 720 window without a display, on frames of
+// 1/30 s of the test's clock: the panel is 768 x 158.4 at (20, 545.76), the
+// incoming notice's box 256 x 72 at (512, 504).
+namespace
+{
+
+constexpr int kScreenW = 1280;
+constexpr int kScreenH = 720;
+constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kStart = 100.0;
+constexpr float kPanelTop = kScreenH - 1.1f * 0.22f * kScreenH;
+const std::string kHundredCharacters(100, 'x');
+
+double s_now = kStart;
+double TestClock()
+{
+    return s_now;
+}
+
+class AdviserSpeechTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s_now = kStart;
+        m_folder.Write("data/language/speech.txt", "long_line " + kHundredCharacters +
+                                                       "\nadviser_name_Warden The Warden\n");
+        m_language.Load("data/language/speech.txt", false);
+        m_previousLanguage = g_languageTable;
+        g_languageTable = &m_language;
+        g_resource = &m_resource;
+        g_renderer = &m_renderer;
+        g_windowManager = &m_screen;
+        g_inputManager = &m_input;
+        m_sound.Start(&m_game);
+        m_sound.m_samples->AddSample("ring", 1, 1000, 1000);
+        g_soundSystem->GetBlueprints().ClearAll();
+        ReadDesign(g_soundSystem->GetBlueprints(), "OBJECT _Campaign\n EVENT IncomingCall\n  SOUNDNAME ring\n END\nEND\n");
+        m_app.m_campaign = new Campaign("Test");
+        m_app.m_campaign->m_clock = TestClock;
+    }
+
+    void TearDown() override
+    {
+        delete m_app.m_campaign;
+        m_app.m_campaign = nullptr;
+        m_sound.Stop();
+        g_inputManager = nullptr;
+        g_windowManager = nullptr;
+        g_renderer = nullptr;
+        g_resource = nullptr;
+        g_languageTable = m_previousLanguage;
+    }
+
+    Campaign& TheCampaign() { return *m_app.m_campaign; }
+
+    // One frame at that time, as the application steps it: the input's
+    // frame ends, the campaign updates, then draws.
+    void FrameAt(double time)
+    {
+        s_now = time;
+        m_input.Advance();
+        TheCampaign().Update(0.0f);
+        m_renderer.m_shapes.clear();
+        TheCampaign().Render();
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            FrameAt(s_now + kFrameSeconds);
+    }
+    // The button goes down in a frame at that time and up in the next.
+    void ClickAt(int x, int y, double time)
+    {
+        m_input.m_mouseX = x;
+        m_input.m_mouseY = y;
+        m_input.m_lmb = true;
+        FrameAt(time);
+        m_input.m_lmb = false;
+        Frames(1);
+    }
+
+    // How many characters of the line on screen are typed now.
+    int TypedCharacters() const
+    {
+        LList<LString> lines;
+        TheCampaignSpeech().GetTypedLines(lines, s_now);
+        int count = 0;
+        for (int i = 0; i < lines.Size(); ++i)
+            count += static_cast<int>(lines[i].size());
+        return count;
+    }
+    const AdviserSpeech& TheCampaignSpeech() const { return *m_app.m_campaign->m_speech; }
+
+    static int Rings() { return g_soundSystem->NumInstances(SoundObjectId(), "_Campaign IncomingCall"); }
+
+    ScriptTestFolder m_folder;
+    LanguageTable m_language;
+    LanguageTable* m_previousLanguage = nullptr;
+    Resource m_resource;
+    RecordingRenderer m_renderer;
+    FakeWindowManager m_screen{kScreenW, kScreenH};
+    FakeInputManager m_input;
+    TestGame m_game;
+    RecordingSoundSystem m_sound;
+    App m_app;
+};
+
+TEST_F(AdviserSpeechTest, ALineTypesOutAndClicksShowItWholeThenDismissIt)
+{
+    Campaign& campaign = TheCampaign();
+    campaign.Queue_AdviserSay(2, "long_line");
+    campaign.Queue_AdviserSay(2, "long_line");
+    FrameAt(kStart);
+    ASSERT_NE(campaign.m_speech, nullptr);
+    EXPECT_TRUE(campaign.InCutscene());
+    EXPECT_FALSE(campaign.MouseInAdviser()) << "only the notice takes the mouse";
+    EXPECT_EQ(campaign.m_speech->m_text, MakeLString(kHundredCharacters));
+    EXPECT_DOUBLE_EQ(campaign.m_speech->m_endTime, kStart + 5.0);
+
+    // The panel with its red outline, where the layout puts it.
+    bool outlined = false;
+    for (const Shape& shape : m_renderer.m_shapes)
+    {
+        if (shape.kind == Shape::KindRect && shape.colour == Colour(255, 50, 50, 255) && shape.width == 6.0f)
+        {
+            outlined = true;
+            EXPECT_FLOAT_EQ(shape.from.x, 20.0f);
+            EXPECT_FLOAT_EQ(shape.from.y, kPanelTop);
+            EXPECT_FLOAT_EQ(shape.to.x, 768.0f);
+            EXPECT_FLOAT_EQ(shape.to.y, 0.22f * kScreenH);
+        }
+    }
+    EXPECT_TRUE(outlined);
+
+    FrameAt(kStart + 2.0);
+    EXPECT_EQ(TypedCharacters(), 40);
+    // A click outside the panel changes nothing.
+    ClickAt(900, 300, kStart + 2.0);
+    EXPECT_EQ(TypedCharacters(), 40);
+    EXPECT_TRUE(campaign.m_speech->IsTyping(s_now));
+
+    // The first click in the panel shows the whole line, the second takes
+    // it away; the queue waits for it all that time.
+    ClickAt(400, 620, kStart + 2.5);
+    ASSERT_NE(campaign.m_speech, nullptr);
+    EXPECT_EQ(TypedCharacters(), 100);
+    EXPECT_FALSE(campaign.m_speech->IsTyping(s_now));
+    Frames(60);
+    EXPECT_EQ(campaign.m_queue.Size(), 1);
+    ClickAt(400, 620, s_now + kFrameSeconds);
+    EXPECT_EQ(campaign.m_queue.Size(), 0) << "the next line runs in the frame after";
+    ASSERT_NE(campaign.m_speech, nullptr);
+
+    // Left alone, a line is typed out in 5 s.
+    double begun = campaign.m_speech->m_startTime;
+    FrameAt(begun + 4.9);
+    EXPECT_LT(TypedCharacters(), 100);
+    FrameAt(begun + 5.0);
+    EXPECT_EQ(TypedCharacters(), 100);
+}
+
+TEST_F(AdviserSpeechTest, TheNoticeRingsOnTheClocksMultiplesOfThreeSeconds)
+{
+    Campaign& campaign = TheCampaign();
+    campaign.Queue_AdviserIncoming(2);
+    campaign.Queue_Pause(1.0f);
+    std::vector<double> ringTimes;
+    for (FrameAt(kStart); s_now < kStart + 10.0; Frames(1))
+    {
+        // The player plays on while it rings, though a command waits.
+        ASSERT_FALSE(campaign.InCutscene());
+        if (Rings() > static_cast<int>(ringTimes.size()))
+            ringTimes.push_back(s_now);
+    }
+    ASSERT_EQ(ringTimes.size(), 3u);
+    for (size_t i = 0; i < ringTimes.size(); ++i)
+    {
+        // The clock is read in single precision.
+        EXPECT_GE(ringTimes[i], 102.0 + 3.0 * static_cast<double>(i) - 1e-4);
+        EXPECT_LT(ringTimes[i], 102.0 + 3.0 * static_cast<double>(i) + kFrameSeconds);
+    }
+    EXPECT_EQ(campaign.m_queue.Size(), 1);
+
+    // The box takes the mouse, edges included.
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } points[] = {{512, 504, true}, {768, 576, true}, {640, 540, true}, {511, 540, false}, {640, 577, false}, {100, 100, false}};
+    for (const auto& point : points)
+    {
+        m_input.m_mouseX = point.x;
+        m_input.m_mouseY = point.y;
+        EXPECT_EQ(campaign.MouseInAdviser(), point.inside) << point.x << ", " << point.y;
+    }
+
+    ClickAt(100, 100, s_now + kFrameSeconds);
+    ASSERT_NE(campaign.m_speech, nullptr);
+    ClickAt(600, 550, s_now + kFrameSeconds);
+    EXPECT_EQ(campaign.m_speech, nullptr) << "one click answers the call";
+    EXPECT_FALSE(campaign.MouseInAdviser());
+}
+
+TEST_F(AdviserSpeechTest, AnUnknownAdviserSpeaksAsRowZeroWithoutAMap)
+{
+    testing::internal::CaptureStderr();
+    TheCampaign().Queue_AdviserSay(40, "long_line");
+    FrameAt(kStart);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Campaign system asked to show invalid adviser (id 40)"), std::string::npos) << log;
+    ASSERT_NE(TheCampaign().m_speech, nullptr);
+    EXPECT_EQ(Campaign::GetAdviser(TheCampaign().m_speech->m_adviser).m_id, "None");
+    EXPECT_EQ(m_app.m_world, nullptr);
+}
+
+TEST(AdviserSpeechTypingTest, AnEmptyTextIsTypedAtOnce)
+{
+    AdviserSpeech speech(2, "empty");
+    EXPECT_EQ(speech.Progress(10.0), 0.0f) << "not drawn yet";
+    speech.m_text.clear();
+    speech.Start(10.0, 500.0f, 20.0f);
+    EXPECT_EQ(speech.Progress(10.0), 1.0f);
+    EXPECT_FALSE(speech.IsTyping(10.0));
+}
+
+}  // namespace

@@ -208,6 +208,16 @@ void RunLaterStart()
     EndChild();
 }
 
+// A first start in a child: once its chapter has begun, the Death Row map
+// is loaded and the campaign's progress saved.
+void SaveFirstCampaignProgress()
+{
+    RunFrame();
+    Check(g_app->RunCampaignMap("deathrow", false), "the chapter's map loads");
+    g_app->SaveCampaignProgress();
+    EndChild();
+}
+
 // First start: the campaign's first chapter, and "FirstTime" saved false; a
 // Ctrl+P screenshot of the chapter's title screen. The next start: a new
 // generated prison that runs frames, and saves that load back unchanged.
@@ -246,6 +256,21 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
         ASSERT_EQ(judged.size(), 1u) << picture;
         EXPECT_EQ(judged[0], picture == std::string("smaller.png") ? "640 400" : "1280 1024") << picture;
     }
+}
+
+// The progress of a campaign is the map in play with its picture, taken in
+// the window, and the campaign's own file, empty for now.
+TEST_F(GameStartTest, CampaignProgressIsTheMapInPlayWithItsPicture)
+{
+    EXPECT_EXIT((Start(), SaveFirstCampaignProgress()), ::testing::ExitedWithCode(0), "");
+
+    fs::path profile = m_saveFolder / "Campaign";
+    EXPECT_NE(ReadWholeFile(profile / "currentmap.prison").find("NumCellsX            70"), std::string::npos);
+    EXPECT_TRUE(fs::exists(profile / "campaign.txt"));
+    EXPECT_EQ(ReadWholeFile(profile / "campaign.txt"), "");
+    std::vector<std::string> judged = JudgePicture(profile / "currentmap.png", "");
+    ASSERT_EQ(judged.size(), 1u);
+    EXPECT_EQ(judged[0], "1280 1024");
 }
 
 }  // namespace

@@ -41,6 +41,15 @@ void JumpCamera(Interface& ui, const Vector3& camera)
     ui.ForceCameraJump();
 }
 
+// The window's, once there is one; the interface measures its view on the
+// window only while it draws a map, and a scene may frame one first.
+Vector2 ScreenSize(const Interface& ui)
+{
+    if (ScreenWidth() > 0.0f && ScreenHeight() > 0.0f)
+        return Vector2(ScreenWidth(), ScreenHeight());
+    return Vector2(static_cast<float>(ui.m_screenW), static_cast<float>(ui.m_screenH));
+}
+
 const WorldObject* FindNamedObject(const std::string& name)
 {
     const World* world = TheWorld();
@@ -79,8 +88,8 @@ void Campaign::Run_CamMove(CampaignCommand* command)
     const float y1 = static_cast<float>(command->m_y1);
     const float x2 = static_cast<float>(command->m_x2);
     const float y2 = static_cast<float>(command->m_y2);
-    const float zoom = std::min((x2 + kFrameMarginCells - x1) / static_cast<float>(ui->m_screenW),
-                                (y2 + kFrameMarginCells - y1) / static_cast<float>(ui->m_screenH));
+    const Vector2 screen = ScreenSize(*ui);
+    const float zoom = std::min((x2 + kFrameMarginCells - x1) / screen.x, (y2 + kFrameMarginCells - y1) / screen.y);
     StartCameraMove(Vector3((x1 + x2) * 0.5f, (y1 + y2) * 0.5f, zoom), *command, command->m_value);
 }
 

@@ -166,6 +166,21 @@ TEST_F(CampaignCameraTest, DurationsOfNothingJumpToTheTarget)
     }
 }
 
+// A scene may frame a map before the interface has measured its view on
+// the window; without a window the interface's measure serves.
+TEST_F(CampaignCameraTest, CamMoveFramesOnTheWindowElseOnTheInterfacesScreen)
+{
+    m_screen.SetSize(1024, 768);
+    TheCampaign().Queue_CamMove(10, 10, 20, 30, 1.0f, 0.0f, true);
+    Frames(1);
+    ExpectCamera(Camera(), 15.0f, 20.0f, 12.0f / 1024.0f, "on the window");
+
+    g_windowManager = nullptr;
+    TheCampaign().Queue_CamMove(10, 10, 20, 30, 1.0f, 0.0f, true);
+    Frames(1);
+    ExpectCamera(Camera(), 15.0f, 20.0f, 0.009375f, "on the interface's screen");
+}
+
 // The view widens mid-flight by the zoom-out factor and settles on the
 // framed rectangle; the queue waits for it.
 TEST_F(CampaignCameraTest, AWaitingMoveFliesThroughAWiderViewAndHoldsTheQueue)

@@ -76,15 +76,6 @@ std::vector<std::string> JudgePicture(const fs::path& picture, const std::string
     return lines;
 }
 
-bool IsClearGrey(const std::string& rgba)
-{
-    int r, g, b, a;
-    if (sscanf(rgba.c_str(), "%d %d %d %d", &r, &g, &b, &a) != 4)
-        return false;
-    // 0.1 of full brightness.
-    return r >= 25 && r <= 26 && g == r && b == r && a == 255;
-}
-
 class GameStartTest : public ::testing::Test
 {
 protected:
@@ -148,6 +139,9 @@ void RunFirstStart()
     Check(g_app->m_campaign && g_app->m_campaign->m_profile == "Campaign", "a campaign runs");
     Check(!g_app->m_world, "no map until the chapter asks for one");
     Check(!g_preferences.m_firstTime, "FirstTime is false");
+    // The opening's time stands still, so its title screen stays up however
+    // slowly the frames come.
+    g_app->m_campaign->m_clock = [] { return 0.0; };
     for (int frame = 0; frame < 30; ++frame)
         RunFrame();
     Check(g_app->m_campaign->m_chapter == "DeathRow", "the first chapter runs");
@@ -237,12 +231,12 @@ TEST_F(GameStartTest, FirstStartRunsTheCampaignThenLaterStartsGenerateAPrison)
             shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u) << "one screenshot, for Ctrl+P only";
     EXPECT_EQ(shots[0].extension(), ".png");
-    // Nothing is drawn in the corners of the title screen: the clear colour.
+    // The chapter's title stands on the opening's black, corner to corner.
     std::vector<std::string> judged = JudgePicture(shots[0], "0 0 -1 -1 5 -5");
     ASSERT_EQ(judged.size(), 4u);
     EXPECT_EQ(judged[0], "1280 1024");
     for (size_t i = 1; i < judged.size(); ++i)
-        EXPECT_TRUE(IsClearGrey(judged[i])) << judged[i];
+        EXPECT_EQ(judged[i], "0 0 0 255");
 
     EXPECT_EXIT((Start(), RunLaterStart()), ::testing::ExitedWithCode(0), "");
 

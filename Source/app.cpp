@@ -318,7 +318,10 @@ void App::UpdateFrame(float frameTime)
     if (g_profiler)
         g_profiler->Advance();
     if (g_dialogManager)
+    {
+        g_dialogManager->m_takesInput = m_windowsShown;
         g_dialogManager->Update();
+    }
     if (g_inputManager)
         g_inputManager->Advance();
     if (AppSoundInterface* sound = AppSoundInterface::Get())

@@ -128,6 +128,10 @@ public:
     TimeLapse* m_timeLapse = nullptr;
     // The main loop ends after the frame in which this is set.
     bool m_requestQuit = false;
+    // Whether the last frame drew the dialog windows. They are hidden while
+    // a map is being set up or a scene holds the player, and input made
+    // while they were hidden reaches none of them.
+    bool m_windowsShown = true;
 
     // Clock reading of the previous Update; the first frame counts as long.
     double m_lastUpdateTime = -1.0;

@@ -95,6 +95,9 @@ void App::SetWorldProjection()
 void App::Render()
 {
     ProfileObject profile("Render");
+    // Decided before the scene's overlays take this frame's click, which
+    // then reaches no window in the next update either.
+    m_windowsShown = m_world && !(m_campaign && m_campaign->InCutscene());
     // A game without a window still steps in frame order: the world's
     // changed-cell marks go as after a drawing, so that the systems watching
     // them (sectors) see each change once.
@@ -157,10 +160,7 @@ void App::RenderScreenLayer(int width, int height)
         m_world->m_thermometer->RenderInterfaceOverlay();
     }
 
-    // Windows belong to a running game: none while a map is being set up or
-    // a scene holds the player.
-    bool cutscene = m_campaign && m_campaign->InCutscene();
-    if (m_world && !cutscene)
+    if (m_windowsShown)
     {
         if (m_worldRenderer.m_navigation)
         {

@@ -344,7 +344,9 @@ void Interface::GetViewBounds(float& left, float& right, float& top, float& bott
 void Interface::HandleKeyboardInput()
 {
     World* world = TheAppWorld();
-    if (g_keyDeltas[KEY_ESC])
+    // A scene hides the windows, so Escape has no book to open over it.
+    const Campaign* campaign = g_app ? g_app->m_campaign : nullptr;
+    if (g_keyDeltas[KEY_ESC] && !(campaign && campaign->InCutscene()))
     {
         if (m_mode != ModeTopLevel)
         {

@@ -278,7 +278,7 @@ void DialogManager::GetMousePosition(float& x, float& y) const
 
 void DialogManager::Update()
 {
-    if (g_inputManager)
+    if (g_inputManager && m_takesInput)
     {
         for (int i = 0; i < g_inputManager->m_events.Size(); ++i)
         {
@@ -306,7 +306,7 @@ void DialogManager::Update()
             }
         }
     }
-    if (g_joypadManager)
+    if (g_joypadManager && m_takesInput)
     {
         LList<InputEvent*> joypadEvents;
         g_joypadManager->GetEvents(-1, joypadEvents);

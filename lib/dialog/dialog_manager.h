@@ -88,6 +88,10 @@ public:
 
     int NumWindows() const { return m_windows.Size(); }
 
+    // Windows the player cannot see take no input: while this is false,
+    // Update routes no mouse, key or joypad event to them.
+    bool m_takesInput = true;
+
     // Owned; the front window first.
     LList<DialogWindow*> m_windows;
     DialogMouseMode m_mouseMode = MouseModeNone;

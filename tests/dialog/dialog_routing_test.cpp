@@ -188,6 +188,29 @@ TEST_F(DialogManagerTest, PressRaisesTheWindowBeforeItsEventArrives)
     EXPECT_EQ(m_log[0], (ReceivedEvent{0, DialogInputEvent::TypeMouseDown, button, 0}));
 }
 
+// Windows hidden from the player (a scene plays over them) must not take
+// the clicks and keys meant for the scene; the windows still step.
+TEST_F(DialogManagerTest, AManagerThatTakesNoInputRoutesNothing)
+{
+    RecordingWindow* window = OpenWindow(100, 100, 200, 150, "Hidden");
+    AddButton(window, "A", 20, 40);
+    m_manager.m_takesInput = false;
+    MoveTo(130, 150);
+    Press();
+    Release();
+    m_input.Add(InputKeyDown, KEY_A);
+    Frame();
+    EXPECT_EQ(m_log, std::vector<ReceivedEvent>{});
+    m_manager.CloseWindow(window->m_id);
+    Frame();
+    EXPECT_EQ(m_manager.NumWindows(), 0);
+
+    m_manager.m_takesInput = true;
+    AddButton(OpenWindow(100, 100, 200, 150, "Shown"), "A", 20, 40);
+    Press();
+    EXPECT_EQ(m_log.size(), 1u);
+}
+
 TEST_F(DialogManagerTest, FocusFollowsItsOrder)
 {
     EXPECT_EQ(m_manager.GetWindowFocus(), -1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "app.h"
 #include "campaign.h"
 #include "campaign_command.h"
+#include "dialog/dialog_manager.h"
+#include "filesys/file_system.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "math/colour.h"
@@ -16,7 +19,9 @@
 #include "resource/resource.h"
 #include "script/script_test_folder.h"
 #include "sound/sound_fixture.h"
+#include "source_paths.h"
 #include "text/language_table.h"
+#include "world/world.h"
 
 // Adviser speech in a 1280 x 720 window without a display, on frames of
 // 1/30 s of the test's clock: the panel is 768 x 158.4 at (20, 545.76), the
@@ -232,6 +237,61 @@ TEST_F(AdviserSpeechTest, AnUnknownAdviserSpeaksAsRowZeroWithoutAMap)
     ASSERT_NE(TheCampaign().m_speech, nullptr);
     EXPECT_EQ(Campaign::GetAdviser(TheCampaign().m_speech->m_adviser).m_id, "None");
     EXPECT_EQ(m_app.m_world, nullptr);
+}
+
+// The click that takes the last line away must not land on a window the
+// scene hid, such as the book's Exit row, in the next frame.
+TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
+{
+    // The map reads the game's materials from the repository.
+    std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(HALVORN_SOURCE_ROOT);
+    FileSystem fileSystem;
+    FileSystem* previousFileSystem = g_fileSystem;
+    g_fileSystem = &fileSystem;
+    m_app.m_world = new World;
+    m_app.m_world->Initialise(20, 16);
+    DialogManager dialogs;
+    g_dialogManager = &dialogs;
+
+    // A frame of the application: its update, then its drawing, whose
+    // windows and world need a display, and the campaign's overlays.
+    auto appFrame = [this]() {
+        s_now += kFrameSeconds;
+        m_app.UpdateFrame(static_cast<float>(kFrameSeconds));
+        g_renderer = nullptr;
+        m_app.Render();
+        g_renderer = &m_renderer;
+        TheCampaign().Render();
+    };
+    appFrame();
+    EXPECT_TRUE(m_app.m_windowsShown);
+    // The Doctor has no portrait yet: a picture would need a display.
+    TheCampaign().Queue_AdviserSay(5, "long_line");
+    appFrame();
+    appFrame();
+    ASSERT_NE(TheCampaign().m_speech, nullptr);
+    EXPECT_FALSE(m_app.m_windowsShown);
+
+    m_input.m_mouseX = 400;
+    m_input.m_mouseY = 620;
+    for (int click = 0; click < 2; ++click)
+    {
+        m_input.m_lmb = true;
+        appFrame();
+        m_input.m_lmb = false;
+        appFrame();
+    }
+    EXPECT_EQ(TheCampaign().m_speech, nullptr);
+    EXPECT_FALSE(dialogs.m_takesInput) << "the frame after the click routes nothing";
+    appFrame();
+    EXPECT_TRUE(dialogs.m_takesInput);
+
+    g_dialogManager = nullptr;
+    delete m_app.m_world;
+    m_app.m_world = nullptr;
+    g_fileSystem = previousFileSystem;
+    std::filesystem::current_path(previousFolder);
 }
 
 TEST(AdviserSpeechTypingTest, AnEmptyTextIsTypedAtOnce)

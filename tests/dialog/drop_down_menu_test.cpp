@@ -116,10 +116,10 @@ TEST_F(DropDownMenuTest, ChoosingWritesTheIntAndReportsTheValue)
     EXPECT_TRUE(m_menu->m_enabled);
     EXPECT_EQ(LStringToString(m_menu->m_caption), "Medium");
 
-    EXPECT_TRUE(m_menu->SelectOptionByText(U"LARGE"));
+    EXPECT_TRUE(m_menu->SelectOption2(U"LARGE"));
     EXPECT_EQ(m_value, 2);
     EXPECT_EQ(LStringToString(m_menu->GetSelectionName()), "Large");
-    EXPECT_FALSE(m_menu->SelectOptionByText(U"Huge"));
+    EXPECT_FALSE(m_menu->SelectOption2(U"Huge"));
     EXPECT_EQ(m_value, 2);
     EXPECT_EQ(ValueChanges(), (std::vector<ReceivedEvent>{{m_window->m_id, DialogInputEvent::TypeValueChanged,
                                                             m_menu->m_id, 1},

@@ -153,7 +153,7 @@ LString DropDownMenu::GetSelectionName() const
     return m_selected == -1 ? LString() : m_options[m_selected].m_text;
 }
 
-bool DropDownMenu::SelectOptionByText(const LString& text)
+bool DropDownMenu::SelectOption2(const LString& text)
 {
     for (const DropDownOptionData& option : m_options)
     {

@@ -52,7 +52,7 @@ public:
     int GetNumOptions() const { return static_cast<int>(m_options.size()); }
     // Chooses the first option whose text matches in any case; false when
     // none does.
-    bool SelectOptionByText(const LString& text);
+    bool SelectOption2(const LString& text);
 
     // Opens the option list at (x, y), or beside the menu when either is
     // negative, closing any list open elsewhere. Returns its window id.

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,17 +10,15 @@
 #include "campaign.h"
 #include "campaign_command.h"
 #include "dialog/dialog_manager.h"
-#include "filesys/file_system.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "math/colour.h"
 #include "render/recording_renderer.h"
+#include "repository_world.h"
 #include "resource/resource.h"
 #include "script/script_test_folder.h"
 #include "sound/sound_fixture.h"
-#include "source_paths.h"
 #include "text/language_table.h"
-#include "world/world.h"
 
 // Adviser speech in a 1280 x 720 window without a display, on frames of
 // 1/30 s of the test's clock: the panel is 768 x 158.4 at (20, 545.76), the
@@ -243,14 +240,7 @@ TEST_F(AdviserSpeechTest, AnUnknownAdviserSpeaksAsRowZeroWithoutAMap)
 // scene hid, such as the book's Exit row, in the next frame.
 TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
 {
-    // The map reads the game's materials from the repository.
-    std::filesystem::path previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(HALVORN_SOURCE_ROOT);
-    FileSystem fileSystem;
-    FileSystem* previousFileSystem = g_fileSystem;
-    g_fileSystem = &fileSystem;
-    m_app.m_world = new World;
-    m_app.m_world->Initialise(20, 16);
+    RepositoryWorld world(m_app, 20, 16);
     DialogManager dialogs;
     g_dialogManager = &dialogs;
 
@@ -288,10 +278,6 @@ TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
     EXPECT_TRUE(dialogs.m_takesInput);
 
     g_dialogManager = nullptr;
-    delete m_app.m_world;
-    m_app.m_world = nullptr;
-    g_fileSystem = previousFileSystem;
-    std::filesystem::current_path(previousFolder);
 }
 
 TEST(AdviserSpeechTypingTest, AnEmptyTextIsTypedAtOnce)

@@ -4,19 +4,17 @@
 
 #include <lua.hpp>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app.h"
 #include "campaign.h"
 #include "campaign_command.h"
-#include "filesys/file_system.h"
 #include "math/colour.h"
 #include "script/script_system.h"
 #include "script/script_system_log.h"
+#include "game/repository_world.h"
 #include "script_test_folder.h"
-#include "source_paths.h"
 #include "text/language_table.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -260,13 +258,7 @@ TEST_F(GameTableTest, GetPropertyReadsTheWorldAtOnce)
     EXPECT_EQ(Run("Game.DebugOut(Game.GetProperty('Orvel', 'pos.y'))"), std::vector<std::string>{});
     EXPECT_EQ(LastDebugText(), "0") << "no world";
 
-    std::filesystem::path previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(HALVORN_SOURCE_ROOT);
-    FileSystem fileSystem;
-    FileSystem* previousFileSystem = g_fileSystem;
-    g_fileSystem = &fileSystem;
-    m_app.m_world = new World;
-    m_app.m_world->Initialise(20, 16);
+    RepositoryWorld world(m_app, 20, 16);
     WorldObject* orvel = WorldObject::Create(WorldObject::TypeBox);
     orvel->m_pos.Set(5.9f, 12.8f);
     orvel->m_name = "Orvel";
@@ -288,11 +280,6 @@ TEST_F(GameTableTest, GetPropertyReadsTheWorldAtOnce)
         EXPECT_EQ(LastDebugText(), test.value) << test.call;
     }
     EXPECT_EQ(TheCampaign().m_queue.Size(), 0);
-
-    delete m_app.m_world;
-    m_app.m_world = nullptr;
-    g_fileSystem = previousFileSystem;
-    std::filesystem::current_path(previousFolder);
 }
 
 }  // namespace

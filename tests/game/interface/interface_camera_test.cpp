@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "campaign.h"
 #include "dialog/dialog_window.h"
 #include "gucci/key_codes.h"
 #include "interface/build_toolbar.h"
@@ -293,6 +294,22 @@ TEST_F(InterfaceCameraTest, EscapeAtTheTopLevelClosesThePapersThenOpensTheBookWh
     TapKey(SDLK_ESCAPE);
     g_dialogManager->Update();
     EXPECT_FALSE(CodexWindow::IsCodexRunning());
+}
+
+// A scene hides the windows, so Escape opens no book behind it.
+TEST_F(InterfaceCameraTest, EscapeOpensNoBookWhileAScenePlays)
+{
+    m_app.m_campaign = new Campaign("Test");
+    m_app.m_campaign->Queue_Pause(5.0f);
+    TapKey(SDLK_ESCAPE);
+    EXPECT_FALSE(CodexWindow::IsCodexRunning());
+
+    delete m_app.m_campaign;
+    m_app.m_campaign = nullptr;
+    TapKey(SDLK_ESCAPE);
+    EXPECT_TRUE(CodexWindow::IsCodexRunning());
+    TapKey(SDLK_ESCAPE);
+    g_dialogManager->Update();
 }
 
 TEST_F(InterfaceCameraTest, ReopeningTheHudClosesEveryWindowAndDocksTheReports)

@@ -87,7 +87,7 @@ void ScreenSize(float& width, float& height)
 
 bool ClickedIn(const Box& box)
 {
-    return g_inputManager && g_inputManager->m_lmbClicked &&
+    return g_inputManager && g_inputManager->ButtonWentDown(InputManager::MouseLeft) &&
            box.Contains(static_cast<float>(g_inputManager->m_mouseX), static_cast<float>(g_inputManager->m_mouseY));
 }
 

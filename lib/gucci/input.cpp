@@ -145,6 +145,18 @@ void UpdateButtonEdges(bool now, bool& old, bool& clicked, bool& unClicked)
 }
 } // namespace
 
+bool InputManager::ButtonWentDown(int button) const
+{
+    if ((button == MouseLeft && m_lmbClicked) || (button == MouseRight && m_rmbClicked))
+        return true;
+    for (int i = 0; i < m_events.Size(); ++i)
+    {
+        if (m_events[i]->m_type == InputMouseDown && m_events[i]->m_keyCode == button)
+            return true;
+    }
+    return false;
+}
+
 void InputManager::Advance()
 {
     memcpy(g_keyDeltas, m_keyNewDeltas, sizeof(g_keyDeltas));

@@ -71,6 +71,10 @@ public:
     // The character the key typed when last pressed, 0 for a key that types
     // nothing (shift, arrows, enter).
     int GetKeyAscii(int keyCode) const;
+    // Whether the button (MouseLeft, MouseRight) went down this frame: the
+    // polled edge, or a press released again within the frame, which the
+    // polled state never saw.
+    bool ButtonWentDown(int button) const;
 
     bool m_lmbOld = false, m_mmbOld = false, m_rmbOld = false;
     int m_mouseOldX = 0, m_mouseOldY = 0, m_mouseOldZ = 0;

@@ -91,6 +91,18 @@ protected:
         for (int i = 0; i < count; ++i)
             FrameAt(s_now + kFrameSeconds);
     }
+    // Pressed and released between two frames, as quick tools click: only
+    // the frame's press event tells.
+    void QuickClickAt(int x, int y, double time)
+    {
+        m_input.m_mouseX = x;
+        m_input.m_mouseY = y;
+        s_now = time;
+        m_input.Advance();
+        m_input.Add(InputMouseDown, InputManager::MouseLeft);
+        TheCampaign().Update(0.0f);
+        TheCampaign().Render();
+    }
     // The button goes down in a frame at that time and up in the next.
     void ClickAt(int x, int y, double time)
     {
@@ -170,7 +182,9 @@ TEST_F(AdviserSpeechTest, ALineTypesOutAndClicksShowItWholeThenDismissIt)
     EXPECT_FALSE(campaign.m_speech->IsTyping(s_now));
     Frames(60);
     EXPECT_EQ(campaign.m_queue.Size(), 1);
-    ClickAt(400, 620, s_now + kFrameSeconds);
+    QuickClickAt(400, 620, s_now + kFrameSeconds);
+    EXPECT_EQ(campaign.m_speech, nullptr);
+    Frames(1);
     EXPECT_EQ(campaign.m_queue.Size(), 0) << "the next line runs in the frame after";
     ASSERT_NE(campaign.m_speech, nullptr);
 

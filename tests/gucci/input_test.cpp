@@ -222,6 +222,25 @@ TEST_F(InputManagerTest, ButtonEdgesAndTheSilentMiddleButton)
     EXPECT_EQ(Events(), (Words{"2:2"}));
 }
 
+// A click quicker than a frame leaves no polled edge, but it still went down.
+TEST_F(InputManagerTest, APressReleasedWithinTheFrameStillWentDown)
+{
+    Button(true, SDL_BUTTON_LEFT);
+    Button(false, SDL_BUTTON_LEFT);
+    m_input->Advance();
+    EXPECT_FALSE(m_input->m_lmbClicked);
+    EXPECT_TRUE(m_input->ButtonWentDown(InputManager::MouseLeft));
+    EXPECT_FALSE(m_input->ButtonWentDown(InputManager::MouseRight));
+    m_input->Advance();
+    EXPECT_FALSE(m_input->ButtonWentDown(InputManager::MouseLeft));
+
+    Button(true, SDL_BUTTON_RIGHT);
+    m_input->Advance();
+    EXPECT_TRUE(m_input->ButtonWentDown(InputManager::MouseRight));
+    m_input->Advance();
+    EXPECT_FALSE(m_input->ButtonWentDown(InputManager::MouseRight)) << "held is not a new press";
+}
+
 TEST_F(InputManagerTest, WheelClicksAndMovesMakeOneEventEachAfterTheButtons)
 {
     Button(true, SDL_BUTTON_WHEELUP);

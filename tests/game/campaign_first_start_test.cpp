@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "campaign.h"
 #include "campaign_fade.h"
 #include "campaign_test_clock.h"
-#include "filesys/file_system.h"
+#include "game_folder.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "math/vector2.h"
@@ -45,10 +46,7 @@ protected:
     void SetUp() override
     {
         s_now = kStart;
-        m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(MirrorData());
-        m_previousFileSystem = g_fileSystem;
-        g_fileSystem = &m_fileSystem;
+        m_gameFolder = std::make_unique<GameFolder>(MirrorData());
         m_language.Load("data/language/english.txt", false);
         m_previousLanguage = g_languageTable;
         g_languageTable = &m_language;
@@ -73,8 +71,7 @@ protected:
         g_renderer = nullptr;
         g_resource = nullptr;
         g_languageTable = m_previousLanguage;
-        g_fileSystem = m_previousFileSystem;
-        std::filesystem::current_path(m_previousFolder);
+        m_gameFolder.reset();
         std::filesystem::remove_all(m_folder);
     }
 
@@ -141,9 +138,7 @@ protected:
     }
 
     std::filesystem::path m_folder;
-    std::filesystem::path m_previousFolder;
-    FileSystem* m_previousFileSystem = nullptr;
-    FileSystem m_fileSystem;
+    std::unique_ptr<GameFolder> m_gameFolder;
     LanguageTable m_language;
     LanguageTable* m_previousLanguage = nullptr;
     Resource m_resource;

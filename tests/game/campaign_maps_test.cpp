@@ -9,7 +9,7 @@
 
 #include "app.h"
 #include "campaign.h"
-#include "filesys/file_system.h"
+#include "game_folder.h"
 #include "filesys/file_system_utils.h"
 #include "preferences.h"
 #include "source_paths.h"
@@ -55,10 +55,6 @@ class CampaignMapsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_previousFolder = fs::current_path();
-        fs::current_path(HALVORN_SOURCE_ROOT);
-        m_previousFileSystem = g_fileSystem;
-        g_fileSystem = &m_fileSystem;
         fs::remove_all(Profile());
         m_app.RunCampaign(kProfile);
         m_app.m_campaign->m_chapter = "DeathRow";
@@ -70,8 +66,6 @@ protected:
         testing::internal::GetCapturedStderr();
         m_app.CloseCampaign();
         m_app.CloseMap();
-        g_fileSystem = m_previousFileSystem;
-        fs::current_path(m_previousFolder);
     }
 
     static fs::path SaveFolder() { return fs::path(GetAppSaveFolder()); }
@@ -94,9 +88,7 @@ protected:
 
     int Balance() const { return m_app.m_world ? m_app.m_world->m_financeSystem->m_balance : -1; }
 
-    fs::path m_previousFolder;
-    FileSystem* m_previousFileSystem = nullptr;
-    FileSystem m_fileSystem;
+    GameFolder m_folder{HALVORN_SOURCE_ROOT};
     App m_app;
 };
 

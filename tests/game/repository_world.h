@@ -1,9 +1,7 @@
 #pragma once
 
-#include <filesystem>
-
 #include "app.h"
-#include "filesys/file_system.h"
+#include "game_folder.h"
 #include "source_paths.h"
 #include "world/world.h"
 
@@ -13,11 +11,8 @@
 class RepositoryWorld
 {
 public:
-    RepositoryWorld(App& app, int width, int height)
-        : m_app(app), m_previousFolder(std::filesystem::current_path()), m_previousFileSystem(g_fileSystem)
+    RepositoryWorld(App& app, int width, int height) : m_app(app)
     {
-        std::filesystem::current_path(HALVORN_SOURCE_ROOT);
-        g_fileSystem = &m_fileSystem;
         m_app.m_world = new World;
         m_app.m_world->Initialise(width, height);
     }
@@ -25,15 +20,11 @@ public:
     {
         delete m_app.m_world;
         m_app.m_world = nullptr;
-        g_fileSystem = m_previousFileSystem;
-        std::filesystem::current_path(m_previousFolder);
     }
     RepositoryWorld(const RepositoryWorld&) = delete;
     RepositoryWorld& operator=(const RepositoryWorld&) = delete;
 
 private:
+    GameFolder m_folder{HALVORN_SOURCE_ROOT};
     App& m_app;
-    std::filesystem::path m_previousFolder;
-    FileSystem* m_previousFileSystem;
-    FileSystem m_fileSystem;
 };

@@ -11,13 +11,10 @@
 #include "app.h"
 #include "campaign.h"
 #include "campaign_fade.h"
+#include "campaign_screen.h"
 #include "campaign_test_clock.h"
 #include "game_folder.h"
-#include "gucci/fake_input_manager.h"
-#include "gucci/fake_window_manager.h"
 #include "math/vector2.h"
-#include "render/recording_renderer.h"
-#include "resource/resource.h"
 #include "source_paths.h"
 #include "text/language_table.h"
 #include "world/world.h"
@@ -29,8 +26,6 @@
 namespace
 {
 
-constexpr int kScreenW = 1280;
-constexpr int kScreenH = 720;
 constexpr double kFrameSeconds = 1.0 / 30.0;
 constexpr double kStart = CampaignTestClock::kStart;
 double& s_now = CampaignTestClock::s_now;
@@ -48,12 +43,6 @@ protected:
         s_now = kStart;
         m_gameFolder = std::make_unique<GameFolder>(MirrorData());
         m_language.Load("data/language/english.txt", false);
-        m_previousLanguage = g_languageTable;
-        g_languageTable = &m_language;
-        g_resource = &m_resource;
-        g_renderer = &m_renderer;
-        g_windowManager = &m_screen;
-        g_inputManager = &m_input;
         // As start-up does on the very first start.
         m_app.RunCampaign("");
         TheCampaign().m_clock = CampaignTestClock::Now;
@@ -66,11 +55,6 @@ protected:
         testing::internal::GetCapturedStderr();
         m_app.CloseCampaign();
         m_app.CloseMap();
-        g_inputManager = nullptr;
-        g_windowManager = nullptr;
-        g_renderer = nullptr;
-        g_resource = nullptr;
-        g_languageTable = m_previousLanguage;
         m_gameFolder.reset();
         std::filesystem::remove_all(m_folder);
     }
@@ -100,7 +84,7 @@ protected:
     void Frame()
     {
         m_app.UpdateFrame(static_cast<float>(kFrameSeconds));
-        m_renderer.m_shapes.clear();
+        m_screen.m_renderer.m_shapes.clear();
         TheCampaign().Render();
         s_now += kFrameSeconds;
     }
@@ -118,11 +102,11 @@ protected:
     }
     void ClickPanel()
     {
-        m_input.m_mouseX = kPanelX;
-        m_input.m_mouseY = kPanelY;
-        m_input.m_lmb = true;
+        m_screen.m_input.m_mouseX = kPanelX;
+        m_screen.m_input.m_mouseY = kPanelY;
+        m_screen.m_input.m_lmb = true;
         Frame();
-        m_input.m_lmb = false;
+        m_screen.m_input.m_lmb = false;
         Frame();
     }
     bool Says(const std::string& key) { return TheCampaign().m_speech && TheCampaign().m_speech->m_textKey == key; }
@@ -140,12 +124,9 @@ protected:
     std::filesystem::path m_folder;
     std::unique_ptr<GameFolder> m_gameFolder;
     LanguageTable m_language;
-    LanguageTable* m_previousLanguage = nullptr;
-    Resource m_resource;
-    RecordingRenderer m_renderer;
-    FakeWindowManager m_screen{kScreenW, kScreenH};
-    FakeInputManager m_input;
+    // Made before the screen's resource cache, whose pictures need a display.
     App m_app;
+    CampaignScreen m_screen{m_language};
 };
 
 TEST_F(FirstStartTest, DeathRowOpensOnTheMapFliesToOrvelAndTheWardenHandsOverThePlot)

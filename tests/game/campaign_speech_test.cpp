@@ -9,13 +9,11 @@
 #include "app.h"
 #include "campaign.h"
 #include "campaign_command.h"
+#include "campaign_screen.h"
+#include "campaign_test_clock.h"
 #include "dialog/dialog_manager.h"
-#include "gucci/fake_input_manager.h"
-#include "gucci/fake_window_manager.h"
 #include "math/colour.h"
-#include "render/recording_renderer.h"
 #include "repository_world.h"
-#include "resource/resource.h"
 #include "script/script_test_folder.h"
 #include "sound/sound_fixture.h"
 #include "text/language_table.h"
@@ -26,18 +24,12 @@
 namespace
 {
 
-constexpr int kScreenW = 1280;
-constexpr int kScreenH = 720;
+constexpr int kScreenH = CampaignScreen::kHeight;
 constexpr double kFrameSeconds = 1.0 / 30.0;
-constexpr double kStart = 100.0;
+constexpr double kStart = CampaignTestClock::kStart;
+double& s_now = CampaignTestClock::s_now;
 constexpr float kPanelTop = kScreenH - 1.1f * 0.22f * kScreenH;
 const std::string kHundredCharacters(100, 'x');
-
-double s_now = kStart;
-double TestClock()
-{
-    return s_now;
-}
 
 class AdviserSpeechTest : public ::testing::Test
 {
@@ -48,18 +40,12 @@ protected:
         m_folder.Write("data/language/speech.txt", "long_line " + kHundredCharacters +
                                                        "\nadviser_name_Warden The Warden\n");
         m_language.Load("data/language/speech.txt", false);
-        m_previousLanguage = g_languageTable;
-        g_languageTable = &m_language;
-        g_resource = &m_resource;
-        g_renderer = &m_renderer;
-        g_windowManager = &m_screen;
-        g_inputManager = &m_input;
         m_sound.Start(&m_game);
         m_sound.m_samples->AddSample("ring", 1, 1000, 1000);
         g_soundSystem->GetBlueprints().ClearAll();
         ReadDesign(g_soundSystem->GetBlueprints(), "OBJECT _Campaign\n EVENT IncomingCall\n  SOUNDNAME ring\n END\nEND\n");
         m_app.m_campaign = new Campaign("Test");
-        m_app.m_campaign->m_clock = TestClock;
+        m_app.m_campaign->m_clock = CampaignTestClock::Now;
     }
 
     void TearDown() override
@@ -67,11 +53,6 @@ protected:
         delete m_app.m_campaign;
         m_app.m_campaign = nullptr;
         m_sound.Stop();
-        g_inputManager = nullptr;
-        g_windowManager = nullptr;
-        g_renderer = nullptr;
-        g_resource = nullptr;
-        g_languageTable = m_previousLanguage;
     }
 
     Campaign& TheCampaign() { return *m_app.m_campaign; }
@@ -81,9 +62,9 @@ protected:
     void FrameAt(double time)
     {
         s_now = time;
-        m_input.Advance();
+        m_screen.m_input.Advance();
         TheCampaign().Update(0.0f);
-        m_renderer.m_shapes.clear();
+        m_screen.m_renderer.m_shapes.clear();
         TheCampaign().Render();
     }
     void Frames(int count)
@@ -95,22 +76,22 @@ protected:
     // the frame's press event tells.
     void QuickClickAt(int x, int y, double time)
     {
-        m_input.m_mouseX = x;
-        m_input.m_mouseY = y;
+        m_screen.m_input.m_mouseX = x;
+        m_screen.m_input.m_mouseY = y;
         s_now = time;
-        m_input.Advance();
-        m_input.Add(InputMouseDown, InputManager::MouseLeft);
+        m_screen.m_input.Advance();
+        m_screen.m_input.Add(InputMouseDown, InputManager::MouseLeft);
         TheCampaign().Update(0.0f);
         TheCampaign().Render();
     }
     // The button goes down in a frame at that time and up in the next.
     void ClickAt(int x, int y, double time)
     {
-        m_input.m_mouseX = x;
-        m_input.m_mouseY = y;
-        m_input.m_lmb = true;
+        m_screen.m_input.m_mouseX = x;
+        m_screen.m_input.m_mouseY = y;
+        m_screen.m_input.m_lmb = true;
         FrameAt(time);
-        m_input.m_lmb = false;
+        m_screen.m_input.m_lmb = false;
         Frames(1);
     }
 
@@ -130,14 +111,11 @@ protected:
 
     ScriptTestFolder m_folder;
     LanguageTable m_language;
-    LanguageTable* m_previousLanguage = nullptr;
-    Resource m_resource;
-    RecordingRenderer m_renderer;
-    FakeWindowManager m_screen{kScreenW, kScreenH};
-    FakeInputManager m_input;
+    // Made before the screen's resource cache, whose pictures need a display.
+    App m_app;
+    CampaignScreen m_screen{m_language};
     TestGame m_game;
     RecordingSoundSystem m_sound;
-    App m_app;
 };
 
 TEST_F(AdviserSpeechTest, ALineTypesOutAndClicksShowItWholeThenDismissIt)
@@ -154,7 +132,7 @@ TEST_F(AdviserSpeechTest, ALineTypesOutAndClicksShowItWholeThenDismissIt)
 
     // The panel with its red outline, where the layout puts it.
     bool outlined = false;
-    for (const Shape& shape : m_renderer.m_shapes)
+    for (const Shape& shape : m_screen.m_renderer.m_shapes)
     {
         if (shape.kind == Shape::KindRect && shape.colour == Colour(255, 50, 50, 255) && shape.width == 6.0f)
         {
@@ -226,8 +204,8 @@ TEST_F(AdviserSpeechTest, TheNoticeRingsOnTheClocksMultiplesOfThreeSeconds)
     } points[] = {{512, 504, true}, {768, 576, true}, {640, 540, true}, {511, 540, false}, {640, 577, false}, {100, 100, false}};
     for (const auto& point : points)
     {
-        m_input.m_mouseX = point.x;
-        m_input.m_mouseY = point.y;
+        m_screen.m_input.m_mouseX = point.x;
+        m_screen.m_input.m_mouseY = point.y;
         EXPECT_EQ(campaign.MouseInAdviser(), point.inside) << point.x << ", " << point.y;
     }
 
@@ -265,7 +243,7 @@ TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
         m_app.UpdateFrame(static_cast<float>(kFrameSeconds));
         g_renderer = nullptr;
         m_app.Render();
-        g_renderer = &m_renderer;
+        g_renderer = &m_screen.m_renderer;
         TheCampaign().Render();
     };
     appFrame();
@@ -277,13 +255,13 @@ TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
     ASSERT_NE(TheCampaign().m_speech, nullptr);
     EXPECT_FALSE(m_app.m_windowsShown);
 
-    m_input.m_mouseX = 400;
-    m_input.m_mouseY = 620;
+    m_screen.m_input.m_mouseX = 400;
+    m_screen.m_input.m_mouseY = 620;
     for (int click = 0; click < 2; ++click)
     {
-        m_input.m_lmb = true;
+        m_screen.m_input.m_lmb = true;
         appFrame();
-        m_input.m_lmb = false;
+        m_screen.m_input.m_lmb = false;
         appFrame();
     }
     EXPECT_EQ(TheCampaign().m_speech, nullptr);

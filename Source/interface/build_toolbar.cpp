@@ -502,7 +502,10 @@ void BuildToolbar::RenderModesBarBackground()
 {
     const float bandTop = m_y + kBandTopShare * m_h;
     g_renderer->RectFill(0.0f, bandTop, ScreenWidth(), m_h, Colour(0, 0, 0, 200), Colour(50, 50, 50, 200), true);
-    g_renderer->Line(0.0f, bandTop, ScreenWidth(), bandTop, White, 1.0f);
+    // Through the middle of the band's top row of pixels, so the line lands
+    // whole on one row instead of blending across two.
+    const float lineY = std::floor(bandTop) + 0.5f;
+    g_renderer->Line(0.0f, lineY, ScreenWidth(), lineY, White, 1.0f);
     if (!ReportsUnlocked())
         return;
     // Docked report screens keep their own tab strip at the right edge.

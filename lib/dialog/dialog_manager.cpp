@@ -542,20 +542,14 @@ void DialogManager::HandleMouseWheel()
 
 void DialogManager::HandleKeyEvent(const InputEvent& raw)
 {
-    DialogWindow* window = GetWindow(GetWindowFocus());
-    if (!window)
-        return;
     DialogInputEvent event;
     event.m_type = raw.m_type == InputKeyDown ? DialogInputEvent::TypeKeyDown : DialogInputEvent::TypeKeyUp;
     event.m_key = raw.m_keyCode;
-    window->InputEvent(&event);
+    SendEvent(GetWindowFocus(), &event);
 }
 
 void DialogManager::HandleJoypadEvent(const InputEvent& raw)
 {
-    DialogWindow* window = GetWindow(GetWindowFocus());
-    if (!window)
-        return;
     DialogInputEvent event;
     if (raw.m_type == InputJoypadButtonDown)
         event.m_type = DialogInputEvent::TypeJoypadButtonDown;
@@ -563,7 +557,7 @@ void DialogManager::HandleJoypadEvent(const InputEvent& raw)
         event.m_type = DialogInputEvent::TypeJoypadButtonUp;
     event.m_key = raw.m_keyCode;
     event.m_deviceIndex = raw.m_deviceId;
-    window->InputEvent(&event);
+    SendEvent(GetWindowFocus(), &event);
 }
 
 std::vector<int> DialogManager::WindowIds() const

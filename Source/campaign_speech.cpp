@@ -35,9 +35,7 @@ constexpr char kRingEvent[] = "IncomingCall";
 
 constexpr Colour kGradientTop(100, 20, 25, 200);
 constexpr Colour kGradientBottom(25, 5, 6, 200);
-constexpr Colour kBlack(0, 0, 0, 255);
 constexpr Colour kRed(255, 50, 50, 255);
-constexpr Colour kWhite(255, 255, 255, 255);
 constexpr Colour kFaintWhite(255, 255, 255, 120);
 
 // The speech panel.
@@ -107,14 +105,14 @@ void DrawPortrait(Image* portrait, float x, float y, float height)
     if (!portrait || portrait->Height() <= 0)
         return;
     float width = static_cast<float>(portrait->Width()) * height / static_cast<float>(portrait->Height());
-    g_renderer->Blit(portrait, x, y, width, height, kWhite);
+    g_renderer->Blit(portrait, x, y, width, height, White);
 }
 
 // The gradient body with its black name bar and the red rule under it.
 void DrawPanelBody(const Box& box, float barHeight)
 {
     g_renderer->RectFill(box.x, box.y, box.w, box.h, kGradientTop, kGradientBottom, true);
-    g_renderer->RectFill(box.x, box.y, box.w, barHeight, kBlack);
+    g_renderer->RectFill(box.x, box.y, box.w, barHeight, Black);
     g_renderer->Line(box.x, box.y + barHeight, box.x + box.w, box.y + barHeight, kRed, kRuleWidth);
 }
 
@@ -183,7 +181,7 @@ void Campaign::RenderAdviser()
     LList<LString> lines;
     m_speech->GetTypedLines(lines, now);
     for (int i = 0; i < lines.Size(); ++i)
-        g_renderer->Text(textLeft, panel.y + kFirstLine * panelH + static_cast<float>(i) * textSize, kWhite, textSize,
+        g_renderer->Text(textLeft, panel.y + kFirstLine * panelH + static_cast<float>(i) * textSize, White, textSize,
                          lines[i]);
     if (!m_speech->IsTyping(now))
         g_renderer->TextCentre(textLeft + kContinueCentre * panel.w, panel.y + panel.h - textSize, kFaintWhite,
@@ -213,7 +211,7 @@ void Campaign::RenderAdviserIncoming()
     if (phase < m_incomingPhase && g_soundSystem)
         g_soundSystem->TriggerEvent(kRingObject, kRingEvent);
     m_incomingPhase = phase;
-    Colour blink = kWhite;
+    Colour blink = White;
     if (phase > kBlinkBrightSeconds)
         blink.m_a = static_cast<unsigned char>(kBlinkDimAlpha * 255.0f);
 

@@ -1,5 +1,6 @@
 #include "dialog/components/input_window.h"
 
+#include "dialog/components/component_lookup.h"
 #include "dialog/components/input_field.h"
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_input_event.h"
@@ -36,7 +37,7 @@ void InputWindow::SetCallback(int windowId, int componentId)
 
 void InputWindow::ClickOk()
 {
-    DialogWindow* target = g_dialogManager ? g_dialogManager->GetWindow(m_callbackWindowId) : nullptr;
+    DialogWindow* target = FindDialogWindow(m_callbackWindowId);
     if (!target || !target->GetComponent(m_callbackComponentId))
         return;
     DialogInputEvent callback;

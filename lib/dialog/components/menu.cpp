@@ -2,21 +2,12 @@
 
 #include "debug/debug_utils.h"
 #include "dialog/components/clip_scope.h"
+#include "dialog/components/component_lookup.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
 #include "dialog/dialog_renderer.h"
 #include "dialog/dialog_window.h"
 #include "gucci/joypad.h"
-
-namespace
-{
-
-DialogWindow* FindWindow(int windowId)
-{
-    return g_dialogManager ? g_dialogManager->GetWindow(windowId) : nullptr;
-}
-
-}  // namespace
 
 void Menu::AddOption(const std::string& name, const LString& caption, bool enabled)
 {
@@ -56,7 +47,7 @@ void Menu::HandleSelectCurrentItem()
     MenuItem* item = m_items[m_currentHighlight].get();
     if (!item->m_enabled)
         return;
-    DialogWindow* parent = FindWindow(m_windowId);
+    DialogWindow* parent = FindDialogWindow(m_windowId);
     AppReleaseAssert(parent != nullptr, "parent");
     DialogInputEvent callback;
     callback.m_type = DialogInputEvent::TypeCallback;
@@ -67,7 +58,7 @@ void Menu::HandleSelectCurrentItem()
 
 void Menu::Render(DialogRenderEvent* event)
 {
-    DialogWindow* window = FindWindow(m_windowId);
+    DialogWindow* window = FindDialogWindow(m_windowId);
     if (!window)
         return;
     ClipScope clip(event->m_x, event->m_y, m_w, m_h);

@@ -75,10 +75,6 @@ float DistanceToLevel(float px, float py, float x0, float x1, float y)
     return std::sqrt(dx * dx + (py - y) * (py - y));
 }
 
-LString Phrase(const char* key)
-{
-    return g_languageTable ? g_languageTable->LookupPhrase(key) : MakeLString("??? LANGUAGE ???");
-}
 }  // namespace
 
 void Thermometer::RenderInterfaceOverlay()
@@ -97,9 +93,10 @@ void Thermometer::RenderInterfaceOverlay()
 
     g_renderer->SetBlendMode(BlendModeNormal);
     g_renderer->SetFont("verdana-outlined", false);
-    g_renderer->TextInBox(0.0f, top, width, b, kRiotRed, kTextFill * b, true, Phrase("riot_underway"));
+    g_renderer->TextInBox(0.0f, top, width, b, kRiotRed, kTextFill * b, true, LookupGlobalPhrase("riot_underway"));
     int rioters = static_cast<int>(m_factors[FactorRiotingPrisoners]);
-    LString status = ReplaceFlags(Phrase("riot_status_prisoners"), 'X', MakeLString(std::to_string(rioters)));
+    LString status =
+        ReplaceFlags(LookupGlobalPhrase("riot_status_prisoners"), 'X', MakeLString(std::to_string(rioters)));
     g_renderer->TextInBox(0.0f, top + kTextFill * b, width, a - b, kRiotRed, kTextFill * (a - b), true, status);
     g_renderer->SetFont("", false);
 }

@@ -143,6 +143,14 @@ protected:
         Ui().GetViewBounds(left, right, top, bottom);
         MoveMouse(static_cast<int>((world.x - left) / Ui().m_zoom), static_cast<int>((world.y - top) / Ui().m_zoom));
     }
+    // The left button pressed over a world point: a frame for the move, one for the press.
+    void PressLeftAt(const Vector2& world)
+    {
+        MoveMouseTo(world);
+        Frame();
+        Button(SDL_BUTTON_LEFT, true);
+        Frame();
+    }
 
     // How often the event of the object type was played so far.
     static int Played(const std::string& objectType, const std::string& event)

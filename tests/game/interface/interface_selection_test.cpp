@@ -39,10 +39,7 @@ protected:
     // A left drag between two world points, released at the second.
     void BoxSelect(const Vector2& from, const Vector2& to)
     {
-        MoveMouseTo(from);
-        Frame();
-        Button(SDL_BUTTON_LEFT, true);
-        Frame();
+        PressLeftAt(from);
         MoveMouseTo(to);
         Frame();
         Button(SDL_BUTTON_LEFT, false);

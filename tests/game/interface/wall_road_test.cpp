@@ -87,10 +87,7 @@ protected:
     {
         Ui().SelectMode(BuildModes::ModeConstruction);
         Ui().SelectMaterial(kBrickWall);
-        MoveMouseTo(from);
-        Frame();
-        Button(SDL_BUTTON_LEFT, true);
-        Frame();
+        PressLeftAt(from);
         MoveMouseTo(to);
         Frame();
     }

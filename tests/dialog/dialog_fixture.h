@@ -127,6 +127,11 @@ protected:
         Press();
         Release();
     }
+    // A click 5 pixels inside the component's top-left corner.
+    void ClickOn(const DialogWindow& window, const DialogComponent& component)
+    {
+        ClickAt(static_cast<int>(window.m_x + component.m_x + 5), static_cast<int>(window.m_y + component.m_y + 5));
+    }
 
     FakeWindowManager m_screen{kScreenW, kScreenH};
     FakeInputManager m_input;

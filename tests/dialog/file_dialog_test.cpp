@@ -146,8 +146,7 @@ protected:
     void ClickOn(const DialogComponent& component)
     {
         m_manager.Render();
-        const FileDialog* dialog = Dialog();
-        ClickAt(static_cast<int>(dialog->m_x + component.m_x + 5), static_cast<int>(dialog->m_y + component.m_y + 5));
+        DialogFixture::ClickOn(*Dialog(), component);
     }
     void DoubleClickOn(const DialogComponent& component)
     {

@@ -32,10 +32,6 @@ int KeyOf(char c)
 class TypingFixture : public DialogDrawingFixture
 {
 protected:
-    void ClickOn(const DialogWindow& window, const DialogComponent& component)
-    {
-        ClickAt(static_cast<int>(window.m_x + component.m_x + 5), static_cast<int>(window.m_y + component.m_y + 5));
-    }
     void Key(int keyCode, int character = 0)
     {
         m_input.AddKeyStroke(keyCode, character);

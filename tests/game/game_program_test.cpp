@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -321,6 +321,146 @@ TEST_F(GameProgramTest, EscapeOpensTheBookOverTheDimmedGameAndItsExitRowEndsTheG
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
     // The preferences are saved once more as the game ends.
     EXPECT_GE(CountOf(ReadWholeFile(LogPath()), "Save successful!"), 2);
+}
+
+// The first start as a player sees it, judged from what the X server shows:
+// the chapter's title card, the Warden under his portrait, and the build
+// toolbar once his lines are clicked away. Each step waits for what the
+// game shows, never for a time, so a slow build or a busy machine only
+// makes the test longer.
+struct WindowPlace
+{
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ScreenJudgement
+{
+    double blackShare = 0.0;
+    int whiteTop = -1, whiteBottom = -1;
+    double bandWhiteShare = 0.0;
+    std::vector<int> points;  // R, G, B of each point asked for
+};
+
+ScreenJudgement JudgeScreen(const WindowPlace& place, const std::vector<int>& points = {})
+{
+    std::string command = "/usr/bin/python3 " HALVORN_SOURCE_ROOT "/tests/game/judge_screen.py";
+    for (int value : {place.x, place.y, place.w, place.h})
+        command += " " + std::to_string(value);
+    for (int value : points)
+        command += " " + std::to_string(value);
+    std::istringstream judged(CommandOutput(command));
+    ScreenJudgement judgement;
+    judged >> judgement.blackShare >> judgement.whiteTop >> judgement.whiteBottom >> judgement.bandWhiteShare;
+    for (int value = 0; judged >> value;)
+        judgement.points.push_back(value);
+    return judgement;
+}
+
+WindowPlace PlaceOf(const std::string& window)
+{
+    std::istringstream shell(CommandOutput("xdotool getwindowgeometry --shell " + window));
+    WindowPlace place;
+    for (std::string line; std::getline(shell, line);)
+    {
+        size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const int value = std::atoi(line.c_str() + equals + 1);
+        if (key == "X") place.x = value;
+        else if (key == "Y") place.y = value;
+        else if (key == "WIDTH") place.w = value;
+        else if (key == "HEIGHT") place.h = value;
+    }
+    return place;
+}
+
+// The title card's captions stand from 0.3 of the height down, 30 and 60
+// pixels high.
+constexpr double kCaptionTop = 0.3;
+constexpr int kCaptionSlack = 16;
+constexpr int kCaptionsHigh = 90;
+// The speech panel: 20 pixels from the left, 0.22 of the height high, its
+// top 1.1 of that above the bottom, 0.6 of the width wide, under a black
+// name bar 0.3 of its height, all outlined in red.
+constexpr int kPanelLeft = 20;
+constexpr double kPanelHeight = 0.22;
+constexpr double kPanelRaise = 1.1;
+constexpr double kPanelWidth = 0.6;
+constexpr double kNameBar = 0.3;
+// How often the player clicks through the Warden's lines.
+constexpr auto kClickInterval = std::chrono::seconds(1);
+
+TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
+{
+    ASSERT_EQ(std::system("command -v xdotool > /dev/null"), 0) << "the X input tool xdotool is missing";
+    pid_t pid = Spawn({});
+    ASSERT_TRUE(WaitForLog(pid, "Campaign chapter set to 'DeathRow'", 1)) << ReadWholeFile(LogPath());
+    const std::string window = CommandOutput("xdotool search --sync --name '^Halvorn$' | head -n 1");
+    ASSERT_FALSE(window.empty());
+    const WindowPlace place = PlaceOf(window);
+    ASSERT_GT(place.w, 0);
+    ASSERT_GT(place.h, 0);
+
+    // The card lasts four seconds of the game's clock: the game is held
+    // still while each picture of it is judged.
+    ScreenJudgement card;
+    bool titleShown = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kStartPatience;
+         !titleShown && std::chrono::steady_clock::now() < deadline;)
+    {
+        ASSERT_EQ(kill(pid, SIGSTOP), 0);
+        card = JudgeScreen(place);
+        ASSERT_EQ(kill(pid, SIGCONT), 0);
+        titleShown = card.blackShare >= 0.9 && card.whiteTop >= 0;
+        if (!titleShown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(titleShown) << "black " << card.blackShare << ", white rows " << card.whiteTop;
+    const int captionTop = static_cast<int>(kCaptionTop * place.h);
+    EXPECT_GE(card.whiteTop, captionTop - kCaptionSlack);
+    EXPECT_LE(card.whiteBottom, captionTop + kCaptionsHigh + kCaptionSlack);
+
+    const int panelH = static_cast<int>(kPanelHeight * place.h);
+    const int panelY = place.h - static_cast<int>(kPanelRaise * kPanelHeight * place.h);
+    const int outlineX = kPanelLeft, outlineY = panelY + panelH / 2;
+    const int barX = kPanelLeft + static_cast<int>(0.96 * kPanelWidth * place.w);
+    const int barY = panelY + static_cast<int>(0.5 * kNameBar * panelH);
+    ScreenJudgement speech;
+    bool panelShown = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kStartPatience;
+         !panelShown && std::chrono::steady_clock::now() < deadline;)
+    {
+        speech = JudgeScreen(place, {outlineX, outlineY, barX, barY});
+        ASSERT_EQ(speech.points.size(), 6u);
+        const int* red = &speech.points[0];
+        const int* bar = &speech.points[3];
+        panelShown = red[0] >= 200 && red[1] <= 80 && red[2] <= 80 && bar[0] <= 12 && bar[1] <= 12 && bar[2] <= 12;
+        if (!panelShown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    ASSERT_TRUE(panelShown) << "the Warden's panel never showed: outline " << speech.points[0] << ","
+                            << speech.points[1] << "," << speech.points[2] << ", name bar " << speech.points[3]
+                            << "," << speech.points[4] << "," << speech.points[5];
+
+    // Each line is clicked whole, then away; the camera flies on between
+    // the second and the third.
+    const std::string click = "xdotool mousemove --window " + window + " 400 " + std::to_string(outlineY) + " click 1";
+    bool toolbarShown = false;
+    for (auto deadline = std::chrono::steady_clock::now() + kStartPatience;
+         !toolbarShown && std::chrono::steady_clock::now() < deadline;)
+    {
+        CommandOutput(click);
+        std::this_thread::sleep_for(kClickInterval);
+        toolbarShown = JudgeScreen(place).bandWhiteShare >= 0.8;
+    }
+    EXPECT_TRUE(toolbarShown) << "no toolbar after the Warden's lines";
+
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(WaitForExit(pid), 0) << ReadWholeFile(m_elsewhere / "stderr.txt");
+    const std::string log = ReadWholeFile(LogPath());
+    EXPECT_EQ(log.find("has no effect yet"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -109,3 +109,8 @@ void CreateSleepingEffect(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
 {
     // The effects system keeps no visual effects yet: the mark is not drawn.
 }
+
+void CreateSpark(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
+{
+    // As with pools: nothing to draw the spark with yet.
+}

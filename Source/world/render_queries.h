@@ -42,3 +42,5 @@ void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size);
 void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float size);
 // A "Z" rising from a sleeper.
 void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);
+// One spark flying off an electrical object.
+void CreateSpark(EffectsSystem& effects, const Vector2& pos);

@@ -5,4 +5,6 @@
 // A lamp; feeds the light map while it is on.
 class Light : public Electrical
 {
+public:
+    void Update(float dt) override;
 };

@@ -185,7 +185,7 @@ bool ConstructionSystem::HasUtilities(int x, int y)
 {
     World* world = TheWorld();
     return world->m_waterSystem->GetCell(x, y)->m_pipeType != WaterCell::PipeNone ||
-           world->m_powerSystem->GetCell(x, y)->m_cable;
+           world->m_powerSystem->GetCell(x, y).m_cable;
 }
 
 void ConstructionSystem::CollectDismantleTargets(const ConstructionJob& job, LList<ObjectId>& targets) const

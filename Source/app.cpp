@@ -76,6 +76,16 @@ bool InterfaceAllowsAction(int action, const ObjectId& id)
     return g_app && g_app->m_interface.IsValidAction(action, id);
 }
 
+int InterfaceBuildMode()
+{
+    return g_app ? g_app->m_interface.m_mode : static_cast<int>(BuildModes::ModeTopLevel);
+}
+
+Vector2 InterfaceCameraPosition()
+{
+    return g_app ? g_app->m_interface.m_camera : Vector2();
+}
+
 namespace
 {
 // A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;

@@ -28,3 +28,7 @@ Vector2 InterfaceDragAnchor();
 Vector2 InterfaceMousePosition();
 // Whether the interface offers the action (its numbering) on the object.
 bool InterfaceAllowsAction(int action, const ObjectId& id);
+// The interface's build mode (BuildModes::Mode; the top level while none is
+// known) and the world point its camera looks at.
+int InterfaceBuildMode();
+Vector2 InterfaceCameraPosition();

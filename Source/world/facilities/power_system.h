@@ -128,9 +128,24 @@ private:
     void UpdateHum();
     // The route's station when it exists, is a station and is on.
     PowerSource* LiveSource(const ObjectId& source) const;
-    // Steps 1 to 5 of a request: the station that would answer it, or
-    // null; sets *answered when the request is settled without one.
+    // The switched-on station the object's route leads to, which must carry
+    // the amount; null when the request is settled without one, with the
+    // answer then left in answered. Notes the demand on the object's cell.
     PowerSource* FindSupplier(const ObjectId& id, float amount, bool& answered);
+    // Where a branch may step from (x, y), in order.
+    int ListCandidates(const PowerBroadcast* branch, int x, int y, WorldPosition* candidates);
+    // The branch enters the cell, coming from a cell of that strength.
+    void MoveBranch(PowerBroadcast* branch, int fromStrength, const WorldPosition& to);
+    // Overloads the branch's station and the cell's rival station.
+    void Collide(const PowerBroadcast* branch, PowerSystemCell& cell);
+    // What becomes of a branch advanced by one cell.
+    enum BranchFate
+    {
+        BranchGoesOn,
+        BranchFinished,
+        BranchDiscarded
+    };
+    BranchFate AdvanceBranch(PowerBroadcast* branch, FastList<PowerBroadcast*>& made);
 
     SliceClock* m_clock;
     int m_width = 0;

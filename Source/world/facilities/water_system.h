@@ -13,6 +13,8 @@ struct WaterCell
     };
 
     int m_pipeType = PipeNone;
+    // Water standing on the floor; dry while no water flows.
+    float m_floorWater = 0.0f;
 };
 
 // The water network.

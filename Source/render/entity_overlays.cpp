@@ -21,9 +21,8 @@
 
 namespace
 {
-// Staff carry a torch below this brightness: a cone 6 cells long and 2 wide
-// at its end, bright at the hand and fading to nothing.
-constexpr float kTorchBrightness = 0.25f;
+// Staff in the dark carry a torch: a cone 6 cells long and 2 wide at its
+// end, bright at the hand and fading to nothing.
 constexpr float kTorchLength = 6.0f;
 constexpr float kTorchHalfWidth = 1.0f;
 constexpr float kTorchHandForward = 0.3f;
@@ -123,7 +122,7 @@ void Entity::RenderEffects()
 
     int cellX = static_cast<int>(m_pos.x);
     int cellY = static_cast<int>(m_pos.y);
-    if (m_type != TypeEntityPrisoner && world->m_lightMap->GetCellBrightness(cellX, cellY) < kTorchBrightness)
+    if (m_type != TypeEntityPrisoner && world->m_lightMap->NeedsTorch(cellX, cellY))
         RenderTorch(*this);
 
     if (NavigationOverlayShown())

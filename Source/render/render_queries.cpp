@@ -8,6 +8,8 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "render/effects_system.h"
+#include "render/light_map_texture.h"
+#include "render/renderer.h"
 #include "render/world_renderer.h"
 #include "world/world_object.h"
 
@@ -113,4 +115,34 @@ void CreateSleepingEffect(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
 void CreateSpark(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
 {
     // As with pools: nothing to draw the spark with yet.
+}
+
+bool LightingShown()
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    return !renderer || renderer->m_lighting;
+}
+
+bool TerrainDetailShown()
+{
+    WorldRenderer* renderer = TheWorldRenderer();
+    return !renderer || renderer->m_terrainDetail;
+}
+
+void LightMapTextureDeleter::operator()(LightMapTexture* texture) const
+{
+    delete texture;
+}
+
+LightMapTexture* NewLightMapTexture(int width, int height)
+{
+    // Without a renderer there is no graphics context to hold a texture.
+    if (!g_renderer || width <= 0 || height <= 0)
+        return nullptr;
+    return new LightMapTexture(width, height);
+}
+
+void UploadLightMapTexture(LightMapTexture& texture, const Colour* pixels)
+{
+    texture.Upload(pixels);
 }

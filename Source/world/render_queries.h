@@ -44,3 +44,20 @@ void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2&
 void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);
 // One spark flying off an electrical object.
 void CreateSpark(EffectsSystem& effects, const Vector2& pos);
+
+// Whether the "Lighting" and "Terrain Detail" render options are on; both
+// are on without a renderer, as the options start.
+bool LightingShown();
+bool TerrainDetailShown();
+
+// The light map's picture on the graphics card, one texel a cell, owned by
+// the light map and made and filled by the renderer.
+class LightMapTexture;
+struct LightMapTextureDeleter
+{
+    void operator()(LightMapTexture* texture) const;
+};
+// Null without graphics (headless): the light map then keeps only its pixels.
+LightMapTexture* NewLightMapTexture(int width, int height);
+// The texture's width x height pixels, row y the world's row y.
+void UploadLightMapTexture(LightMapTexture& texture, const Colour* pixels);

@@ -19,7 +19,9 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "world/facilities/electrical.h"
 #include "world/facilities/growth_system.h"
+#include "world/facilities/power_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
@@ -113,7 +115,29 @@ bool WorldRendererObject::IsStale(WorldObject* object, float crc) const
 {
     constexpr float kCrcEpsilon = 1e-6f;
     return !m_drawn || std::fabs(crc - m_crc) >= kCrcEpsilon || object->m_redraw || object->m_pos != m_drawnPos ||
-           object->m_or != m_drawnOr;
+           object->m_or != m_drawnOr || GenerateLook(object) != m_drawnLook;
+}
+
+int WorldRendererObject::GenerateLook(WorldObject* object)
+{
+    enum
+    {
+        LookUtilitiesMode = 1,
+        LookSwitch = 2,
+        LookPowered = 4,
+        LookOn = 8
+    };
+    const int shownByMode = MaterialLibrary::PropertyElectrical | MaterialLibrary::PropertyUtility;
+    if (!(MaterialLibrary::GetObject(object->m_type).m_properties & shownByMode))
+        return 0;
+    int look = g_app && g_app->m_interface.m_mode == Interface::ModeUtilities ? LookUtilitiesMode : 0;
+    if (auto* electrical = dynamic_cast<Electrical*>(object))
+    {
+        look |= electrical->m_switch ? LookSwitch : 0;
+        look |= electrical->m_powered ? LookPowered : 0;
+        look |= electrical->m_on ? LookOn : 0;
+    }
+    return look;
 }
 
 void WorldRendererObject::MarkCurrent(WorldObject* object, float crc)
@@ -122,6 +146,7 @@ void WorldRendererObject::MarkCurrent(WorldObject* object, float crc)
     m_drawn = true;
     m_drawnPos = object->m_pos;
     m_drawnOr = object->m_or;
+    m_drawnLook = GenerateLook(object);
 }
 
 WorldRenderer::WorldRenderer()
@@ -444,6 +469,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassEntityStats:
                 RenderEntityStatsDebug();
+                break;
+            case PassElectricity:
+                world->m_powerSystem->RenderDebug();
+                break;
+            case PassPowerDemand:
+                world->m_powerSystem->RenderDemandDebug();
                 break;
             case PassEscapeMap:
                 world->m_escapeMap->RenderDebug();

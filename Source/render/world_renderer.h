@@ -46,6 +46,9 @@ public:
     // moved, or it stands or faces elsewhere (a diagonal step leaves the key
     // where it was).
     bool IsStale(WorldObject* object, float crc) const;
+    // What the drawing shows besides the change key: the Utilities mode's
+    // look of utilities, and an electrical object's switch and power.
+    static int GenerateLook(WorldObject* object);
     void MarkCurrent(WorldObject* object, float crc);
 
     // The drawn rectangle, in cells.
@@ -64,6 +67,7 @@ public:
     bool m_drawn = false;
     Vector2 m_drawnPos;
     Vector2 m_drawnOr;
+    int m_drawnLook = 0;
     // Null for a clipping copy; owned.
     VertexArray* m_vertexArray = nullptr;
 };
@@ -278,6 +282,8 @@ private:
     void DrawRowsInView(VertexArray* layer, bool allRows);
     // The object's drawing rebuilt into its cache.
     void RebuildObjectCache(WorldObject* object, WorldRendererObject* cache);
+    // The Utilities mode's switch icon of a switchable electrical object.
+    void AddSwitchIcon(VertexArray* array, WorldObject* object, const Vector2& at, float side) const;
     // One sprite of the "Objects" bank, turned to face when given, as the
     // lying frame or mirrored when asked; an id outside the table adds nothing.
     void AddObjectSprite(VertexArray* array, int spriteId, const Vector2& pos, const Vector2& right,

@@ -18,6 +18,7 @@
 #include "world/actor.h"
 #include "world/container.h"
 #include "world/equipment.h"
+#include "world/facilities/electrical.h"
 #include "world/garbage.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
@@ -47,6 +48,11 @@ constexpr int kFoodPortions = 3;
 constexpr int kFoodKinds = 4;
 constexpr float kFoodSpacing = 0.25f;
 constexpr float kFoodScale = 0.85f;
+// The switch icon of the Utilities mode sits low on the object, small.
+constexpr float kSwitchIconRise = 0.35f;
+constexpr float kSwitchIconScale = 0.3f;
+const Colour kSwitchOnColour(0, 255, 0, 255);
+const Colour kSwitchOffColour(255, 0, 0, 255);
 
 }  // namespace
 
@@ -116,7 +122,11 @@ bool ShownInMode(WorldObject* object, const WorldRenderer& renderer)
     bool carried = object->IsBeingCarried();
     if (InMode(Interface::ModeUtilities))
     {
-        return (objectTemplate.m_properties & MaterialLibrary::PropertyUtility) ||
+        bool highPower = Electrical::RequiresHighPower(object->m_type);
+        // Appliances belong to the electricity view alone, carried or not.
+        if (highPower && !renderer.m_electricityOverlay)
+            return false;
+        return (objectTemplate.m_properties & MaterialLibrary::PropertyUtility) || highPower ||
                object->m_type == WorldObject::TypeEntityWorkman || object->m_type == WorldObject::TypeElectricChair ||
                carried;
     }
@@ -493,9 +503,9 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
             tint.m_a = static_cast<unsigned char>(tint.m_a * 0.6f);
             break;
         case WorldObject::TypePowerSwitch:
-            // Switches keep no "On" yet, so every switch shows its off frame,
-            // which lies below the on frame: one (negative) height further.
-            v += vh;
+            // The off frame lies below the on frame: one (negative) height further.
+            if (!static_cast<Electrical*>(object)->m_on)
+                v += vh;
             break;
         case WorldObject::TypeStack:
         {
@@ -597,6 +607,9 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
     cache->m_bottom = centre.y + 0.5f * up.y;
     cache->m_sprite = sprite;
 
+    if (utilities)
+        AddSwitchIcon(array, object, Vector2(centre.x, object->m_pos.y + fh * 0.5f - kSwitchIconRise), fw);
+
     if (object->m_type == WorldObject::TypeMeal)
     {
         Vector3 unitRight = right;
@@ -616,6 +629,24 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
             array->AddSprite(at, unitRight, unitUp, kFoodScale, fu, fv, fuw, fvh, tint);
         }
     }
+}
+
+void WorldRenderer::AddSwitchIcon(VertexArray* array, WorldObject* object, const Vector2& at, float side) const
+{
+    auto* electrical = dynamic_cast<Electrical*>(object);
+    if (!electrical || !Electrical::IsSwitchable(object->m_type))
+        return;
+    static const int s_switchIcon = SpriteId("PowerSwitch");
+    // Green on, red and turned the other way off; dimmed without power.
+    Colour colour = electrical->m_switch ? kSwitchOnColour : kSwitchOffColour;
+    if (!electrical->m_powered)
+    {
+        colour.m_r /= 2;
+        colour.m_g /= 2;
+        colour.m_b /= 2;
+    }
+    AddObjectSprite(array, s_switchIcon, at, Vector2(side, 0.0f), Vector2(0.0f, side), kSwitchIconScale, colour,
+                    nullptr, false, !electrical->m_switch);
 }
 
 void WorldRenderer::UpdateObjectBatch()

@@ -7,4 +7,6 @@ class Light : public Electrical
 {
 public:
     void Update(float dt) override;
+    // Draws nothing: its light is the light map's.
+    void RenderEffects() override;
 };

@@ -17,6 +17,8 @@ public:
 
     void Initialise() override;
     void Update(float dt) override;
+    // The load bar beside the station, in the electricity overlay.
+    void RenderEffects() override;
 
     // Adds to this update's requests; the new total.
     float RequestPower(float amount);

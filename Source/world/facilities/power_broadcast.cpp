@@ -250,4 +250,5 @@ void PowerSystem::RebuildRoutes()
         m_routes.PutDataAtSlot(branch, slot);
     }
     m_finished.Empty();
+    ++m_completedBroadcasts;
 }

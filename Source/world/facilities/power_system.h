@@ -107,6 +107,10 @@ public:
     // Moves every eligible branch on by one cell.
     void UpdateBroadcast();
     bool IsBroadcastRunning() const { return m_active.Size() > 0; }
+    // The branches still spreading in the current broadcast.
+    int NumActiveBranches() const { return m_active.Size(); }
+    // Broadcasts that ran to the end and left their routes.
+    int NumCompletedBroadcasts() const { return m_completedBroadcasts; }
     // The clock that times the flood's slices and the broadcasts.
     void SetClock(SliceClock& clock) { m_clock = &clock; }
 
@@ -157,5 +161,6 @@ private:
     FastList<ObjectId> m_sources;
     DArray<PowerBroadcast*> m_routes;
     double m_lastTrigger = 0.0;
+    int m_completedBroadcasts = 0;
     AmbienceTracker m_hum;
 };

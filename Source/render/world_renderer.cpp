@@ -28,6 +28,7 @@
 #include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
 #include "world/security/influence_system.h"
+#include "world/security/misconduct_system.h"
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -469,6 +470,9 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassEntityStats:
                 RenderEntityStatsDebug();
+                break;
+            case PassMisconduct:
+                world->m_misconductSystem->RenderDebug();
                 break;
             case PassElectricity:
                 world->m_powerSystem->RenderDebug();

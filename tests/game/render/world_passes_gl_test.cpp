@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "render/vertex_array.h"
 #include "render/world_renderer.h"
+#include "resource/font_set.h"
 #include "resource/resource.h"
 #include "source_paths.h"
 #include "world/equipment.h"
@@ -25,6 +26,7 @@
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/prop.h"
+#include "world/security/misconduct_system.h"
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_cell.h"
@@ -476,6 +478,46 @@ TEST_F(WorldPassesGlTest, NamePlatesShowAtPlayZoomAndFadeWhenZoomedOut)
     EXPECT_EQ(Passes().NameplateStrength(prisoner, true), 1.0f);
     prisoner->m_damage = 0.5f;
     EXPECT_EQ(Passes().NameplateStrength(prisoner, false), 1.0f) << "the hurt always show";
+}
+
+TEST_F(WorldPassesGlTest, StatsShowUnpunishedMisconductInRedLeftOfThePrisonerUntilServed)
+{
+    auto* prisoner = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 6.5f, 2.5f));
+    auto* victim = static_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 10.5f, 5.5f));
+    MaterialLibrary::SetZone(5, 1, 3, 3, MaterialLibrary::ZoneCell);
+    TheMap()->AssignPrisonerToCell(prisoner->m_id, TheMap()->GetCell(6, 2)->m_room);
+    MisconductSystem& misconduct = *TheMap()->m_misconductSystem;
+    misconduct.NotifyDamaged(prisoner, victim, 0.3f);
+    // The fonts the application starts with.
+    g_resource->GetFontSet("handwriting")->LoadBitmapFont("data/fonts/catalogue.bmp", 0, 0.0f);
+    g_resource->GetFontSet("verdana")->LoadBitmapFont("data/fonts/verdana-bold.bmp", 0, 0.0f);
+    g_renderer->SetDefaultFont("handwriting");
+
+    // The share of strong red in the box the record's first lines fill:
+    // 1.6 cells wide ending 0.4 left of him, 0.6 high from his centre down.
+    auto redShare = [&](const std::vector<Colour>& frame) {
+        int red = 0;
+        int total = 0;
+        for (float x = 6.5f - 2.0f; x < 6.5f - 0.4f; x += 1.0f / kCell)
+        {
+            for (float y = 2.5f; y < 3.1f; y += 1.0f / kCell)
+            {
+                const Colour c = At(frame, x, y);
+                red += c.m_r >= 200 && c.m_g <= 60 && c.m_b <= 60 ? 1 : 0;
+                ++total;
+            }
+        }
+        return static_cast<float>(red) / static_cast<float>(total);
+    };
+    EXPECT_EQ(redShare(Frame()), 0.0f) << "the view is off";
+    Passes().m_stats = true;
+    EXPECT_GE(redShare(Frame()), 0.02f);
+
+    misconduct.DeterminePunishments(prisoner);
+    for (int minute = 0; minute <= 60; ++minute)
+        misconduct.Update(1.0f);
+    ASSERT_FALSE(misconduct.GetReport(prisoner)->HasOutstandingMisconduct());
+    EXPECT_EQ(redShare(Frame()), 0.0f) << "served, the record shows nothing";
 }
 
 TEST_F(WorldPassesGlTest, DamagedValuesDrawNothingRatherThanNaN)

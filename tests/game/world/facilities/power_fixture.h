@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "debug/slice_clock.h"
 #include "navigation_fixture.h"
+#include "sound/sound_fixture.h"
 #include "world/facilities/electrical.h"
 #include "world/facilities/power_source.h"
 #include "world/facilities/power_system.h"
@@ -26,6 +29,41 @@ public:
 private:
     // Past the first broadcast's second, so the first frame starts one.
     double m_now = 10.0;
+};
+
+// A recording sound system that knows the switch sounds of one object type
+// and hears the objects it is told of. The sounds are polyphonic, so that
+// each object's sound is its own; the system is never advanced, so every
+// sound started and not stopped is still there to count.
+class SwitchSoundSpy
+{
+public:
+    void Start(const std::string& type)
+    {
+        m_type = type;
+        m_sound.Start(&m_game);
+        m_sound.m_samples->AddSample("hum", 1, 1000, 1000);
+        g_soundSystem->GetBlueprints().ClearAll();
+        std::string design = "OBJECT " + type + "\n";
+        for (const char* event : {"SwitchOn", "SwitchOff"})
+            design += std::string(" EVENT ") + event + "\n  SOUNDNAME hum\n  INSTANCETYPE 0\n END\n";
+        ReadDesign(g_soundSystem->GetBlueprints(), design + "END\n");
+    }
+    void Stop() { m_sound.Stop(); }
+    void Hear(const WorldObject& object)
+    {
+        m_game.Place(object.GetSoundObjectId(), m_type, Vector3(object.m_pos.x, object.m_pos.y, 0.0f));
+    }
+    // Sounds of the event started on any object and not stopped since.
+    int Played(const char* event) const
+    {
+        return g_soundSystem->NumInstances(SoundObjectId(), (m_type + " " + event).c_str());
+    }
+
+private:
+    std::string m_type;
+    TestGame m_game;
+    RecordingSoundSystem m_sound;
 };
 
 // Electricity on, a stepped broadcast clock, and a station on the left whose

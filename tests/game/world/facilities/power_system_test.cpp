@@ -5,7 +5,6 @@
 
 #include "power_fixture.h"
 #include "save_text.h"
-#include "sound/sound_fixture.h"
 #include "tosser/directory.h"
 
 // The broadcast that finds the routes from stations to the objects they
@@ -305,28 +304,15 @@ protected:
     void SetUp() override
     {
         PowerSystemTest::SetUp();
-        m_sound.Start(&m_game);
-        m_sound.m_samples->AddSample("hum", 1, 1000, 1000);
-        g_soundSystem->GetBlueprints().ClearAll();
-        // Polyphonic, so that each lamp's sound is its own.
-        ReadDesign(g_soundSystem->GetBlueprints(),
-                   "OBJECT Light\n EVENT SwitchOn\n  SOUNDNAME hum\n  INSTANCETYPE 0\n END\n"
-                   " EVENT SwitchOff\n  SOUNDNAME hum\n  INSTANCETYPE 0\n END\nEND\n");
+        m_sounds.Start("Light");
     }
     void TearDown() override
     {
-        m_sound.Stop();
+        m_sounds.Stop();
         PowerSystemTest::TearDown();
     }
 
-    // Sounds of the event started on any lamp and not stopped since.
-    static int Played(const char* event)
-    {
-        return g_soundSystem->NumInstances(SoundObjectId(), (std::string("Light ") + event).c_str());
-    }
-
-    TestGame m_game;
-    RecordingSoundSystem m_sound;
+    SwitchSoundSpy m_sounds;
 };
 
 TEST_F(PowerLampsTest, LampsComeOnWithTheFirstBroadcastAndGoOffWhenTheCableIsCut)
@@ -338,20 +324,20 @@ TEST_F(PowerLampsTest, LampsComeOnWithTheFirstBroadcastAndGoOffWhenTheCableIsCut
     for (int i = 0; i < 4; ++i)
     {
         lamps[i] = InstallLight(spots[i][0], spots[i][1]);
-        m_game.Place(lamps[i]->GetSoundObjectId(), "Light", Vector3(lamps[i]->m_pos.x, lamps[i]->m_pos.y, 0.0f));
+        m_sounds.Hear(*lamps[i]);
     }
     CompleteBroadcast();
     for (Electrical* lamp : lamps)
         EXPECT_TRUE(lamp->m_on);
-    EXPECT_EQ(Played("SwitchOn"), 4);
+    EXPECT_EQ(m_sounds.Played("SwitchOn"), 4);
 
     Power().ClearCables(20, kCableY);
     CompleteBroadcast();
     for (Electrical* lamp : lamps)
         EXPECT_FALSE(lamp->m_on);
     // Each lamp's switching off stops its switching on.
-    EXPECT_EQ(Played("SwitchOff"), 4);
-    EXPECT_EQ(Played("SwitchOn"), 0);
+    EXPECT_EQ(m_sounds.Played("SwitchOff"), 4);
+    EXPECT_EQ(m_sounds.Played("SwitchOn"), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "text/language_table.h"
 #include "text/lstring.h"
 #include "time_lapse.h"
+#include "world/facilities/light_map.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/thermometer.h"
 #include "world/world_object.h"
@@ -304,6 +305,8 @@ void App::ClearAssets()
     m_worldRenderer.Reset();
     ShutdownOffscreenBuffers();
     m_worldRenderer.ReleaseObjectAtlas();
+    if (m_world)
+        m_world->m_lightMap->ShutdownLightMap();
 }
 
 void App::ResetSpriteBank()
@@ -318,6 +321,8 @@ void App::ResetSpriteBank()
 void App::RemakeAssets()
 {
     ResetSpriteBank();
+    if (m_world)
+        m_world->m_lightMap->SetupLightMap();
     SetupOffscreenBuffers();
     m_interface.ReopenHud();
 }

@@ -2,6 +2,7 @@
 // misconduct system, drawn here so that the simulation needs no drawing
 // header.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,8 @@ constexpr float kTextSize = 0.2f;
 // A quantity this close to nothing or to a single count needs no figure.
 constexpr float kWholeCount = 1e-6f;
 constexpr float kPercent = 100.0f;
+// A figure no record reaches, which still fits an int.
+constexpr float kMaxFigure = 1e9f;
 
 // Bold: the thin default face leaves red text this small washed out.
 constexpr const char* kFont = "verdana";
@@ -34,15 +37,23 @@ std::string EntryText(const MisconductEntry& entry)
     std::string text = MisconductSystem::GetReportName(entry.m_type);
     const float quantity = entry.m_quantity;
     if (std::fabs(quantity) > kWholeCount && std::fabs(quantity - 1.0f) > kWholeCount && std::isfinite(quantity))
-        text += " " + std::to_string(static_cast<int>(quantity * kPercent));
+    {
+        text += ' ';
+        text += std::to_string(static_cast<int>(std::clamp(quantity * kPercent, -kMaxFigure, kMaxFigure)));
+    }
     return text;
 }
 
 std::string PunishmentText(const MisconductReport& report, int punishment)
 {
-    std::string text = MisconductSystem::GetPunishmentName(punishment) + " " +
-                       std::to_string(static_cast<int>(report.m_punishmentTimes[punishment])) + "m";
-    return punishment == report.m_currentPunishment ? "=> " + text + " <=" : text;
+    std::string text = punishment == report.m_currentPunishment ? "=> " : "";
+    text += MisconductSystem::GetPunishmentName(punishment);
+    text += ' ';
+    text += std::to_string(static_cast<int>(report.m_punishmentTimes[punishment]));
+    text += 'm';
+    if (punishment == report.m_currentPunishment)
+        text += " <=";
+    return text;
 }
 }  // namespace
 

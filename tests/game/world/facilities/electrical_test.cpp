@@ -198,7 +198,7 @@ protected:
         ElectricalTest::TearDown();
     }
 
-    SwitchSoundSpy m_sounds;
+    SoundSpy m_sounds;
 };
 
 TEST_F(BrokenLampTest, ABrokenLampGoesOffOnceAndLoadsNoStation)

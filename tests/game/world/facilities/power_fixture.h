@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "debug/slice_clock.h"
@@ -31,21 +32,21 @@ private:
     double m_now = 10.0;
 };
 
-// A recording sound system that knows the switch sounds of one object type
-// and hears the objects it is told of. The sounds are polyphonic, so that
+// A recording sound system that knows a few events of one object type (the
+// switch sounds unless told) and hears the objects it is told of. The sounds are polyphonic, so that
 // each object's sound is its own; the system is never advanced, so every
 // sound started and not stopped is still there to count.
-class SwitchSoundSpy
+class SoundSpy
 {
 public:
-    void Start(const std::string& type)
+    void Start(const std::string& type, std::initializer_list<const char*> events = {"SwitchOn", "SwitchOff"})
     {
         m_type = type;
         m_sound.Start(&m_game);
         m_sound.m_samples->AddSample("hum", 1, 1000, 1000);
         g_soundSystem->GetBlueprints().ClearAll();
         std::string design = "OBJECT " + type + "\n";
-        for (const char* event : {"SwitchOn", "SwitchOff"})
+        for (const char* event : events)
             design += std::string(" EVENT ") + event + "\n  SOUNDNAME hum\n  INSTANCETYPE 0\n END\n";
         ReadDesign(g_soundSystem->GetBlueprints(), design + "END\n");
     }

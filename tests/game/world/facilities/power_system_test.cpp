@@ -6,6 +6,7 @@
 #include "power_fixture.h"
 #include "save_text.h"
 #include "tosser/directory.h"
+#include "world/build_modes.h"
 
 // The broadcast that finds the routes from stations to the objects they
 // power, the cable bookkeeping and the "Electricity" save section.
@@ -297,26 +298,23 @@ TEST_F(PowerSystemTest, ReadingSkipsNamesThatAreNotTwoCellNumbers)
     EXPECT_EQ(CableCells().size(), 2u);
 }
 
-// A station 20 cable cells from a closed windowless room with four lamps.
-class PowerLampsTest : public PowerSystemTest
+// With a sound spy the test starts.
+class PowerSoundsTest : public PowerSystemTest
 {
 protected:
-    void SetUp() override
-    {
-        PowerSystemTest::SetUp();
-        m_sounds.Start("Light");
-    }
     void TearDown() override
     {
         m_sounds.Stop();
         PowerSystemTest::TearDown();
     }
 
-    SwitchSoundSpy m_sounds;
+    SoundSpy m_sounds;
 };
 
-TEST_F(PowerLampsTest, LampsComeOnWithTheFirstBroadcastAndGoOffWhenTheCableIsCut)
+// A station 20 cable cells from a closed windowless room with four lamps.
+TEST_F(PowerSoundsTest, LampsComeOnWithTheFirstBroadcastAndGoOffWhenTheCableIsCut)
 {
+    m_sounds.Start("Light");
     InstallStation();
     CableRow(10, kRoomX0 + 1, kCableY);
     Electrical* lamps[4];
@@ -338,6 +336,31 @@ TEST_F(PowerLampsTest, LampsComeOnWithTheFirstBroadcastAndGoOffWhenTheCableIsCut
     // Each lamp's switching off stops its switching on.
     EXPECT_EQ(m_sounds.Played("SwitchOff"), 4);
     EXPECT_EQ(m_sounds.Played("SwitchOn"), 0);
+}
+
+TEST_F(PowerSoundsTest, InTheUtilitiesModeCableFillsUpAudiblyAndHumsNearTheCamera)
+{
+    m_sounds.Start("_Utilities", {"CableFillsUp", "CableOn"});
+    m_app.m_interface.m_mode = BuildModes::ModeUtilities;
+    m_app.m_interface.m_camera = Vector2(20.0f, 2.0f);
+    InstallStation();
+    CableRow(10, kCableEndX, kCableY);
+    CompleteBroadcast();
+    // Every cable cell but the station's own fills up from nothing.
+    const int cables = static_cast<int>(CableCells().size());
+    EXPECT_EQ(m_sounds.Played("CableFillsUp"), cables - 1);
+    EXPECT_EQ(Power().GetHum().GetState(), 0);
+
+    // Cable still strong from the last broadcast fills up quietly; the hum
+    // has glided over to the strong cable nearest the camera.
+    CompleteBroadcast();
+    EXPECT_EQ(m_sounds.Played("CableFillsUp"), cables - 1);
+    EXPECT_NEAR(Power().GetHum().GetPosition().x, 20.0f, 0.5f);
+    EXPECT_NEAR(Power().GetHum().GetPosition().y, kCableY, 0.5f);
+
+    m_app.m_interface.m_mode = BuildModes::ModeObjects;
+    Step();
+    EXPECT_EQ(Power().GetHum().GetState(), -1);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
+#include "debug/hi_res_time.h"
 #include "navigation_fixture.h"
+#include "power_fixture.h"
 #include "world/facilities/door.h"
 #include "world/facilities/light_map.h"
 #include "world/security/escape_map.h"
@@ -261,6 +264,62 @@ TEST_F(LightMapTest, WithoutFoundationsFloorsBehindClosedDoorsCountAsIndoors)
     EXPECT_TRUE(m_world->GetCell(roomX, roomY)->m_indoor);
     EXPECT_FALSE(m_world->GetCell(roomX + 1, roomY)->m_indoor) << "grass is never a building";
     EXPECT_FALSE(m_world->GetCell(kPavingX, kPavingY)->m_indoor) << "no door on the way out";
+}
+
+// Lamps powered over cable: the world's own update sweeps the light map,
+// paced by the frame time the test sets.
+class PoweredLampsTest : public PowerFixture
+{
+protected:
+    static constexpr int kCableEndX = 29;
+
+    void SetUp() override
+    {
+        PowerFixture::SetUp();
+        SetFrameTime(kDt);
+    }
+    void TearDown() override
+    {
+        SetFrameTime(0.0);
+        PowerFixture::TearDown();
+    }
+
+    float BrightestRoomCell()
+    {
+        float brightest = 0.0f;
+        for (int x = kRoomX0 + 1; x < kRoomX1; ++x)
+        {
+            for (int y = kRoomY0 + 1; y < kRoomY1; ++y)
+                brightest = std::max(brightest, m_world->m_lightMap->GetCellBrightness(x, y));
+        }
+        return brightest;
+    }
+};
+
+TEST_F(PoweredLampsTest, ARoomLitByItsStationGoesDarkWhenTheCableIsCut)
+{
+    m_world->m_timeIndex = 23.0 * 60.0;
+    InstallStation();
+    CableRow(10, kCableEndX, kCableY);
+    const WorldPosition spots[] = {{30, 5}, {40, 5}, {30, 11}, {40, 11}};
+    std::vector<Electrical*> lamps;
+    for (const WorldPosition& spot : spots)
+        lamps.push_back(InstallLight(spot.x, spot.y));
+
+    CompleteBroadcast();
+    for (Electrical* lamp : lamps)
+        EXPECT_TRUE(lamp->m_on);
+    StepSeconds(1.0f);
+    for (const WorldPosition& spot : spots)
+        EXPECT_GE(m_world->m_lightMap->GetCellBrightness(spot.x, spot.y), 0.95f) << spot.x << ", " << spot.y;
+
+    Power().ClearCables(20, kCableY);
+    CompleteBroadcast();
+    for (Electrical* lamp : lamps)
+        EXPECT_FALSE(lamp->m_on);
+    StepSeconds(10.0f);
+    EXPECT_LE(BrightestRoomCell(), 0.2f);
+    EXPECT_TRUE(m_world->m_lightMap->NeedsTorch(35, 8)) << "a workman there carries a torch";
 }
 
 TEST(LightMapSpeedTest, DarknessSlowsWalkingToHalfAtMost)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "debug/hi_res_time.h"
@@ -8,6 +9,7 @@
 #include "power_fixture.h"
 #include "world/facilities/door.h"
 #include "world/facilities/light_map.h"
+#include "world/facilities/power_system.h"
 #include "world/security/escape_map.h"
 
 namespace
@@ -219,6 +221,31 @@ TEST_F(LightMapTest, OutdoorLampsAndBlockedCellsTakeLessOrNoLight)
     EXPECT_TRUE(off.m_blocked);
     EXPECT_EQ(off.m_light, 0);
     EXPECT_FLOAT_EQ(Lights().GetValueBackBuffer(kWidth, 0).m_input, 0.0f);
+}
+
+TEST_F(LightMapTest, BuriedCableDarkensBareGroundWhileTerrainDetailIsOn)
+{
+    // The most strongly shaded of a patch of open dirt, clear of other ground.
+    WorldPosition ground(15, 11);
+    for (int x = 15; x <= 18; ++x)
+    {
+        for (int y = 11; y <= 14; ++y)
+        {
+            if (std::fabs(Lights().GetValue(x, y).m_noise) > std::fabs(Lights().GetValue(ground.x, ground.y).m_noise))
+                ground = WorldPosition(x, y);
+        }
+    }
+    ASSERT_GT(std::fabs(Lights().GetValue(ground.x, ground.y).m_noise), 0.2f);
+    SetHour(12.0);
+    RunSweeps(2);
+    const Colour bare = Lights().GetPixel(ground.x, ground.y);
+    EXPECT_NE(bare, Colour(220, 220, 220, 255)) << "the noise shades open ground";
+    m_world->m_powerSystem->GetCell(ground.x, ground.y).m_cable = true;
+    RunSweeps(1);
+    EXPECT_LT(Lights().GetPixel(ground.x, ground.y).m_b, bare.m_b);
+    m_app.m_worldRenderer.m_terrainDetail = false;
+    RunSweeps(1);
+    EXPECT_EQ(Lights().GetPixel(ground.x, ground.y), Colour(220, 220, 220, 255));
 }
 
 TEST_F(LightMapTest, LightingOffPaintsTheUnlitPictureOnce)

@@ -50,10 +50,11 @@ constexpr int kTargetSegments = 30;
 constexpr float kLampIconSize = 0.8f;
 constexpr float kApplianceIconSize = 1.3f;
 constexpr int kLargestLampDemand = 2;
-// Appliances need cable or floor this close to it.
+// An appliance's demand is met only above this strength: on cable, or a
+// step from it.
 constexpr int kApplianceStrength = 13;
 
-// The station's load bar, beside its left edge, growing upward.
+// The station's load bar, left of its centre, growing upward.
 constexpr float kLoadBarLeft = -1.4f;
 constexpr float kLoadBarBase = 1.3f;
 constexpr float kLoadBarWidth = 0.2f;
@@ -76,8 +77,8 @@ Colour WithAlpha(Colour colour, int alpha)
     return colour;
 }
 
-// An object sprite drawn into the cell-sized box (x, y, w, h) turned by
-// angle radians about the box's centre.
+// An object sprite drawn into the box (x, y, w, h) turned by angle radians
+// about the box's centre.
 void BlitObjectSprite(int spriteId, float x, float y, float w, float h, const Colour& colour, float angle,
                       bool filter)
 {

@@ -21,6 +21,7 @@
 #include "resource/resource.h"
 #include "source_paths.h"
 #include "world/equipment.h"
+#include "world/facilities/electrical.h"
 #include "world/facilities/light_map.h"
 #include "world/material_library.h"
 #include "world/people/guard.h"
@@ -568,6 +569,12 @@ TEST_F(WorldPassesGlTest, ASwitchShowsItsOffFrameBelowTheOnFrame)
     drawn->GetVertex(0, &pos, nullptr, &firstU, &firstV, nullptr);
     // vh is negative: one frame down the atlas.
     EXPECT_FLOAT_EQ(firstV, v + vh);
+
+    // Running, it shows the on frame.
+    dynamic_cast<Electrical*>(power)->m_on = true;
+    Frame();
+    drawn->GetVertex(0, &pos, nullptr, &firstU, &firstV, nullptr);
+    EXPECT_FLOAT_EQ(firstV, v);
 }
 
 }  // namespace

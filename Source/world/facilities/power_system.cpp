@@ -294,22 +294,22 @@ PowerSource* PowerSystem::LiveSource(const ObjectId& source) const
     return station && station->m_on ? station : nullptr;
 }
 
-PowerSource* PowerSystem::FindSupplier(const ObjectId& id, float amount, bool& answered)
+PowerSource* PowerSystem::FindSupplier(const ObjectId& id, float amount, bool& answerWithoutStation)
 {
     World* world = TheWorld();
-    answered = true;
+    answerWithoutStation = true;
     if (!world->m_enabledElectricity || !m_cells || std::fabs(amount) < kNoDemand)
         return nullptr;
     auto* electrical = dynamic_cast<Electrical*>(world->GetObject(id));
     if (!electrical || !WorldObject::IsElectrical(electrical->m_type))
     {
-        answered = false;
+        answerWithoutStation = false;
         return nullptr;
     }
     if (electrical->m_externalPower)
         return nullptr;
 
-    answered = false;
+    answerWithoutStation = false;
     GetCell(static_cast<int>(electrical->m_pos.x), static_cast<int>(electrical->m_pos.y)).m_demand =
         static_cast<int8_t>(std::clamp(amount, -128.0f, 127.0f));
     PowerBroadcast* route = GetPowerRoute(id);
@@ -320,20 +320,20 @@ PowerSource* PowerSystem::FindSupplier(const ObjectId& id, float amount, bool& a
 
 bool PowerSystem::RequestPower(const ObjectId& id, float amount)
 {
-    bool answered = false;
-    PowerSource* station = FindSupplier(id, amount, answered);
+    bool answer = false;
+    PowerSource* station = FindSupplier(id, amount, answer);
     if (!station)
-        return answered;
+        return answer;
     station->RequestPower(amount);
     return true;
 }
 
 bool PowerSystem::PowerAvailable(const ObjectId& id, float amount)
 {
-    bool answered = false;
-    PowerSource* station = FindSupplier(id, amount, answered);
+    bool answer = false;
+    PowerSource* station = FindSupplier(id, amount, answer);
     if (!station)
-        return answered;
+        return answer;
     const float capacity = static_cast<float>(station->m_capacity);
     auto* electrical = static_cast<Electrical*>(TheWorld()->GetObject(id));
     if (electrical->m_on && capacity >= station->m_load)

@@ -132,10 +132,11 @@ private:
     void UpdateHum();
     // The route's station when it exists, is a station and is on.
     PowerSource* LiveSource(const ObjectId& source) const;
-    // The switched-on station the object's route leads to, which must carry
-    // the amount; null when the request is settled without one, with the
-    // answer then left in answered. Notes the demand on the object's cell.
-    PowerSource* FindSupplier(const ObjectId& id, float amount, bool& answered);
+    // The switched-on station that the object's route leads to and that is
+    // to carry the amount; null when there is none or none is needed, with
+    // the request's answer then in answerWithoutStation. Notes the demand on
+    // the object's cell.
+    PowerSource* FindSupplier(const ObjectId& id, float amount, bool& answerWithoutStation);
     // Where a branch may step from (x, y), in order.
     int ListCandidates(const PowerBroadcast* branch, int x, int y, WorldPosition* candidates);
     // The branch enters the cell, coming from a cell of that strength.

@@ -241,7 +241,7 @@ TEST_F(PowerSystemTest, ARouteBelongsToItsObjectAloneNotToTheNextInItsSlot)
     EXPECT_NE(Power().GetPowerRoute(next->m_id), nullptr);
 }
 
-TEST_F(PowerSystemTest, UtilitiesLayCableUnderThemselvesAndOnlyStationsAndSwitchesTakeItAway)
+TEST_F(PowerSystemTest, UtilitiesLayCableUnderThemselvesAndOnlyStationsSwitchesAndWallsTakeItAway)
 {
     PowerSource* station = InstallStation();
     Electrical* fridge = Install(WorldObject::TypeFridge, 30.0f, 15.5f);
@@ -257,6 +257,12 @@ TEST_F(PowerSystemTest, UtilitiesLayCableUnderThemselvesAndOnlyStationsAndSwitch
     EXPECT_FALSE(Cell(10, 7).m_cable);
     EXPECT_TRUE(Cell(29, 15).m_cable);
     EXPECT_TRUE(Cell(31, 15).m_cable);
+
+    // A perimeter wall takes the cable of its cell.
+    CableRow(15, 16, kCableY);
+    MaterialLibrary::ApplyMaterial(15, kCableY, MaterialLibrary::MaterialPerimeterWall, false);
+    EXPECT_FALSE(Cell(15, kCableY).m_cable);
+    EXPECT_TRUE(Cell(16, kCableY).m_cable);
 
     m_world->RemoveObject(station->m_id);
     m_world->RemoveObject(fridge->m_id);

@@ -16,6 +16,7 @@
 #include "math/vector3.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
+#include "render/effects_system.h"
 #include "render/offscreen_buffer.h"
 #include "render/renderer.h"
 #include "text/language_table.h"
@@ -315,7 +316,10 @@ void App::ResetSpriteBank()
     glShadeModel(GL_SMOOTH);
     m_worldRenderer.SetupSpriteBanks();
     if (m_world)
+    {
+        m_world->m_effectsSystem->Reset();
         m_world->ScratchAll(false);
+    }
 }
 
 void App::RemakeAssets()

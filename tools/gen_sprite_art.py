@@ -608,12 +608,17 @@ def draw_effects():
             px, py = rnd.uniform(l + 20, r - 20), rnd.uniform(t + 20, b - 20)
             s = rnd.uniform(8, 20)
             draw.ellipse((px - s, py - s, px + s, py + s), fill=(255, 255, 255))
-    l, t, r, b = cells(0, 5, 2, 2)  # healing cross
-    draw.rectangle(((l + r) / 2 - 8, t + 8, (l + r) / 2 + 8, b - 8), fill=(255, 255, 255))
-    draw.rectangle((l + 8, (t + b) / 2 - 8, r - 8, (t + b) / 2 + 8), fill=(255, 255, 255))
-    l, t, r, b = cells(2, 5, 2, 2)  # sleeping
-    draw.text((l + 10, t + 10), "Z", fill=(255, 255, 255))
-    draw.text((l + 30, t + 26), "z", fill=(255, 255, 255))
+    # The healing glow: a round spot, solid well out from its centre so that
+    # even small on screen, drawn from the smaller mipmaps, it shows at full
+    # strength.
+    l, t, r, b = cells(0, 5, 2, 2)
+    draw.ellipse((l + 4, t + 4, r - 4, b - 4), fill=(255, 255, 255))
+    # The sleeper's "Z"s, drawn mirrored: the game shows these cells flipped
+    # left to right, so they read true and climb to the right.
+    l, t, r, b = cells(2, 5, 2, 2)
+    for x0, y0, side in ((l + 6, t + 6, 28), (l + 38, t + 40, 16)):
+        x1, y1 = x0 + side, y0 + side
+        draw.line([(x1, y0), (x0, y0), (x1, y1), (x0, y1)], fill=(255, 255, 255), width=5, joint="curve")
     for k in range(3):  # intimidation
         l, t, r, b = cells(9 + 2 * k, 0, 2, 2)
         draw.polygon([((l + r) / 2, t + 4), (r - 4 - 4 * k, b - 4), (l + 4 + 4 * k, b - 4)], fill=(255, 255, 255))

@@ -8,6 +8,7 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "render/effects_system.h"
+#include "render/visual_effect.h"
 #include "render/light_map_texture.h"
 #include "render/renderer.h"
 #include "render/world_renderer.h"
@@ -87,9 +88,9 @@ void EffectsSystemDeleter::operator()(EffectsSystem* effects) const
     delete effects;
 }
 
-EffectsSystem* NewEffectsSystem()
+EffectsSystem* NewEffectsSystem(const double& clock)
 {
-    return new EffectsSystem();
+    return new EffectsSystem(clock);
 }
 
 void UpdateEffectsSystem(EffectsSystem& effects, float elapsed)
@@ -97,24 +98,24 @@ void UpdateEffectsSystem(EffectsSystem& effects, float elapsed)
     effects.Update(elapsed);
 }
 
-void CreateBloodPool(EffectsSystem& /*effects*/, const Vector2& /*pos*/, float /*size*/)
+void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size)
 {
-    // The effects system keeps no visual effects yet: the pool is not drawn.
+    effects.AddEffect(VisualEffect::CreateBloodPool(pos, size));
 }
 
-void CreateBloodSplat(EffectsSystem& /*effects*/, const Vector2& /*pos*/, const Vector2& /*direction*/, float /*size*/)
+void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float size)
 {
-    // As with pools: nothing to draw the splash with yet.
+    effects.AddEffect(VisualEffect::CreateBloodSplat(pos, direction, size));
 }
 
-void CreateSleepingEffect(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
+void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos)
 {
-    // The effects system keeps no visual effects yet: the mark is not drawn.
+    effects.AddEffect(VisualEffect::CreateSleeping(pos));
 }
 
-void CreateSpark(EffectsSystem& /*effects*/, const Vector2& /*pos*/)
+void CreateSpark(EffectsSystem& effects, const Vector2& pos)
 {
-    // As with pools: nothing to draw the spark with yet.
+    effects.AddEffect(VisualEffect::CreateSpark(pos));
 }
 
 bool LightingShown()

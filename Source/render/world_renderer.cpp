@@ -14,6 +14,7 @@
 #include "interface/reports_window.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
+#include "render/effects_system.h"
 #include "render/object_atlas.h"
 #include "render/vertex_array.h"
 #include "resource/bitmap.h"
@@ -462,11 +463,17 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassObjects:
                 RenderObjectsQuicker();
                 break;
+            case PassGroundEffects:
+                world->m_effectsSystem->RenderGround();
+                break;
             case PassDangerMap:
                 world->m_dangerMap->RenderDebug();
                 break;
             case PassInfluence:
                 world->m_influenceSystem->RenderDebug();
+                break;
+            case PassAirEffects:
+                world->m_effectsSystem->RenderAir();
                 break;
             case PassEntityStats:
                 RenderEntityStatsDebug();

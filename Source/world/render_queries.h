@@ -34,11 +34,12 @@ struct EffectsSystemDeleter
 {
     void operator()(EffectsSystem* effects) const;
 };
-EffectsSystem* NewEffectsSystem();
+// Effects are born and age by clock, the world's game minutes.
+EffectsSystem* NewEffectsSystem(const double& clock);
 void UpdateEffectsSystem(EffectsSystem& effects, float elapsed);
 // A pool of blood of the given size where someone bleeds.
 void CreateBloodPool(EffectsSystem& effects, const Vector2& pos, float size);
-// A splash of blood thrown along direction (zero: all around) by a blow.
+// A splash of blood thrown along direction (zero: where it falls) by a blow.
 void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float size);
 // A "Z" rising from a sleeper.
 void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);

@@ -176,7 +176,7 @@ World::World()
     m_powerSystem = std::make_unique<PowerSystem>();
     m_objectiveSystem = std::make_unique<ObjectiveSystem>();
     m_grantSystem = std::make_unique<GrantSystem>();
-    m_effectsSystem.reset(NewEffectsSystem());
+    m_effectsSystem.reset(NewEffectsSystem(m_timeIndex));
     m_misconductSystem = std::make_unique<MisconductSystem>();
     m_growthSystem = std::make_unique<GrowthSystem>();
     m_gangSystem = std::make_unique<GangSystem>();

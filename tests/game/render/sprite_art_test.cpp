@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
+#include "math/random.h"
 #include "math/vector2.h"
 #include "render/object_atlas.h"
 #include "render/sprite_bank.h"
 #include "render/sprite_names.h"
+#include "render/visual_effect.h"
 #include "resource/bitmap.h"
 #include "world/material_library.h"
 
@@ -225,6 +230,75 @@ TEST(SpriteArtTest, EveryGroundTileIsDrawnAndTheCornerThatNoTileShowsIsClear)
             }
         }
     }
+}
+
+// The cell rectangles (x, y, w, h) the effect factories draw from, met over
+// enough seeds to take every random choice, mirrored ones turned round.
+std::set<std::array<int, 4>> EffectFactoryCells()
+{
+    std::set<std::array<int, 4>> cells;
+    const Vector2 at(4.0f, 4.0f);
+    const Vector2 along(1.0f, 0.0f);
+    for (uint64_t seed = 1; seed <= 60; ++seed)
+    {
+        g_random.Seed(seed);
+        std::unique_ptr<VisualEffect> made[] = {
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateHealing(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateSleeping(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateIntimidation(at, along, 1.0f)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateBloodSplat(at, along, 1.0f)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateBloodPool(at, 1.0f)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateFireSmoke(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateSteam(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateTunnelDust(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateHoseSpray(at, along)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateShowerSpray(at, along)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateFootstep(at, along)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateSpark(at)),
+            std::unique_ptr<VisualEffect>(VisualEffect::CreateMetalSparks(at)),
+        };
+        for (const auto& effect : made)
+        {
+            cells.insert({std::min(effect->m_cellX, effect->m_cellX + effect->m_cellW),
+                          std::min(effect->m_cellY, effect->m_cellY + effect->m_cellH), std::abs(effect->m_cellW),
+                          std::abs(effect->m_cellH)});
+        }
+    }
+    return cells;
+}
+
+TEST(SpriteArtTest, EveryEffectFactoryFindsAPictureInItsCells)
+{
+    std::set<std::array<int, 4>> cells = EffectFactoryCells();
+    // Two splodges, three shouts, and the glow, the "Z", the puff and the
+    // footprint.
+    EXPECT_EQ(cells.size(), 9u);
+
+    std::unique_ptr<Bitmap> sheet = ReadPicture("data/effects.bmp");
+    ASSERT_EQ(sheet->m_width, 16 * kCellPixels);
+    for (const auto& [x, y, w, h] : cells)
+    {
+        SCOPED_TRACE(testing::Message() << x << ", " << y << ", " << w << ", " << h);
+        int inked = 0;
+        for (int py = y * kCellPixels; py < (y + h) * kCellPixels; ++py)
+        {
+            for (int px = x * kCellPixels; px < (x + w) * kCellPixels; ++px)
+            {
+                // Magenta is cleared when the sheet is loaded.
+                Colour pixel = sheet->GetPixel(px, sheet->m_height - 1 - py);
+                inked += pixel.m_r == 255 && pixel.m_g == 0 && pixel.m_b == 255 ? 0 : 1;
+            }
+        }
+        EXPECT_GT(inked, w * h * kCellPixels);
+    }
+}
+
+TEST(SpriteArtTest, TheFacilitySpritesAreInTheObjectsBank)
+{
+    SpriteBank bank;
+    bank.Load("objects");
+    for (const char* name : {"NoEntry", "DoorLockedOpen", "ElectricalCable", "PoweredIcon", "PoweredOffIcon"})
+        EXPECT_NE(bank.LookupSpriteId(name), -1) << name;
 }
 
 }  // namespace

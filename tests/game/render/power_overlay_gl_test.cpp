@@ -1,33 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <vector>
 
-#include "app.h"
 #include "debug/slice_clock.h"
-#include "preferences.h"
 #include "render/gl_test_window.h"
 #include "render/world_renderer.h"
-#include "renderer_gl_fixture.h"
-#include "source_paths.h"
 #include "world/facilities/power_source.h"
 #include "world/facilities/power_system.h"
 #include "world/world.h"
+#include "world_sprites_gl_fixture.h"
 
 // The electricity overlay, the demand icons and the station's load bar drawn
 // by the world renderer's passes at sixteen pixels a cell over a black
 // window, read back.
 namespace
 {
-
-constexpr int kCell = 16;
-constexpr int kMapW = GlTestWindow::kWidth / kCell;
-constexpr int kMapH = GlTestWindow::kHeight / kCell;
 
 // A clock that reads what the test sets.
 class HeldClock : public SliceClock
@@ -49,37 +41,16 @@ bool ShowsFullPower(const Colour& c)
     return c.m_g >= 190 && c.m_r <= 80;
 }
 
-class PowerOverlayGlTest : public RendererGlFixture
+class PowerOverlayGlTest : public WorldSpritesGlFixture
 {
 protected:
     void SetUp() override
     {
-        // The world reads the material file from the source tree.
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        RendererGlFixture::SetUp();
-        // The halved atlas: quicker to compose, with the same sprites.
-        g_preferences.m_safeMode = true;
-        g_app = &m_app;
-        m_app.m_world = new World;
-        m_app.m_world->Initialise(kMapW, kMapH);
-        m_app.m_world->m_enabledElectricity = true;
+        WorldSpritesGlFixture::SetUp();
+        TheMap().m_enabledElectricity = true;
         Power().SetClock(m_clock);
-        m_app.m_interface.m_camera.x = kMapW / 2.0f;
-        m_app.m_interface.m_camera.y = kMapH / 2.0f;
-        testing::internal::CaptureStderr();
-        m_app.m_worldRenderer.SetupSpriteBanks();
-        testing::internal::GetCapturedStderr();
-    }
-    void TearDown() override
-    {
-        delete m_app.m_world;
-        m_app.m_world = nullptr;
-        g_app = nullptr;
-        g_preferences.m_safeMode = false;
-        RendererGlFixture::TearDown();
     }
 
-    World& TheMap() { return *m_app.m_world; }
     PowerSystem& Power() { return *m_app.m_world->m_powerSystem; }
 
     // A switched-on station of 4 x 3 cells centred on (x, y), with the cable
@@ -112,8 +83,7 @@ protected:
     // The power passes this frame chooses, drawn over a black window.
     std::vector<Colour> DrawPowerPasses()
     {
-        GlTestWindow::StartPixelFrame();
-        glScalef(kCell, kCell, 1.0f);
+        StartCellFrame();
         RenderPassSet power;
         power[PassElectricity] = true;
         power[PassPowerDemand] = true;
@@ -133,7 +103,6 @@ protected:
         return Pixel(frame, x * kCell + kCell / 2, y * kCell + kCell / 2);
     }
 
-    App m_app;
     HeldClock m_clock;
 };
 

@@ -2,17 +2,11 @@
 
 #include <vector>
 
-#include <memory>
-
-#include "gucci/fake_input_manager.h"
-#include "gucci/fake_window_manager.h"
 #include "gucci/input.h"
-#include "render/recording_renderer.h"
+#include "recording_screen_fixture.h"
 #include "render/world_renderer.h"
-#include "resource/resource.h"
 #include "world/people/prisoner.h"
 #include "world/people/thermometer.h"
-#include "world_fixture.h"
 
 // The temperature's developer panel, shape by shape, on a window of
 // 1000 x 800: a unit of 20 pixels, the bar from 200 down to 720.
@@ -22,29 +16,9 @@ namespace
 constexpr float kBottom = 720.0f;
 constexpr float kBarHeight = 520.0f;
 
-class ThermometerPanelTest : public WorldFixture
+class ThermometerPanelTest : public RecordingScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        // Text looks for fonts there; no font is loaded, so none is drawn.
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        g_renderer = &m_renderer;
-        g_windowManager = &m_window;
-        g_inputManager = &m_input;
-    }
-    void TearDown() override
-    {
-        g_inputManager = nullptr;
-        g_windowManager = nullptr;
-        g_renderer = nullptr;
-        m_resource.reset();
-        g_resource = nullptr;
-        WorldFixture::TearDown();
-    }
-
     Prisoner* Inmate(float boilingPoint, int category)
     {
         auto* prisoner = dynamic_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 5.5f));
@@ -61,11 +35,6 @@ protected:
     }
 
     static float Level(float value) { return kBottom - value / 100.0f * kBarHeight; }
-
-    std::unique_ptr<Resource> m_resource;
-    RecordingRenderer m_renderer;
-    FakeWindowManager m_window{1000, 800};
-    FakeInputManager m_input;
 };
 
 TEST_F(ThermometerPanelTest, BarShowsTheTemperatureAndEveryBoilingPoint)
@@ -77,25 +46,16 @@ TEST_F(ThermometerPanelTest, BarShowsTheTemperatureAndEveryBoilingPoint)
     Inmate(60.0f, Prisoner::CategoryMinSec);
 
     std::vector<Shape> shapes = Draw();
-    auto find = [&](Shape::Kind kind, const Colour& colour) -> std::vector<Shape> {
-        std::vector<Shape> found;
-        for (const Shape& shape : shapes)
-        {
-            if (shape.kind == kind && shape.colour == colour)
-                found.push_back(shape);
-        }
-        return found;
-    };
-    std::vector<Shape> heat = find(Shape::KindRectFill, Colour(255, 0, 0, 150));
+    std::vector<Shape> heat = Find(shapes, Shape::KindRectFill, Colour(255, 0, 0, 150));
     ASSERT_EQ(heat.size(), 1u);
     EXPECT_FLOAT_EQ(heat[0].from.y, Level(50.0f));
     EXPECT_FLOAT_EQ(heat[0].from.y + heat[0].to.y, kBottom) << "filled from the bottom";
-    std::vector<Shape> desired = find(Shape::KindLine, Colour(255, 0, 0, 155));
+    std::vector<Shape> desired = Find(shapes, Shape::KindLine, Colour(255, 0, 0, 155));
     ASSERT_EQ(desired.size(), 1u);
     EXPECT_FLOAT_EQ(desired[0].from.y, Level(80.0f));
 
-    std::vector<Shape> maxSec = find(Shape::KindLine, Colour(255, 0, 0, 255));
-    std::vector<Shape> minSec = find(Shape::KindLine, Colour(255, 255, 0, 255));
+    std::vector<Shape> maxSec = Find(shapes, Shape::KindLine, Colour(255, 0, 0, 255));
+    std::vector<Shape> minSec = Find(shapes, Shape::KindLine, Colour(255, 255, 0, 255));
     ASSERT_EQ(maxSec.size(), 1u);
     ASSERT_EQ(minSec.size(), 1u);
     EXPECT_FLOAT_EQ(maxSec[0].from.y, Level(25.0f));

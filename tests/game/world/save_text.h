@@ -11,15 +11,21 @@
 #include "tosser/directory.h"
 #include "world/world.h"
 
+// A save tree, or a section of one, in the plain-text form of a map file.
+inline std::string PlainText(const Directory& directory)
+{
+    std::ostringstream text;
+    directory.WritePlainText(text, -1, false);
+    return text.str();
+}
+
 // The world's save tree in the plain-text form of a map file: two worlds
 // saved alike hold the same map.
 inline std::string SavedText(World& world)
 {
     Directory root;
     world.Write(&root);
-    std::ostringstream text;
-    root.WritePlainText(text, -1, false);
-    return text.str();
+    return PlainText(root);
 }
 
 // Reads plain text, as a map file holds it, into the directory.

@@ -8,9 +8,9 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "render/effects_system.h"
-#include "render/visual_effect.h"
 #include "render/light_map_texture.h"
 #include "render/renderer.h"
+#include "render/visual_effect.h"
 #include "render/world_renderer.h"
 #include "world/world_object.h"
 

@@ -85,7 +85,7 @@ void SetCells(VisualEffect& effect, int x, int y, int w, int h)
     effect.m_cellH = h;
 }
 
-// Blood, smoke and spray share two splodges, picked at random.
+// Blood, smoke, spray and sparks share two splodges, picked at random.
 void SetBlobCells(VisualEffect& effect)
 {
     SetCells(effect, g_random.rand() % 2 == 0 ? 0 : 3, 0, 3, 3);
@@ -126,6 +126,19 @@ VisualEffect* NewPuff(const Vector2& pos, float life, float size, float startFra
     effect->m_vel = Drift();
     SetSizes(*effect, startFraction * size, size);
     effect->m_front = VisualEffect::RandomFacing();
+    return effect;
+}
+
+// Steam and dust: a round puff living minLife game minutes and up to
+// lifeRange more.
+VisualEffect* NewCloud(const Vector2& pos, float minLife, float lifeRange, float startFraction, const Colour& start,
+                       const Colour& end)
+{
+    Vector2 at = Scatter(pos, 0.1f, 0.1f);
+    float life = minLife + g_random.frand(lifeRange);
+    VisualEffect* effect = NewPuff(at, life, 1.0f + g_random.frand(1.0f), startFraction);
+    SetColours(*effect, start, end);
+    SetCells(*effect, 3, 7, 3, 3);
     return effect;
 }
 
@@ -220,22 +233,12 @@ VisualEffect* VisualEffect::CreateFireSmoke(const Vector2& pos)
 
 VisualEffect* VisualEffect::CreateSteam(const Vector2& pos)
 {
-    Vector2 at = Scatter(pos, 0.1f, 0.1f);
-    float life = 2.0f + g_random.frand(3.0f);
-    VisualEffect* effect = NewPuff(at, life, 1.0f + g_random.frand(1.0f), 0.02f);
-    SetColours(*effect, Colour(255, 255, 255, 85), Colour(255, 255, 255, 0));
-    SetCells(*effect, 3, 7, 3, 3);
-    return effect;
+    return NewCloud(pos, 2.0f, 3.0f, 0.02f, Colour(255, 255, 255, 85), Colour(255, 255, 255, 0));
 }
 
 VisualEffect* VisualEffect::CreateTunnelDust(const Vector2& pos)
 {
-    Vector2 at = Scatter(pos, 0.1f, 0.1f);
-    float life = 4.0f + g_random.frand(4.0f);
-    VisualEffect* effect = NewPuff(at, life, 1.0f + g_random.frand(1.0f), 0.1f);
-    SetColours(*effect, Colour(140, 90, 30, 150), Colour(185, 158, 131, 0));
-    SetCells(*effect, 3, 7, 3, 3);
-    return effect;
+    return NewCloud(pos, 4.0f, 4.0f, 0.1f, Colour(140, 90, 30, 150), Colour(185, 158, 131, 0));
 }
 
 VisualEffect* VisualEffect::CreateHoseSpray(const Vector2& pos, const Vector2& velocity)

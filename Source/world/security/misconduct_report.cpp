@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "debug/debug_utils.h"
 #include "tosser/directory.h"
+#include "tosser/directory_list.h"
 #include "world/security/misconduct_system.h"
 
 namespace
@@ -132,10 +132,7 @@ int MisconductReport::GetReportTypeMax(int type)
 void MisconductReport::Write(Directory* directory)
 {
     m_registry.Write(directory, false);
-    Directory* entries = directory->AddDirectory("MisconductEntries");
-    entries->CreateData("Size", m_entries.Size());
-    for (int i = 0; i < m_entries.Size(); ++i)
-        m_entries[i]->Write(entries->AddDirectory(Directory::ElementName(i)));
+    WriteElements(*directory->AddDirectory("MisconductEntries"), m_entries);
 }
 
 void MisconductReport::Read(Directory* directory)
@@ -160,28 +157,15 @@ void MisconductReport::Read(Directory* directory)
     Directory* entries = directory->GetDirectory("MisconductEntries");
     if (!entries)
         return;
-    const int size = entries->GetDataInt("Size");
-    // The elements below "Size" that are there, in index order: a damaged
-    // "Size" of billions reads only what the save holds.
-    std::vector<std::pair<int, Directory*>> present;
-    for (int slot = 0; slot < entries->NumDirectorySlots(); ++slot)
+    const std::vector<Directory*> saved = ListElements(*entries);
+    // Every entry is written, so a "Size" that claims others is damage.
+    if (entries->GetDataInt("Size") != static_cast<int>(saved.size()))
+        AppDebugOut("MisconductReport::Read WARNING : entries claim \"Size\" %d but %zu are there\n",
+                    entries->GetDataInt("Size"), saved.size());
+    for (Directory* element : saved)
     {
-        Directory* child = entries->GetDirectoryAt(slot);
-        const int index = child ? Directory::ParseElementName(child->GetName()) : -1;
-        if (index >= 0 && index < size)
-            present.emplace_back(index, child);
-    }
-    if (size < 0 || static_cast<size_t>(size) != present.size())
-        AppDebugOut("MisconductReport::Read WARNING : entries claim \"Size\" %d but %zu are there\n", size,
-                    present.size());
-    std::stable_sort(present.begin(), present.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < present.size(); ++i)
-    {
-        // Of two elements with one index the first counts, as a lookup by name would.
-        if (i > 0 && present[i].first == present[i - 1].first)
-            continue;
         auto* entry = new MisconductEntry;
-        entry->Read(present[i].second);
+        entry->Read(element);
         m_entries.PutData(entry);
     }
 }

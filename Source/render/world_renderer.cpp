@@ -20,6 +20,7 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "world/facilities/door.h"
 #include "world/facilities/electrical.h"
 #include "world/facilities/growth_system.h"
 #include "world/facilities/power_system.h"
@@ -104,6 +105,8 @@ float WorldRendererObject::GenerateCrc(WorldObject* object)
                 object->m_walls.y + object->m_damage;
     if (auto* person = dynamic_cast<Entity*>(object))
         crc += static_cast<float>(person->m_equipment);
+    if (auto* door = WorldObject::IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr)
+        crc += door->m_open;
     if (object->m_type == WorldObject::TypeStack)
         crc += static_cast<float>(static_cast<Stack*>(object)->m_quantity);
     if (object->m_type == WorldObject::TypeEntityPrisoner && static_cast<Prisoner*>(object)->m_shackled)

@@ -18,6 +18,7 @@
 #include "world/actor.h"
 #include "world/container.h"
 #include "world/equipment.h"
+#include "world/facilities/door.h"
 #include "world/facilities/electrical.h"
 #include "world/garbage.h"
 #include "world/material_library.h"
@@ -463,6 +464,12 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
     {
         centre.x += object->m_walls.x * 0.05f;
         centre.y += object->m_walls.y * 0.3f;
+    }
+    // A door's panel slides aside as it opens.
+    if (auto* door = WorldObject::IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr)
+    {
+        centre.x += static_cast<float>(door->m_openDirX) * door->m_open;
+        centre.y += static_cast<float>(door->m_openDirY) * door->m_open;
     }
 
     // A wall-mounted picture stops at the wall's cell boundary.

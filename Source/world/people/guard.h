@@ -17,4 +17,7 @@ public:
     bool m_active = false;  // dealing with an incident
     Vector2 m_playerOrderPos;  // (0, 0) when no order was given
     float m_playerOrderTimer = 0.0f;
+    // Set to 1 when a door opens for him, counted down by his own update
+    // while the keys show in his hand; not saved.
+    float m_keyUseTimer = 0.0f;
 };

@@ -5,6 +5,7 @@
 
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
+#include "world/facilities/door.h"
 #include "world/material_library.h"
 #include "world/security/lowest_neighbour.h"
 #include "world/security/sector_system.h"
@@ -138,7 +139,12 @@ bool EscapeMap::IsImpassable(WorldCell* cell, bool& objectPresent, bool& closedD
         if (!WorldObject::IsEntity(type) && type != WorldObject::TypeSupplyTruck && type != WorldObject::TypeLight)
             objectPresent = true;
         if (WorldObject::IsDoor(type))
-            closedDoor = true;
+        {
+            // Whether a door is forced open is the door's own rule.
+            const Door* door = dynamic_cast<const Door*>(object);
+            if (!door || !door->IsForcedOpen())
+                closedDoor = true;
+        }
         if (MaterialLibrary::GetObject(type).m_properties & MaterialLibrary::PropertyBlockMovement)
             return true;
     }

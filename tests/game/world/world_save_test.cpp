@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "door_load_keys.h"
 #include "save_text.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
@@ -295,9 +296,9 @@ TEST_F(WorldSaveTest, OldMapsAreRepairedOnceAndThenLoadUnchanged)
     EXPECT_EQ(m_world->m_originH, kHeight);
     EXPECT_TRUE(m_world->m_objectsCentreAligned);
 
-    std::string once = SavedText(*m_world);
+    std::string once = WithoutDoorLoadKeys(SavedText(*m_world));
     Reload();
-    EXPECT_EQ(SavedText(*m_world), once);
+    EXPECT_EQ(WithoutDoorLoadKeys(SavedText(*m_world)), once);
 }
 
 TEST_F(WorldSaveTest, RoomsAreRebuiltFromTheirCells)

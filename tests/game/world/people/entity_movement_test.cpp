@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "people_fixture.h"
+#include "world/facilities/door.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"
@@ -274,7 +275,9 @@ TEST_F(EntityMovementTest, ClosedDoorStopsTheWalkerAndAsksForOneOpenDoorJob)
     for (const auto& c : cases)
     {
         MakeWorld(kWidth, kHeight);
-        WorldObject* door = Place(c.door, 10.5f, 5.5f);
+        auto* door = static_cast<Door*>(Place(c.door, 10.5f, 5.5f));
+        // With no prisoner present a new door opens by itself: this one is shut.
+        door->m_changing = Door::StateIdle;
         Entity* walker = Person(c.walker, 9.5f, 5.5f);
         walker->m_dest.Set(14.5f, 5.5f);
         for (int attempt = 0; attempt < 3; ++attempt)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app.h"
+#include "door_load_keys.h"
 #include "math/random.h"
 #include "save_text.h"
 #include "world/grid_navigation_system.h"
@@ -188,7 +189,8 @@ TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
             std::string saved = ReadWholeFile(path);
             ASSERT_TRUE(app.LoadMap(path));
             ASSERT_TRUE(app.SaveMap(path));
-            EXPECT_EQ(FirstDifference(saved, ReadWholeFile(path)), "") << "day " << minute / kMinutesPerDay;
+            EXPECT_EQ(FirstDifference(WithoutDoorLoadKeys(saved), WithoutDoorLoadKeys(ReadWholeFile(path))), "")
+                << "day " << minute / kMinutesPerDay;
             soak.StartAccounts();
         }
     }

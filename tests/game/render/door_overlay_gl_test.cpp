@@ -1,63 +1,35 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
-#include <unistd.h>
 
 #include <vector>
 
-#include "app.h"
-#include "preferences.h"
 #include "render/gl_test_window.h"
-#include "render/world_renderer.h"
-#include "renderer_gl_fixture.h"
-#include "source_paths.h"
 #include "world/facilities/door.h"
 #include "world/world.h"
+#include "world_sprites_gl_fixture.h"
 
-// A door's mode icon drawn by the door at sixteen pixels a cell over a black
-// window, read back.
+// A door's mode icon drawn by the door over a black window, read back.
 namespace
 {
 
-constexpr int kCell = 16;
-constexpr int kMapW = GlTestWindow::kWidth / kCell;
-constexpr int kMapH = GlTestWindow::kHeight / kCell;
 constexpr int kDoorX = 5;
 constexpr int kDoorY = 5;
 
-class DoorOverlayGlTest : public RendererGlFixture
+class DoorOverlayGlTest : public WorldSpritesGlFixture
 {
 protected:
     void SetUp() override
     {
-        // The world reads the material file from the source tree.
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        RendererGlFixture::SetUp();
-        // The halved atlas: quicker to compose, with the same sprites.
-        g_preferences.m_safeMode = true;
-        g_app = &m_app;
-        m_app.m_world = new World;
-        m_app.m_world->Initialise(kMapW, kMapH);
-        testing::internal::CaptureStderr();
-        m_app.m_worldRenderer.SetupSpriteBanks();
-        testing::internal::GetCapturedStderr();
+        WorldSpritesGlFixture::SetUp();
         m_door = static_cast<Door*>(WorldObject::Create(WorldObject::TypeJailDoor));
         m_door->m_pos.Set(kDoorX + 0.5f, kDoorY + 0.5f);
-        m_app.m_world->AddObject(m_door);
-    }
-    void TearDown() override
-    {
-        delete m_app.m_world;
-        m_app.m_world = nullptr;
-        g_app = nullptr;
-        g_preferences.m_safeMode = false;
-        RendererGlFixture::TearDown();
+        TheMap().AddObject(m_door);
     }
 
     std::vector<Colour> DrawDoor()
     {
-        GlTestWindow::StartPixelFrame();
-        glScalef(kCell, kCell, 1.0f);
+        StartCellFrame();
         m_door->RenderEffects();
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return GlTestWindow::ReadFrame();
@@ -78,7 +50,6 @@ protected:
         return lit;
     }
 
-    App m_app;
     Door* m_door = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "filesys/file_system.h"
 #include "math/random.h"
 #include "math/vector2.h"
+#include "world/facilities/power_system.h"
 #include "world/material_library.h"
 #include "world/work/finance_system.h"
 #include "world/world.h"
@@ -55,6 +56,12 @@ constexpr int kOrvelsCell = 1;
 constexpr int kPowerStationX = 30;
 constexpr int kPowerStationY = 5;
 constexpr int kNumWorkmen = 4;
+// Cable runs from the station down to the block's corridor and along it,
+// so the cells' lamps have power from the start.
+constexpr int kCableRow = 13;
+constexpr int kCableEndX = kBlockLeft + 1;
+constexpr int kCellLampY = 7;
+constexpr int kCorridorLampY = 12;
 
 const Vector2 kFacingDown(0.0f, 1.0f);
 
@@ -98,6 +105,26 @@ void LayCellBlock()
     Library::ApplyObject((kBlockLeft + kBlockRight) / 2, kBlockBottom, kFacingDown, WorldObject::TypeDoor, false);
 }
 
+// Placed as if a workman had installed it, so the networks hear of it.
+void Install(int x, int y, int type)
+{
+    TheWorld()->GetObject(Library::ApplyObject(x, y, kFacingDown, type, false))->NotifyInstalled();
+}
+
+void LayPower(World& world)
+{
+    for (int y = kPowerStationY; y <= kCableRow; ++y)
+        world.m_powerSystem->GetCell(kPowerStationX, y).m_cable = true;
+    for (int x = kCableEndX; x <= kPowerStationX; ++x)
+        world.m_powerSystem->GetCell(x, kCableRow).m_cable = true;
+    for (int i = 0; i < kNumCells; ++i)
+    {
+        int centre = kBlockLeft + i * kCellPitch + 2;
+        Install(centre, kCellLampY, WorldObject::TypeLight);
+        Install(centre + 1, kCorridorLampY, WorldObject::TypeLight);
+    }
+}
+
 void PlacePeople()
 {
     int orvelX = kBlockLeft + kOrvelsCell * kCellPitch + 2;
@@ -123,6 +150,8 @@ void BuildPrison(World& world)
     ObjectId station =
         Library::ApplyObject(kPowerStationX, kPowerStationY, kFacingDown, WorldObject::TypePowerStation, false);
     world.GetObject(station)->m_name = "PowerStation";
+    world.GetObject(station)->NotifyInstalled();
+    LayPower(world);
     PlacePeople();
     world.m_financeSystem->m_balance = kStartingBalance;
 }

@@ -45,6 +45,8 @@ void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2&
 void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);
 // One spark flying off an electrical object.
 void CreateSpark(EffectsSystem& effects, const Vector2& pos);
+// A sparkle of a doctor's treatment.
+void CreateHealing(EffectsSystem& effects, const Vector2& pos);
 
 // Whether the "Lighting" and "Terrain Detail" render options are on; both
 // are on without a renderer, as the options start.

@@ -8,6 +8,7 @@
 #include "world/facilities/door.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
+#include "world/people/doctor.h"
 #include "world/people/entity.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
@@ -194,6 +195,12 @@ const Prisoner* AsPrisoner(const Entity& entity)
     return entity.m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<const Prisoner*>(&entity) : nullptr;
 }
 
+const Doctor* AsDoctor(const Entity& entity)
+{
+    const bool medic = entity.m_type == WorldObject::TypeEntityDoctor || entity.m_type == WorldObject::TypeEntityParamedic;
+    return medic ? dynamic_cast<const Doctor*>(&entity) : nullptr;
+}
+
 // Each slowing effect halves a prisoner's pace; uppers double it.
 float StatusEffectFactor(const StatusEffectManager& effects)
 {
@@ -268,7 +275,7 @@ int Entity::DetermineRoutingFlags() const
         flags |= Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone;
 
     // The job's own cell, or its object's, may be walked onto even when it
-    // blocks: that is where the work is done.
+    // blocks: that is where the work is done. So may a doctor's patient's.
     World* world = TheWorld();
     if (const WorkQueueItem* job = world ? world->m_workQueue->LookupJob(m_jobId) : nullptr)
     {
@@ -280,6 +287,8 @@ int Entity::DetermineRoutingFlags() const
         if (near)
             flags |= Nav::FlagEnterDestination;
     }
+    if (const Doctor* doctor = AsDoctor(*this); doctor && world && doctor->PatientLiesAt(m_dest))
+        flags |= Nav::FlagEnterDestination;
     return flags;
 }
 

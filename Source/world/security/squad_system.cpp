@@ -50,3 +50,13 @@ Squad* SquadSystem::GetSquad(const ObjectId& id) const
 {
     return FindBySlotId(m_squads, id);
 }
+
+Squad* SquadSystem::LookupSquad(const ObjectId& member) const
+{
+    for (int i = 0; i < m_squads.Size(); ++i)
+    {
+        if (m_squads.ValidIndex(i) && m_squads[i]->m_members.FindData(member) != -1)
+            return m_squads[i];
+    }
+    return nullptr;
+}

@@ -34,6 +34,9 @@ public:
     bool AddSquadMember(const ObjectId& squad, const ObjectId& member);
     // Null for a stale or invalid id.
     Squad* GetSquad(const ObjectId& id) const;
+    // The first squad, in slot order, that has the entity as a member; null
+    // when none (call-out crews leave once theirs is gone).
+    Squad* LookupSquad(const ObjectId& member) const;
 
     DArray<Squad*> m_squads;
 };

@@ -231,6 +231,21 @@ TEST(WorldObjectFactory, TypeTestsOfUnknownIdsReadTypeNone)
     EXPECT_NE(W::IsEntity(W::TypeEntityPrisoner), W::IsEntity(W::TypeNone));
 }
 
+// What a fresh object of the type holds from the start, or null.
+const char* StartingEquipment(int type)
+{
+    // The handler's hands hold the leash.
+    if (type == W::TypeEntityDogHandler)
+        return "DogLeash";
+    // Office staff carry their clipboard.
+    if (type >= W::TypeEntityWarden && type <= W::TypeEntityLawyer)
+        return "Clipboard";
+    // Medical staff carry their needle.
+    if (type == W::TypeEntityDoctor || type == W::TypeEntityParamedic)
+        return "Needle";
+    return nullptr;
+}
+
 TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
 {
     // Subclass keys start at their defaults too, so none of them is written.
@@ -240,17 +255,10 @@ TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
         std::unique_ptr<WorldObject> object(W::Create(type));
         Directory directory;
         std::vector<std::string> keys = WrittenKeys(object.get(), directory);
-        if (type == W::TypeEntityDogHandler)
+        if (const char* equipment = StartingEquipment(type))
         {
-            // His hands hold the leash from the start.
             ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
-            EXPECT_EQ(directory.GetDataString("Equipment"), "DogLeash");
-        }
-        else if (type >= W::TypeEntityWarden && type <= W::TypeEntityLawyer)
-        {
-            // Office staff carry their clipboard.
-            ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
-            EXPECT_EQ(directory.GetDataString("Equipment"), "Clipboard");
+            EXPECT_EQ(directory.GetDataString("Equipment"), equipment);
         }
         else
         {

@@ -130,6 +130,11 @@ TEST_F(LightMapTest, WallsAndClosedDoorsBlockWhileWindowsAndOpenDoorsPass)
     EXPECT_FALSE(Blocked(kRoomX1 + 4, kRoomY0)) << "bars let light through";
     EXPECT_FALSE(Blocked(kPavingX, kPavingY)) << "open ground";
     EXPECT_TRUE(Blocked(kDoorX, kDoorY)) << "a closed door";
+    m_door->m_open = 1.0f;
+    EXPECT_FALSE(Blocked(kDoorX, kDoorY)) << "an open door";
+    m_door->m_open = Door::OpenFraction - 0.01f;
+    EXPECT_TRUE(Blocked(kDoorX, kDoorY)) << "a door not yet open far enough to pass";
+    m_door->m_open = 0.0f;
 
     // The window lets the sky in by day; its wall cell carries light on.
     SetHour(12.0);

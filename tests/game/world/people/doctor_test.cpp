@@ -268,6 +268,13 @@ TEST_F(DoctorTest, TheHealingSoundStopsWheneverHeHoldsNoPatient)
         {"killed", [](DoctorTest& t) { t.m_doctor->m_damage = Entity::DeadDamage; }},
         {"the patient dies", [](DoctorTest& t) { t.Map().GetObject(t.m_doctor->m_patient)->m_damage = 1.0f; }},
         {"the patient is deleted", [](DoctorTest& t) { t.Map().RemoveObject(t.m_doctor->m_patient); }},
+        // The doctor takes his sound with him.
+        {"the doctor is deleted",
+         [](DoctorTest& t)
+         {
+             t.Map().RemoveObject(t.m_doctor->m_id);
+             t.m_doctor = nullptr;
+         }},
     };
     for (const auto& c : cases)
     {
@@ -280,22 +287,13 @@ TEST_F(DoctorTest, TheHealingSoundStopsWheneverHeHoldsNoPatient)
         const int healing = m_doctor->m_healSound;
         ASSERT_TRUE(HealSoundPlaying(healing));
         c.interrupt(*this);
-        Step(*m_doctor);
+        if (m_doctor)
+        {
+            Step(*m_doctor);
+            EXPECT_EQ(m_doctor->m_healSound, -1);
+        }
         EXPECT_FALSE(HealSoundPlaying(healing));
-        EXPECT_EQ(m_doctor->m_healSound, -1);
     }
-
-    // A doctor deleted mid-treatment takes his sound with him.
-    MakeWorld(40, 20);
-    m_doctor = Person<Doctor>(WorldObject::TypeEntityDoctor, 5.5f, 5.5f);
-    ASSERT_NE(Wounded(WorldObject::TypeEntityWorkman, 6.5f, 5.5f, 0.9f), nullptr);
-    ASSERT_TRUE(StepUntilHeld(*m_doctor));
-    Step(*m_doctor);
-    const int healing = m_doctor->m_healSound;
-    ASSERT_TRUE(HealSoundPlaying(healing));
-    m_world->RemoveObject(m_doctor->m_id);
-    m_doctor = nullptr;
-    EXPECT_FALSE(HealSoundPlaying(healing));
 }
 
 TEST_F(DoctorTest, AParamedicWithoutASquadLeavesByTheRoad)

@@ -103,13 +103,15 @@ TEST_F(EntityTest, WalkingWearsTheFloorOnlyWithDecayAndOnlyWhileWalking)
     {
         MakeWorld(kWidth, kHeight);
         m_world->m_enabledDecay = decay;
+        // A doctor walks, but only the entity's own step runs here: his
+        // search for the wounded would move him on.
         Entity* walker = Person(WorldObject::TypeEntityDoctor, 2.5f, 5.5f);
         ASSERT_NE(walker, nullptr);
         walker->m_or.Set(1.0f, 0.0f);
         walker->m_dest.Set(12.5f, 5.5f);
         for (int frame = 0; frame < 10; ++frame)
         {
-            walker->Update(kFrame);
+            walker->Entity::Update(kFrame);
             walker->WalkTowardsDestination(kFrame, 1.0f, Vector2());
         }
         float worn = m_world->GetCell(3, 5)->m_condition + m_world->GetCell(2, 5)->m_condition;
@@ -117,11 +119,11 @@ TEST_F(EntityTest, WalkingWearsTheFloorOnlyWithDecayAndOnlyWhileWalking)
 
         // He stops: once his last step is counted, the floor under him
         // stays as it is.
-        walker->Update(kFrame);
+        walker->Entity::Update(kFrame);
         int x = static_cast<int>(walker->m_pos.x);
         float before = m_world->GetCell(x, 5)->m_condition;
         for (int frame = 0; frame < 10; ++frame)
-            walker->Update(kFrame);
+            walker->Entity::Update(kFrame);
         EXPECT_EQ(m_world->GetCell(x, 5)->m_condition, before) << "decay " << decay;
         EXPECT_EQ(walker->m_vel, Vector2());
     }

@@ -186,8 +186,13 @@ bool SectorSystem::SameSector(int x1, int y1, int x2, int y2) const
 
 bool SectorSystem::IsPrisonerControlled(int x, int y) const
 {
-    Sector* sector = GetSector(x, y);
-    return sector && sector->GetController() == -1;
+    return GetController(x, y) == -1;
+}
+
+int SectorSystem::GetController(int id) const
+{
+    Sector* sector = GetSector(id);
+    return sector ? sector->GetController() : 0;
 }
 
 bool SectorSystem::OccupyStation(ObjectId& /*station*/, Entity* /*entity*/)

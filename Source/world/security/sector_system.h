@@ -146,6 +146,10 @@ public:
     bool SameRegionColour(int x1, int y1, int x2, int y2) const;
     bool SameSector(int x1, int y1, int x2, int y2) const;
     bool IsPrisonerControlled(int x, int y) const;
+    // Who holds a sector (-1 prisoners, 0 contested, 1 staff); 0 where there
+    // is no such sector.
+    int GetController(int id) const;
+    int GetController(int x, int y) const { return GetController(GetCell(x, y).m_sectorId); }
     // Stand-in until control is pushed: the sector's control stays as it is.
     void CaptureSector(int /*id*/, int /*side*/, float /*amount*/) {}
     bool OccupyStation(ObjectId& station, Entity* entity);

@@ -253,6 +253,24 @@ TEST_F(SectorSystemTest, CentreMovesOffABlockedCellToTheNearestFreeOne)
     EXPECT_NEAR((centre - Vector2(11.5f, 7.5f)).Mag(), 1.0f, 1e-4f);
 }
 
+TEST_F(SectorSystemTest, TheSystemAnswersASectorsControllerByIdAndByCellAndNoneForNoSector)
+{
+    RoomWithDoor();
+    RebuildSectors();
+    int inside = SectorId(11, 7);
+    Sectors()->GetSector(inside)->m_controller = -80.0f;
+    EXPECT_EQ(Sectors()->GetController(inside), -1);
+    EXPECT_EQ(Sectors()->GetController(11, 7), -1);
+    EXPECT_TRUE(Sectors()->IsPrisonerControlled(11, 7));
+    Sectors()->GetSector(inside)->m_controller = 80.0f;
+    EXPECT_EQ(Sectors()->GetController(11, 7), 1);
+    EXPECT_FALSE(Sectors()->IsPrisonerControlled(11, 7));
+    // No sector, an unknown id, a cell off the map: nobody holds them.
+    EXPECT_EQ(Sectors()->GetController(-1), 0);
+    EXPECT_EQ(Sectors()->GetController(9999), 0);
+    EXPECT_EQ(Sectors()->GetController(-5, -5), 0);
+}
+
 TEST_F(SectorSystemTest, SavedSectorsRegainTheirIdsWhenTheyStillMatch)
 {
     RoomWithDoor();

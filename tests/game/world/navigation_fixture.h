@@ -37,6 +37,21 @@ protected:
         }
     }
 
+    // A walled room, indoors to its walls, with a concrete floor inside them.
+    void IndoorRoom(int x0, int y0, int x1, int y1)
+    {
+        WallBox(x0, y0, x1, y1);
+        for (int x = x0; x <= x1; ++x)
+        {
+            for (int y = y0; y <= y1; ++y)
+            {
+                m_world->GetCell(x, y)->m_indoor = true;
+                if (x != x0 && x != x1 && y != y0 && y != y1)
+                    SetMaterial(x, y, MaterialLibrary::MaterialConcreteFloor);
+            }
+        }
+    }
+
     // Recomputes the sector map to the end, as the frames after a wall
     // change would; the frame count.
     int RebuildSectors()

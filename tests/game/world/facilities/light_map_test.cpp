@@ -33,16 +33,7 @@ protected:
     void SetUp() override
     {
         NavigationFixture::SetUp();
-        WallBox(kRoomX0, kRoomY0, kRoomX1, kRoomY1);
-        for (int x = kRoomX0; x <= kRoomX1; ++x)
-        {
-            for (int y = kRoomY0; y <= kRoomY1; ++y)
-            {
-                m_world->GetCell(x, y)->m_indoor = true;
-                if (x != kRoomX0 && x != kRoomX1 && y != kRoomY0 && y != kRoomY1)
-                    SetMaterial(x, y, Library::MaterialConcreteFloor);
-            }
-        }
+        IndoorRoom(kRoomX0, kRoomY0, kRoomX1, kRoomY1);
         SetMaterial(kDoorX, kDoorY, Library::MaterialConcreteFloor);
         m_door = static_cast<Door*>(Place(WorldObject::TypeDoor, kDoorX + 0.5f, kDoorY + 0.5f));
         for (int x = kPavingX - 2; x <= kPavingX + 2; ++x)

@@ -90,16 +90,7 @@ protected:
         MakeWorld(kWorldWidth, kWorldHeight);
         m_world->m_enabledElectricity = true;
         Power().SetClock(m_clock);
-        WallBox(kRoomX0, kRoomY0, kRoomX1, kRoomY1);
-        for (int x = kRoomX0; x <= kRoomX1; ++x)
-        {
-            for (int y = kRoomY0; y <= kRoomY1; ++y)
-            {
-                m_world->GetCell(x, y)->m_indoor = true;
-                if (x != kRoomX0 && x != kRoomX1 && y != kRoomY0 && y != kRoomY1)
-                    SetMaterial(x, y, MaterialLibrary::MaterialConcreteFloor);
-            }
-        }
+        IndoorRoom(kRoomX0, kRoomY0, kRoomX1, kRoomY1);
     }
 
     PowerSystem& Power() { return *m_world->m_powerSystem; }

@@ -84,8 +84,8 @@ void Electrical::UpdateShortOut()
     if (!m_on || m_damage >= 1.0f || !RequiresHighPower(m_type))
         return;
     World* world = TheWorld();
-    const WaterCell* water = world->m_waterSystem->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y));
-    if (water->m_floorWater <= kShortOutWater || g_random.frand(1.0f) >= kShortOutChance)
+    const WaterSystemCell* water = world->m_waterSystem->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y));
+    if (water->m_water <= kShortOutWater || g_random.frand(1.0f) >= kShortOutChance)
         return;
 
     Damage(kLethalDamage, nullptr);

@@ -162,8 +162,8 @@ bool ConstructionSystem::IsPlacementBlocked(int type, int x, int y, int width, i
                 ((blockedBy & MaterialLibrary::GroupWall) && MaterialLibrary::IsWall(cell->m_material) &&
                  cell->m_material != MaterialLibrary::MaterialFence) ||
                 ((blockedBy & MaterialLibrary::GroupMustBeOutdoor) && cell->m_indoor) ||
-                ((blockedBy & MaterialLibrary::GroupSmallPipe) && pipe == WaterCell::PipeSmall) ||
-                ((blockedBy & MaterialLibrary::GroupLargePipe) && pipe == WaterCell::PipeLarge) ||
+                ((blockedBy & MaterialLibrary::GroupSmallPipe) && pipe == WaterSystemCell::PipeSmall) ||
+                ((blockedBy & MaterialLibrary::GroupLargePipe) && pipe == WaterSystemCell::PipeLarge) ||
                 (isUtility && cell->m_material == MaterialLibrary::MaterialPerimeterWall) ||
                 CellObjectsBlock(i, j, blockedBy))
                 return true;
@@ -184,7 +184,7 @@ bool ConstructionSystem::IsPlacementBlocked(int type, int x, int y, int width, i
 bool ConstructionSystem::HasUtilities(int x, int y)
 {
     World* world = TheWorld();
-    return world->m_waterSystem->GetCell(x, y)->m_pipeType != WaterCell::PipeNone ||
+    return world->m_waterSystem->GetCell(x, y)->m_pipeType != WaterSystemCell::PipeNone ||
            world->m_powerSystem->GetCell(x, y).m_cable;
 }
 

@@ -47,6 +47,10 @@ void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);
 void CreateSpark(EffectsSystem& effects, const Vector2& pos);
 // A sparkle of a doctor's treatment.
 void CreateHealing(EffectsSystem& effects, const Vector2& pos);
+// A puff of steam rising from a cooking pot.
+void CreateSteam(EffectsSystem& effects, const Vector2& pos);
+// The spray of a running shower, thrown along its facing.
+void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& direction);
 
 // Whether the "Lighting" and "Terrain Detail" render options are on; both
 // are on without a renderer, as the options start.

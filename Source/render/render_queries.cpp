@@ -123,6 +123,11 @@ void CreateHealing(EffectsSystem& effects, const Vector2& pos)
     effects.AddEffect(VisualEffect::CreateHealing(pos));
 }
 
+void CreateSteam(EffectsSystem& effects, const Vector2& pos)
+{
+    effects.AddEffect(VisualEffect::CreateSteam(pos));
+}
+
 void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& direction)
 {
     effects.AddEffect(VisualEffect::CreateShowerSpray(pos, direction));

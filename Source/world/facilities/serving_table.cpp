@@ -3,25 +3,61 @@
 #include "tosser/llist.h"
 #include "world/meal.h"
 #include "world/stack.h"
+#include "world/work/regime.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
 namespace
 {
 // The stack of that id, when it exists and holds some of the contents.
-Stack* VerifyStack(World* world, const ObjectId& id, int contents)
+Stack* VerifiedStack(World* world, const ObjectId& id, int contents)
 {
     Stack* stack = dynamic_cast<Stack*>(world->GetObject(id));
-    return stack && stack->m_contents == contents && stack->m_quantity > 0 ? stack : nullptr;
+    return ServingTable::VerifyStack(stack, contents) ? stack : nullptr;
 }
 }  // namespace
+
+ServingTable::ServingTable()
+{
+    m_registry.RegisterCategory("ServingTable");
+    m_registry.RegisterData("Serving", &m_serving);
+}
+
+void ServingTable::Update(float dt)
+{
+    WorldObject::Update(dt);
+    if (TheWorld()->m_regime->m_currentActivity == Regime::ActivityEat)
+        m_serving = true;
+    else if (m_serving)
+    {
+        JunkAllFood();
+        m_serving = false;
+    }
+}
+
+bool ServingTable::JunkAllFood()
+{
+    World* world = TheWorld();
+    for (const ObjectId& slot : m_slots)
+    {
+        auto* stack = dynamic_cast<Stack*>(world->GetObject(slot));
+        if (stack && stack->m_contents == TypeIngredientsCooked)
+            stack->m_garbage = true;
+    }
+    return true;
+}
+
+bool ServingTable::VerifyStack(Stack* stack, int contents)
+{
+    return stack && stack->m_contents == contents && stack->m_quantity > 0;
+}
 
 int ServingTable::CountIngredients() const
 {
     World* world = TheWorld();
     int count = 0;
     for (int slot = FirstIngredientSlot; slot <= LastIngredientSlot; ++slot)
-        if (Stack* stack = VerifyStack(world, m_slots[slot], TypeIngredientsCooked))
+        if (Stack* stack = VerifiedStack(world, m_slots[slot], TypeIngredientsCooked))
             count += stack->m_quantity;
     return count;
 }
@@ -39,7 +75,7 @@ int ServingTable::CollectIngredients(std::vector<Stack*>& stacks) const
     int count = 0;
     for (int slot = FirstIngredientSlot; slot <= LastIngredientSlot; ++slot)
     {
-        if (Stack* stack = VerifyStack(world, m_slots[slot], TypeIngredientsCooked))
+        if (Stack* stack = VerifiedStack(world, m_slots[slot], TypeIngredientsCooked))
         {
             stacks.push_back(stack);
             count += stack->m_quantity;
@@ -51,7 +87,7 @@ int ServingTable::CollectIngredients(std::vector<Stack*>& stacks) const
 bool ServingTable::CanGenerateMeal()
 {
     World* world = TheWorld();
-    if (!world || !VerifyStack(world, m_slots[TraySlot], TypeFoodTray))
+    if (!world || !VerifiedStack(world, m_slots[TraySlot], TypeFoodTray))
         return false;
 
     int needed = world->m_foodQuantity;
@@ -76,7 +112,7 @@ bool ServingTable::CanGenerateMeal()
 ObjectId ServingTable::GenerateMeal()
 {
     World* world = TheWorld();
-    Stack* trays = world ? VerifyStack(world, m_slots[TraySlot], TypeFoodTray) : nullptr;
+    Stack* trays = world ? VerifiedStack(world, m_slots[TraySlot], TypeFoodTray) : nullptr;
     if (!trays)
         return ObjectId();
 

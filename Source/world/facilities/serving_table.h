@@ -16,6 +16,11 @@ public:
     static constexpr int FirstIngredientSlot = 1;
     static constexpr int LastIngredientSlot = 4;
 
+    ServingTable();
+
+    // Serves through the meal; the first update after it junks what is left.
+    void Update(float dt) override;
+
     // A tray is ready and this table, helped by the other serving tables of
     // its room, holds enough cooked food for one meal.
     bool CanGenerateMeal();
@@ -24,8 +29,16 @@ public:
     // invalid id, taking nothing, when there is not enough.
     ObjectId GenerateMeal();
 
+    // Every stack of cooked food on the table becomes garbage; always true.
+    bool JunkAllFood();
+    // The stack exists, holds the contents and is not empty.
+    static bool VerifyStack(Stack* stack, int contents);
+
     // A meal holds 33 of food per portion.
     static constexpr float MealQuantityPerPortion = 33.0f;
+
+    // Set while the regime's activity is Eat.
+    bool m_serving = false;
 
 private:
     // Cooked ingredients in this table's ingredient stacks.

@@ -133,6 +133,11 @@ void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2
     effects.AddEffect(VisualEffect::CreateShowerSpray(pos, direction));
 }
 
+void CreateIntimidation(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float scale)
+{
+    effects.AddEffect(VisualEffect::CreateIntimidation(pos, direction, scale));
+}
+
 bool LightingShown()
 {
     WorldRenderer* renderer = TheWorldRenderer();

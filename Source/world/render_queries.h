@@ -51,6 +51,8 @@ void CreateHealing(EffectsSystem& effects, const Vector2& pos);
 void CreateSteam(EffectsSystem& effects, const Vector2& pos);
 // The spray of a running shower, thrown along its facing.
 void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& direction);
+// A red shout thrown along direction at someone being menaced.
+void CreateIntimidation(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float scale);
 
 // Whether the "Lighting" and "Terrain Detail" render options are on; both
 // are on without a renderer, as the options start.

@@ -230,10 +230,7 @@ bool Prisoner::UpdateTarget(float dt, bool busy)
         // leave him walking straight into the first wall on the way.
         if (!m_aiSetTarget)
             ClearRouting();
-        m_targetObject.SetInvalid();
-        m_misbehavior = MisbehaviorNone;
-        if (IsEquipped())
-            DropEquipment(false, false);
+        StopMisbehaving();
         return true;
     }
     if (!m_targetObject.IsValid())
@@ -442,21 +439,4 @@ int Prisoner::GetMisconductType(const std::string& name)
 std::string Prisoner::GetMisconductName(int state)
 {
     return state >= 0 && state < NumMisbehaviors ? s_misconductNames[state] : "";
-}
-
-// ---- Misconduct ----------------------------------------------------------------------
-
-void Prisoner::StartMisbehaving(int kind)
-{
-    // Choosing a misconduct from his traits belongs to the misconduct rules,
-    // which are not here yet: only a named state is taken up.
-    if (kind > MisbehaviorNone && kind < NumMisbehaviors)
-        m_misbehavior = kind;
-}
-
-void Prisoner::Update_Misbehaving(float /*dt*/)
-{
-    // Nothing acts a misconduct out yet, and nobody would stop it: it ends
-    // at once.
-    m_misbehavior = MisbehaviorNone;
 }

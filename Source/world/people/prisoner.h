@@ -10,6 +10,7 @@
 #include "world/people/status_effect.h"
 #include "world/security/gang_influencer.h"
 
+class Door;
 class Room;
 
 // An inmate with a security category, a cell, a sentence, and a misconduct
@@ -82,10 +83,19 @@ public:
     // How his needs stand: false, leaving the counts, while he has none.
     bool CountNeedStates(int& failed, int& severe, int& pressing) const;
 
-    // --- misconduct ---------------------------------------------------------------
+    // --- misconduct (prisoner_misconduct.cpp) ---------------------------------------
     // 0 lets his traits choose; 1 to 7 that state.
     void StartMisbehaving(int kind);
+    // Calms him: no state, no target, and his equipment dropped.
+    void StopMisbehaving();
+    // One frame of acting out his misconduct, in place of his needs.
     void Update_Misbehaving(float dt);
+    // Picks someone within reach to go for; false when there is nobody.
+    bool SearchForFoe(bool includePrisoners);
+    // Guards and riot guards, and other prisoners, near him.
+    void CountNearbyEntities(int& guards, int& prisoners);
+    void AttackedBy(Entity* attacker) override;
+    void IntimidatedBy(Entity* intimidator) override;
 
     // --- routine (prisoner_routine.cpp) -----------------------------------------------
     // Idling by the regime, in his cell or wandering; true when it gave him
@@ -144,6 +154,34 @@ public:
     NeedsSystem m_needs;
 
 private:
+    // The misconduct handlers; each false when it could not act this frame.
+    bool Update_Misbehaving_Escaping(float dt);
+    bool Update_Misbehaving_Destroying(float dt);
+    bool Update_Misbehaving_Spoiling(float dt);
+    bool Update_Misbehaving_Fighting(float dt);
+    bool Update_Misbehaving_Rioting(float dt);
+    bool Update_Misbehaving_HostageTaking(float dt);
+    // The handler of the current state.
+    bool UpdateMisconductState(float dt);
+    // A hurt man without violence in him gives up and backs out of danger;
+    // false while he fights on.
+    bool FleeWhenHurt(float dt);
+    // The fall-back of a frame no handler could use.
+    void WanderWhileMisbehaving(float dt);
+    bool RiotConditionHolds(int x, int y) const;
+    bool StandsInOwnCell() const;
+    // Escaping steps: working the key in the chosen door, choosing a door
+    // near him to open, and going on towards the map edge past doors ahead.
+    void UnlockDoor(Door& door, float dt);
+    bool ChooseDoorToUnlock();
+    bool HeadForMapEdge(float dt);
+    // Destroying steps: sets the target alight, and picks a new target.
+    bool SetFireTo(const WorldObject& target);
+    bool SearchForSmashable();
+    // Rioting steps: someone or some door to fight, and a spot to roam to.
+    bool SearchForRiotTarget();
+    void Roam();
+
     // Steps of Update; each false when the update ends there.
     bool UpdateRelease(float dt);
     void UpdateSleeping(float dt);

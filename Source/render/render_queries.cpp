@@ -118,6 +118,11 @@ void CreateSpark(EffectsSystem& effects, const Vector2& pos)
     effects.AddEffect(VisualEffect::CreateSpark(pos));
 }
 
+void CreateMetalSparks(EffectsSystem& effects, const Vector2& pos)
+{
+    effects.AddEffect(VisualEffect::CreateMetalSparks(pos));
+}
+
 void CreateHealing(EffectsSystem& effects, const Vector2& pos)
 {
     effects.AddEffect(VisualEffect::CreateHealing(pos));

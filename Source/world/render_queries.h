@@ -45,6 +45,8 @@ void CreateBloodSplat(EffectsSystem& effects, const Vector2& pos, const Vector2&
 void CreateSleepingEffect(EffectsSystem& effects, const Vector2& pos);
 // One spark flying off an electrical object.
 void CreateSpark(EffectsSystem& effects, const Vector2& pos);
+// Sparks thrown off metal being cut.
+void CreateMetalSparks(EffectsSystem& effects, const Vector2& pos);
 // A sparkle of a doctor's treatment.
 void CreateHealing(EffectsSystem& effects, const Vector2& pos);
 // A puff of steam rising from a cooking pot.

@@ -60,10 +60,6 @@ WorkQueue::~WorkQueue()
     m_items.EmptyAndDelete();
 }
 
-void WorkQueue::Update(float /*elapsed*/)
-{
-}
-
 // --- the queue -------------------------------------------------------------------
 
 void WorkQueue::RegisterJob(WorkQueueItem* job)

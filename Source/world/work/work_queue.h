@@ -21,11 +21,15 @@ class WorldObject;
 class WorkQueue
 {
 public:
+    static constexpr float AutomaticJobInterval = 10.0f;
+
     WorkQueue() = default;
     ~WorkQueue();
     WorkQueue(const WorkQueue&) = delete;
     WorkQueue& operator=(const WorkQueue&) = delete;
 
+    // Every AutomaticJobInterval seconds of update time raises the jobs
+    // nobody asked for (work_queue_automatic.cpp); the first update does too.
     void Update(float elapsed);
     void Write(Directory* directory);
     // Null when the section is absent: the state stays as it is.
@@ -138,4 +142,6 @@ private:
     // cost the square of its jobs.
     std::unordered_map<std::uint64_t, std::vector<WorkQueueItem*>> m_jobsByObject;
     long long m_nextQueueOrder = 0;
+    // Seconds until the next pass of the automatic jobs; not saved.
+    float m_timer = 0.0f;
 };

@@ -247,13 +247,7 @@ def draw_object_frame(draw, name, kind, box, rnd):
         draw_item(draw, box, base)
         return
     if name.startswith("Pipe") or name in ("ElectricalCable", "InstalledCable"):
-        width = max(3, min(w, h) // (3 if "Large" in name else 5))
-        colour = (60, 120, 200, 255) if name.startswith("Pipe") else (40, 40, 40, 255)
-        draw.line((l, cy, r, cy), fill=colour, width=width)
-        if "Cross" in name or "TJunction" in name or "Corner" in name:
-            draw.line((cx, t if "Cross" in name or "Corner" in name else cy, cx, b), fill=colour, width=width)
-        if "Valve" in name or "Terminator" in name:
-            draw.ellipse((cx - width, cy - width, cx + width, cy + width), fill=(200, 40, 40, 255))
+        draw_pipe(draw, name, box)
         return
     if name.startswith("Tree"):
         draw.ellipse(box, fill=(50, 120 + rnd.randint(0, 40), 50, 255), outline=(30, 70, 30, 255))
@@ -306,6 +300,35 @@ def draw_object_frame(draw, name, kind, box, rnd):
     elif "Door" in name or name in ("JailBars", "Window", "WindowLarge", "GlassWindow"):
         for k in range(1, 4):
             draw.line((l + k * w / 4, t, l + k * w / 4, b), fill=OUTLINE, width=2)
+
+
+# The arms of each pipe shape unturned, as (up, right, down, left): the game
+# turns the pictures to fit a cell's links, so the terminator ends on the
+# left, the corner joins down and left and the T-junction lacks its upper arm.
+PIPE_ARMS = {"Corner": (0, 0, 1, 1), "TJunction": (0, 1, 1, 1), "Cross": (1, 1, 1, 1), "Terminator": (0, 0, 0, 1)}
+
+
+def draw_pipe(draw, name, box):
+    """A pipe or cable piece: arms from the centre to the edges it links."""
+    l, t, r, b = box
+    cx, cy = (l + r) / 2, (t + b) / 2
+    width = max(3, min(r - l, b - t) // (3 if "Large" in name else 5))
+    colour = (60, 120, 200, 255) if name.startswith("Pipe") else (40, 40, 40, 255)
+    shape = next((s for s in PIPE_ARMS if name.endswith(s)), None)
+    if shape:
+        up, right, down, left = PIPE_ARMS[shape]
+        ends = [(cx, t)] * up + [(r, cy)] * right + [(cx, b)] * down + [(l, cy)] * left
+        for end in ends:
+            draw.line((cx, cy) + end, fill=colour, width=width)
+        # A square hub closes the joint where arms turn.
+        half = width / 2
+        draw.rectangle((cx - half, cy - half, cx + half, cy + half), fill=colour)
+    else:
+        draw.line((l, cy, r, cy), fill=colour, width=width)
+    if shape == "Terminator":
+        draw.ellipse((cx - width, cy - width, cx + width, cy + width), fill=colour, outline=OUTLINE)
+    if "Valve" in name:
+        draw.ellipse((cx - width, cy - width, cx + width, cy + width), fill=(200, 40, 40, 255))
 
 
 def draw_icon(draw, name, box):

@@ -77,26 +77,9 @@ Colour WithAlpha(Colour colour, int alpha)
     return colour;
 }
 
-// An object sprite drawn into the box (x, y, w, h) turned by angle radians
-// about the box's centre.
-void BlitObjectSprite(int spriteId, float x, float y, float w, float h, const Colour& colour, float angle,
-                      bool filter)
+WorldRenderer& TheRenderer()
 {
-    const SpriteBank& sprites = g_app->m_worldRenderer.GetObjectSprites();
-    Image* atlas = sprites.GetImage();
-    float u, v, uw, vh;
-    if (atlas && sprites.GetTexCoords(sprites.GetSprite(spriteId), u, v, uw, vh))
-        g_renderer->Blit(atlas, x, y, w, h, colour, angle, u, v, uw, vh, filter, false);
-}
-
-// A square icon of that side centred on the cell. A blit puts the texture's
-// top edge at the box's far side: the box is given from its bottom edge up,
-// so the icon stands upright.
-void BlitCellIcon(int spriteId, int x, int y, float side)
-{
-    float left = static_cast<float>(x) + 0.5f - side * 0.5f;
-    float bottom = static_cast<float>(y) + 0.5f + side * 0.5f;
-    BlitObjectSprite(spriteId, left, bottom, side, -side, White, 0.0f, true);
+    return g_app->m_worldRenderer;
 }
 
 bool InUtilitiesMode()
@@ -137,9 +120,9 @@ void RenderCable(PowerSystem& power, int x, int y)
     bool along = up || down;
     // A lone cable still shows where it lies.
     if (across || !along)
-        BlitObjectSprite(s_cableSprite, fx, fy, 1.0f, 1.0f, White, 0.0f, false);
+        TheRenderer().BlitObjectSprite(s_cableSprite, fx, fy, 1.0f, 1.0f, White, 0.0f, false, false);
     if (along)
-        BlitObjectSprite(s_cableSprite, fx, fy, 1.0f, 1.0f, White, kPi / 2.0f, false);
+        TheRenderer().BlitObjectSprite(s_cableSprite, fx, fy, 1.0f, 1.0f, White, kPi / 2.0f, false, false);
 
     if (cell.m_strength < kBarStrength)
         return;
@@ -268,11 +251,11 @@ void PowerSystem::RenderDemandDebug()
             if (!met)
             {
                 if (offIconShown)
-                    BlitCellIcon(s_offIcon, x, y, lamp ? kLampIconSize : kApplianceIconSize);
+                    TheRenderer().BlitCellIcon(s_offIcon, x, y, lamp ? kLampIconSize : kApplianceIconSize);
             }
             else if (!lamp && utilities)
             {
-                BlitCellIcon(s_poweredIcon, x, y, kApplianceIconSize);
+                TheRenderer().BlitCellIcon(s_poweredIcon, x, y, kApplianceIconSize);
             }
         }
     }

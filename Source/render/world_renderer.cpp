@@ -8,6 +8,7 @@
 #include "app.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
+#include "debug/slice_clock.h"
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
 #include "interface/interface.h"
@@ -16,6 +17,7 @@
 #include "profiler/profiler.h"
 #include "render/effects_system.h"
 #include "render/object_atlas.h"
+#include "render/renderer.h"
 #include "render/vertex_array.h"
 #include "resource/bitmap.h"
 #include "resource/image.h"
@@ -24,6 +26,7 @@
 #include "world/facilities/electrical.h"
 #include "world/facilities/growth_system.h"
 #include "world/facilities/power_system.h"
+#include "world/facilities/water_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
@@ -154,7 +157,7 @@ void WorldRendererObject::MarkCurrent(WorldObject* object, float crc)
     m_drawnLook = GenerateLook(object);
 }
 
-WorldRenderer::WorldRenderer()
+WorldRenderer::WorldRenderer() : m_blinkClock(&SliceClock::Real())
 {
     m_registry.RegisterData("Lighting", &m_lighting);
     m_registry.RegisterData("Depth Shadows", &m_depthShadows);
@@ -293,6 +296,24 @@ void WorldRenderer::BeginFrame()
 WorldRendererObject* WorldRenderer::GetRenderCache(int objectIndex)
 {
     return m_objects.ValidIndex(objectIndex) ? m_objects[objectIndex] : nullptr;
+}
+
+void WorldRenderer::BlitObjectSprite(int spriteId, float x, float y, float w, float h, const Colour& colour,
+                                     float angle, bool filter, bool repeat) const
+{
+    Image* atlas = m_objectSprites.GetImage();
+    float u, v, uw, vh;
+    if (g_renderer && atlas && m_objectSprites.GetTexCoords(m_objectSprites.GetSprite(spriteId), u, v, uw, vh))
+        g_renderer->Blit(atlas, x, y, w, h, colour, angle, u, v, uw, vh, filter, repeat);
+}
+
+void WorldRenderer::BlitCellIcon(int spriteId, int x, int y, float side) const
+{
+    // A blit puts the texture's top edge at the box's far side: the box is
+    // given from its bottom edge up, so the icon stands upright.
+    float left = static_cast<float>(x) + 0.5f - side * 0.5f;
+    float bottom = static_cast<float>(y) + 0.5f + side * 0.5f;
+    BlitObjectSprite(spriteId, left, bottom, side, -side, White, 0.0f, true, true);
 }
 
 bool WorldRenderer::GetDrawnBounds(const WorldObject& object, float& x0, float& x1, float& y0, float& y1)
@@ -489,6 +510,16 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassPowerDemand:
                 world->m_powerSystem->RenderDemandDebug();
+                break;
+            case PassWaterPipes:
+                world->m_waterSystem->RenderPipesDebug();
+                world->m_waterSystem->RenderPipePressuresDebug();
+                break;
+            case PassWaterLeaks:
+                world->m_waterSystem->RenderLeaksDebug();
+                break;
+            case PassWaterDemand:
+                world->m_waterSystem->RenderDemandDebug();
                 break;
             case PassEscapeMap:
                 world->m_escapeMap->RenderDebug();

@@ -18,6 +18,7 @@
 class Entity;
 class Image;
 class OffscreenBuffer;
+class SliceClock;
 class Vector3;
 class VertexArray;
 class World;
@@ -208,6 +209,12 @@ public:
     VertexArray* GetObjectBatch() const { return m_vexObjects; }
     // The id of a name of the "Objects" table; "Nothing" for none.
     static int ObjectSpriteId(const char* name);
+    // One sprite of the "Objects" bank into the box (x, y, w, h) turned by
+    // angle radians about its centre; nothing while the bank has no picture.
+    void BlitObjectSprite(int spriteId, float x, float y, float w, float h, const Colour& colour, float angle,
+                          bool filter, bool repeat) const;
+    // A square icon of that side centred on the cell, standing upright.
+    void BlitCellIcon(int spriteId, int x, int y, float side) const;
     static bool CalculateContainerBounds(WorldObject* container, WorldRendererObject& out);
     static void ClipSpriteToBox(Vector3& centre, Vector3& right, Vector3& up, float scale, float& u, float& v,
                                 float& uw, float& vh, WorldRendererObject& box);
@@ -266,6 +273,9 @@ public:
     bool m_gameLogo = false;
     bool m_makerLogo = false;
     double m_logoStartTime = 0.0;
+    // What blinking icons time their blinks by; tests hand in a clock of
+    // their own.
+    SliceClock* m_blinkClock;
     // The largest texture the driver takes; 0 until SetupSpriteBanks asks.
     int m_maxTextureSize = 0;
 

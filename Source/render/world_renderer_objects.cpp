@@ -20,6 +20,7 @@
 #include "world/equipment.h"
 #include "world/facilities/door.h"
 #include "world/facilities/electrical.h"
+#include "world/facilities/water_system.h"
 #include "world/garbage.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
@@ -124,10 +125,12 @@ bool ShownInMode(WorldObject* object, const WorldRenderer& renderer)
     if (InMode(Interface::ModeUtilities))
     {
         bool highPower = Electrical::RequiresHighPower(object->m_type);
-        // Appliances belong to the electricity view alone, carried or not.
-        if (highPower && !renderer.m_electricityOverlay)
+        bool water = WaterSystem::RequiresWater(object->m_type);
+        // Appliances belong to the electricity view alone and consumers to
+        // the water view, carried or not.
+        if ((highPower && !renderer.m_electricityOverlay) || (water && !renderer.m_waterOverlay))
             return false;
-        return (objectTemplate.m_properties & MaterialLibrary::PropertyUtility) || highPower ||
+        return (objectTemplate.m_properties & MaterialLibrary::PropertyUtility) || highPower || water ||
                object->m_type == WorldObject::TypeEntityWorkman || object->m_type == WorldObject::TypeElectricChair ||
                carried;
     }

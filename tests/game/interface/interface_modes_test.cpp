@@ -158,6 +158,12 @@ TEST_F(InterfaceModesTest, ChoosingAModeSetsItsToolOverlaysAndSelection)
     EXPECT_FALSE(renderer.m_electricityOverlay);
     EXPECT_EQ(Ui().m_tool, BuildModes::DeploymentGuards);
 
+    m_world->m_enabledWater = true;
+    Ui().SelectMode(Modes::ModeUtilities);
+    EXPECT_TRUE(renderer.m_waterOverlay);
+    Ui().SelectMode(Modes::ModeDeployment);
+    EXPECT_FALSE(renderer.m_waterOverlay);
+
     ProbeObject* box = AddProbe(3.5f, 3.5f);
     Ui().SelectObject(box->m_id, false);
     Ui().SelectMode(Modes::ModeTopLevel);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 #include "math/random.h"
 #include "math/vector3.h"
@@ -30,15 +29,14 @@ constexpr float kSpillMinDistance = 0.75f;
 constexpr float kSpillDistanceRange = 0.75f;
 
 // The larger kinds of ingredient cook in a pan, the others in a pot.
-std::string PanOrPot(int ingredientKind, const char* event)
+const char* PotOrPan(int ingredientKind, const char* potEvent, const char* panEvent)
 {
-    return std::string(ingredientKind > 1 ? "Pan" : "Pot") + event;
+    return ingredientKind > 1 ? panEvent : potEvent;
 }
 
-void PlayCookerSound(const std::string& event, const Vector2& pos)
+int PlayCookerSound(const char* event, const Vector2& pos)
 {
-    if (g_soundSystem)
-        g_soundSystem->TriggerEvent("Cooker", event.c_str(), Vector3(pos.x, pos.y, 0.0f));
+    return g_soundSystem ? g_soundSystem->TriggerEvent("Cooker", event, Vector3(pos.x, pos.y, 0.0f)) : -1;
 }
 
 int CellOf(float coordinate)
@@ -197,7 +195,7 @@ void Cooker::LoadObjectInto(const ObjectId& id, int slot)
     {
         ++pot->m_quantity;
         pot->m_damage = 0.0f;
-        PlayCookerSound(PanOrPot(kind, "AddIngredient"), pot->m_pos);
+        PlayCookerSound(PotOrPan(kind, "PotAddIngredient", "PanAddIngredient"), pot->m_pos);
     }
     else
     {
@@ -211,14 +209,11 @@ void Cooker::LoadObjectInto(const ObjectId& id, int slot)
         pot->NotifyLoadedInto(m_id);
         pot->m_locked = true;
         m_slots[slot] = pot->m_id;
-        PlayCookerSound(PanOrPot(kind, "Spawned"), pot->m_pos);
+        PlayCookerSound(PotOrPan(kind, "PotSpawned", "PanSpawned"), pot->m_pos);
     }
 
-    if (m_cookingSounds[slot] == -1 && g_soundSystem)
-    {
-        m_cookingSounds[slot] = g_soundSystem->TriggerEvent("Cooker", PanOrPot(kind, "Cooking").c_str(),
-                                                            Vector3(slotPos.x, slotPos.y, 0.0f));
-    }
+    if (m_cookingSounds[slot] == -1)
+        m_cookingSounds[slot] = PlayCookerSound(PotOrPan(kind, "PotCooking", "PanCooking"), slotPos);
 
     if (g_random.frand(1.0f) >= kSpillChance)
     {
@@ -244,7 +239,7 @@ void Cooker::NotifyObjectUnloaded(const ObjectId& id)
         {
             Vector2 pos, facing;
             GetSlotPosition(i, pos, facing);
-            PlayCookerSound(PanOrPot(pot->m_subType, "Removed"), pos);
+            PlayCookerSound(PotOrPan(pot->m_subType, "PotRemoved", "PanRemoved"), pos);
         }
     }
     WorldObject::NotifyObjectUnloaded(id);

@@ -39,7 +39,7 @@ constexpr auto& CellOf = GridNavigationSystem::CellCoordinate;
 
 Stack* AsStack(WorldObject* object)
 {
-    return object && object->m_type == WorldObject::TypeStack ? static_cast<Stack*>(object) : nullptr;
+    return object && object->m_type == WorldObject::TypeStack ? dynamic_cast<Stack*>(object) : nullptr;
 }
 
 int MaxStackSize(int type)

@@ -23,7 +23,8 @@ constexpr auto& CellOf = GridNavigationSystem::CellCoordinate;
 
 int ContentsOrType(WorldObject* object)
 {
-    return object->m_type == WorldObject::TypeStack ? static_cast<Stack*>(object)->m_contents : object->m_type;
+    const auto* pile = object->m_type == WorldObject::TypeStack ? dynamic_cast<const Stack*>(object) : nullptr;
+    return pile ? pile->m_contents : object->m_type;
 }
 
 Room* RoomAt(WorldObject* object)
@@ -130,7 +131,7 @@ int ProductionSystem::FindAppropriateSlot(WorldObject* container, WorldObject* m
         bool candidate = !container->m_slots[slot].IsValid();
         if (held && held->m_subType == material->m_subType)
         {
-            auto* pile = held->m_type == WorldObject::TypeStack ? static_cast<::Stack*>(held) : nullptr;
+            const auto* pile = dynamic_cast<const ::Stack*>(held);
             candidate = pile ? pile->m_contents == type && pile->m_quantity < maxStack
                              : held->m_type == type && maxStack > 1;
         }
@@ -183,7 +184,8 @@ void ProductionSystem::Gather()
             continue;
         if (object->m_locked || object->m_garbage || object->IsBeingCarried() || object->IsInsideDeliveryTruck())
             continue;
-        if (object->m_type == WorldObject::TypeEntityPrisoner && static_cast<Prisoner*>(object)->IsMisbehaving())
+        const auto* prisoner = object->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(object) : nullptr;
+        if (prisoner && prisoner->IsMisbehaving())
             continue;
         if (sectors.IsPrisonerControlled(CellOf(object->m_pos.x), CellOf(object->m_pos.y)) ||
             world->m_workQueue->IsObjectAssignedToJob(object) != -1)

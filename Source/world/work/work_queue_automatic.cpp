@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "math/random.h"
+#include "world/container.h"
 #include "world/equipment.h"
 #include "world/garbage.h"
 #include "world/grid_navigation_system.h"
@@ -45,6 +46,12 @@ T PickRandom(const std::vector<T>& list)
 Room* RoomAt(const WorldObject* object)
 {
     return TheWorld()->GetCell(CellOf(object->m_pos.x), CellOf(object->m_pos.y))->GetRoom();
+}
+
+bool IsPileOf(const WorldObject& object, int contents)
+{
+    const auto* pile = dynamic_cast<const Stack*>(&object);
+    return pile && pile->m_contents == contents;
 }
 
 bool LiesInRoomType(const WorldObject* object, int type)
@@ -160,8 +167,8 @@ private:
         }
         if (IsLooseGoods(object))
             m_storeList.push_back(object.m_id);
-        if (object.m_type == WorldObject::TypeEntityPrisoner)
-            GatherPrisoner(static_cast<Prisoner&>(object));
+        if (auto* prisoner = object.m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(&object) : nullptr)
+            GatherPrisoner(*prisoner);
         if (!entity)
             ConsiderRepair(object);
         ConsiderDumping(object);
@@ -172,9 +179,13 @@ private:
     {
         if (object.m_type != WorldObject::TypeBox && object.m_type != WorldObject::TypeStack)
             return false;
-        if (IsAssigned(object) || ProductionSystem::UsedAsMaterial(MaterialLibrary::DetermineMaterialType(&object)))
+        const auto* box = dynamic_cast<const Container*>(&object);
+        const auto* pile = dynamic_cast<const Stack*>(&object);
+        // Anything else of those types is no goods at all.
+        if ((!box && !pile) || IsAssigned(object))
             return false;
-        return object.m_type != WorldObject::TypeStack || !static_cast<Stack&>(object).AccessedRecently();
+        return !ProductionSystem::UsedAsMaterial(box ? box->m_contents : pile->m_contents) &&
+               !(pile && pile->AccessedRecently());
     }
 
     bool HasJob(const Prisoner& prisoner) const { return m_queue.LookupJob(prisoner.m_id, -1) != nullptr; }
@@ -235,14 +246,12 @@ private:
     // Spare equipment and ingredients of a variety no longer served.
     void ConsiderDumping(WorldObject& object)
     {
-        if (object.m_type == WorldObject::TypeEquipment)
+        if (const auto* equipment = dynamic_cast<const Equipment*>(&object))
         {
-            const auto& equipment = static_cast<const Equipment&>(object);
-            if (!IsAssigned(object) && equipment.m_equipmentType != Zone::EquipmentNone && !equipment.m_autoRemove)
+            if (!IsAssigned(object) && equipment->m_equipmentType != Zone::EquipmentNone && !equipment->m_autoRemove)
                 m_queue.Request_DumpObject(object.m_id);
         }
-        else if (object.m_type == WorldObject::TypeStack &&
-                 static_cast<const Stack&>(object).m_contents == WorldObject::TypeIngredients &&
+        else if (object.m_type == WorldObject::TypeStack && IsPileOf(object, WorldObject::TypeIngredients) &&
                  object.m_subType > m_world.m_foodVariation)
         {
             m_queue.Request_DumpObject(object.m_id);

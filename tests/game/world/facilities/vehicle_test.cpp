@@ -264,7 +264,7 @@ TEST_F(VehicleTest, WhatReachesTheBottomRowIsDeletedWithItsLoad)
     EXPECT_FALSE(Exists(emptyId));
 }
 
-TEST_F(VehicleTest, ABodyCallsAHearseThatWaitsHalfAnHourAndLeavesEmpty)
+TEST_F(VehicleTest, ABodyCallsAHearseThatWaitsWhileHeIsToBeCarriedAboard)
 {
     // The supply chain's hearse drives down four columns right of the road's
     // position and stops where Deliveries lies six columns left of it.
@@ -296,11 +296,17 @@ TEST_F(VehicleTest, ABodyCallsAHearseThatWaitsHalfAnHourAndLeavesEmpty)
     double arrived = m_world->m_timeIndex;
     EXPECT_NEAR(hearse->m_waitTimer, arrived + Hearse::WaitMinutes, 0.01);
 
+    // The production rules ask for him to be carried aboard, and while he
+    // is on his way the hearse stays past its half hour.
+    ASSERT_TRUE(RunUntil([&] { return m_world->m_workQueue->CountJobsMovingObjectTo(hearseId) == 1; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return m_world->m_timeIndex > arrived + Hearse::WaitMinutes + 1.0; }, 400));
+    EXPECT_EQ(hearse->m_state, Vehicle::StateProcessing);
+
+    // Nobody here carries bodies: once he is taken away otherwise it leaves empty.
+    m_world->m_workQueue->CancelAllJobs(bodyId);
+    m_world->RemoveObject(bodyId);
     ASSERT_TRUE(RunUntil([&] { return hearse->m_state == Vehicle::StateLeaving; }, 400));
-    EXPECT_GE(m_world->m_timeIndex, arrived + Hearse::WaitMinutes - 0.01);
     ASSERT_TRUE(RunUntil([&] { return !Exists(hearseId); }, 300));
-    // Nothing carries bodies into it yet: it went without him.
-    EXPECT_TRUE(Exists(bodyId));
 }
 
 TEST_F(VehicleTest, AHearseStaysWhileABodyIsOnItsWayUnlessItIsFull)

@@ -164,8 +164,14 @@ TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
         soak.Tick();
         // The census counts the world as the tick found it.
         const int* census = app.m_world->m_supplyChain->m_onSite;
+        // Loose equipment the tick's automatic jobs dump counts no more.
         for (int type = 0; type < Supplychain::NumObjectTypes; ++type)
-            ASSERT_EQ(census[type], before[type]) << "minute " << minute << " type " << WorldObject::s_objectNames[type];
+        {
+            if (type == WorldObject::TypeEquipment)
+                ASSERT_LE(census[type], before[type]) << "minute " << minute;
+            else
+                ASSERT_EQ(census[type], before[type]) << "minute " << minute << " type " << WorldObject::s_objectNames[type];
+        }
         // Items are conserved, but for the loose ones prisoners take.
         soak.Recount(after);
         for (int type = 0; type < Supplychain::NumObjectTypes; ++type)

@@ -5,6 +5,7 @@
 #include "app.h"
 #include "probe_object.h"
 #include "world/prop.h"
+#include "world/stack.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -45,6 +46,22 @@ protected:
         object->m_pos.Set(x, y);
         m_world->AddObject(object);
         return object;
+    }
+
+    // A pile of items of the contents type at (x, y), added to the world.
+    Stack* PlaceStack(int contents, int quantity, float x, float y)
+    {
+        auto* stack = dynamic_cast<Stack*>(Place(WorldObject::TypeStack, x, y));
+        stack->m_contents = contents;
+        stack->m_quantity = quantity;
+        return stack;
+    }
+    // A pile made on the container and loaded into its slot.
+    Stack* LoadStack(WorldObject& into, int slot, int contents, int quantity)
+    {
+        Stack* stack = PlaceStack(contents, quantity, into.m_pos.x, into.m_pos.y);
+        into.LoadObjectInto(stack->m_id, slot);
+        return stack;
     }
 
     // A plain object of the type at (x, y), added to the world.

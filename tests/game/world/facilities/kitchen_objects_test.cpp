@@ -58,19 +58,6 @@ protected:
     Supplychain& Supply() { return *m_world->m_supplyChain; }
     WorkQueue& Work() { return *m_world->m_workQueue; }
 
-    Stack* MakeStack(int contents, int quantity, float x, float y)
-    {
-        auto* stack = static_cast<Stack*>(Place(W::TypeStack, x, y));
-        stack->m_contents = contents;
-        stack->m_quantity = quantity;
-        return stack;
-    }
-    Stack* LoadStack(W& into, int slot, int contents, int quantity)
-    {
-        Stack* stack = MakeStack(contents, quantity, into.m_pos.x, into.m_pos.y);
-        into.LoadObjectInto(stack->m_id, slot);
-        return stack;
-    }
     W* Ingredient(int kind, float x = 10.5f, float y = 8.5f)
     {
         W* ingredient = Place(W::TypeIngredients, x, y);
@@ -104,7 +91,7 @@ protected:
     // A pot of the quantity put straight onto the hotplate.
     Stack* PutPot(int slot, int quantity)
     {
-        Stack* pot = MakeStack(W::TypeIngredientsCooking, quantity, kFirstHotplateX + slot + 0.5f, kHotplateY + 0.5f);
+        Stack* pot = PlaceStack(W::TypeIngredientsCooking, quantity, kFirstHotplateX + slot + 0.5f, kHotplateY + 0.5f);
         pot->NotifyLoadedInto(m_cooker->m_id);
         pot->m_locked = true;
         m_cooker->m_slots[slot] = pot->m_id;

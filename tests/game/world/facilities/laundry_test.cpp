@@ -63,19 +63,7 @@ protected:
     ObjectId LaundryRoom() { return m_world->GetCell(5, 5)->m_room; }
 
     LaundryBasket* Basket(float x, float y) { return static_cast<LaundryBasket*>(Place(W::TypeLaundryBasket, x, y)); }
-    Stack* MakeStack(int contents, int quantity, float x, float y)
-    {
-        auto* stack = static_cast<Stack*>(Place(W::TypeStack, x, y));
-        stack->m_contents = contents;
-        stack->m_quantity = quantity;
-        return stack;
-    }
-    Stack* Load(W& into, int contents, int quantity)
-    {
-        Stack* stack = MakeStack(contents, quantity, into.m_pos.x, into.m_pos.y);
-        into.LoadObjectInto(stack->m_id, 0);
-        return stack;
-    }
+    Stack* Load(W& into, int contents, int quantity) { return LoadStack(into, 0, contents, quantity); }
     // The basket decides now.
     static void Decide(LaundryBasket& basket)
     {
@@ -121,7 +109,7 @@ TEST_F(LaundryTest, ABasketDecidesWhenPutDownAndASecondAfterBeingLoaded)
     EXPECT_EQ(basket->m_decisionTimer, 1.0f);
 
     // A decision that asks for something waits 10 to 20 seconds.
-    MakeStack(W::TypePrisonerUniform, 10, 8.5f, 6.5f);
+    PlaceStack(W::TypePrisonerUniform, 10, 8.5f, 6.5f);
     basket->Update(1.0f);
     ASSERT_EQ(Jobs(Job::TypeStoreObject).size(), 1u);
     EXPECT_GE(basket->m_decisionTimer, 10.0f);
@@ -154,7 +142,7 @@ TEST_F(LaundryTest, InTheLaundryNineCleanUniformsAreToppedUpAndTenGoOut)
 {
     for (int beds = 0; beds < 3; ++beds)
         Place(W::TypeBed, 20.5f + 2.0f * beds, 5.0f);
-    Stack* spare = MakeStack(W::TypePrisonerUniform, 10, 8.5f, 6.5f);
+    Stack* spare = PlaceStack(W::TypePrisonerUniform, 10, 8.5f, 6.5f);
 
     LaundryBasket* basket = Basket(5.5f, 5.5f);
     Stack* clean = Load(*basket, W::TypePrisonerUniform, 9);

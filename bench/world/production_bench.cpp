@@ -8,6 +8,7 @@
 #include "generated_prison.h"
 #include "world/material_library.h"
 #include "world/stack.h"
+#include "world/work/finance_system.h"
 #include "world/work/production_system.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
@@ -43,11 +44,15 @@ public:
             pile->m_contents = goods[i % 5];
             pile->m_quantity = 1 + i % 9;
             pile->m_subType = i % 3;
+            // Untouched for long, so storage takes the bricks.
+            pile->m_lastAccess = Stack::NeverAccessed;
         }
         const int containers[] = {WorldObject::TypeFridge, WorldObject::TypeSink, WorldObject::TypeServingTable,
                                   WorldObject::TypeWorkshopSaw, WorldObject::TypeTable};
+        // Every tenth container is worn enough for a paid repair.
+        world.m_financeSystem->m_balance = 100000000;
         for (int i = 0; i < kContainers; ++i)
-            AddBenchObject(world, containers[i % 5], prison.RandomOpenPoint());
+            AddBenchObject(world, containers[i % 5], prison.RandomOpenPoint())->m_damage = i % 10 == 0 ? 0.5f : 0.0f;
         for (int i = 0; i < kPrisoners; ++i)
             AddBenchObject(world, WorldObject::TypeEntityPrisoner, prison.RandomOpenPoint());
     }

@@ -9,6 +9,8 @@
 #include "world/facilities/utility_network.h"
 #include "world/object_id.h"
 
+class Directory;
+
 // One cell of the water network, parallel to the world's cells.
 struct WaterSystemCell
 {
@@ -83,6 +85,8 @@ class WaterSystem : public UtilityNetwork
 public:
     // The pressure a consumer needs to be served.
     static constexpr float ConsumerDemand = 0.1f;
+    // Floor water at or below this is a dry floor.
+    static constexpr float DryWater = 0.001f;
 
     WaterSystem();
     ~WaterSystem() override;
@@ -136,6 +140,27 @@ private:
     bool InWorld(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     WaterSystemCell& CellAt(int x, int y) { return m_cells[x + static_cast<size_t>(y) * m_width]; }
 
+    // The phases of an update, in order.
+    void PushWater();
+    void BlendPressures(float dt);
+    void SpreadTargets();
+    void SettleFloorWater(float dt);
+    void ServeConsumers();
+    void ServeConsumer(WorldObject* consumer);
+    void RunPump(WorldObject* pump);
+    void ExpireLeaks();
+    void UpdatePipeSounds();
+
+    void SpreadTarget(int x, int y);
+    // The wettest of the 3 x 3 block, diagonals weakened.
+    float WettestAround(int x, int y);
+    // Moves the cell's floor water toward its target; true while it is wet.
+    bool SettleCell(int x, int y, float dt, bool decay);
+    // Remembers the pipe as the nearest full or empty one to the camera.
+    void NoteNearestPipe(int x, int y, float pressure);
+    void ReadCell(const Directory* entry, int x, int y);
+    void OpenValve(int x, int y);
+
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<WaterSystemCell[]> m_cells;
@@ -145,4 +170,11 @@ private:
     FastList<WaterLeakArea> m_leakAreas;
     AmbienceTracker m_emptyPipeSound;
     AmbienceTracker m_fullPipeSound;
+    // Where the pushing pass found the pipes nearest the camera; x is -1
+    // for none.
+    Vector2 m_camera;
+    WorldPosition m_nearestEmpty;
+    WorldPosition m_nearestFull;
+    float m_nearestEmptyDistance = 0.0f;
+    float m_nearestFullDistance = 0.0f;
 };

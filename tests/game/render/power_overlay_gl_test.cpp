@@ -7,7 +7,6 @@
 #include <ostream>
 #include <vector>
 
-#include "debug/slice_clock.h"
 #include "render/gl_test_window.h"
 #include "render/world_renderer.h"
 #include "world/facilities/power_source.h"
@@ -20,19 +19,6 @@
 // window, read back.
 namespace
 {
-
-// A clock that reads what the test sets.
-class HeldClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 0.0;
-};
-
-bool IsBlack(const Colour& c)
-{
-    return c.m_r == 0 && c.m_g == 0 && c.m_b == 0;
-}
 
 // The look of a cable that carries its station's full power: the first
 // station's green laid over the cable picture.
@@ -91,11 +77,6 @@ protected:
         passes.RenderPasses(passes.ChoosePasses(passes.CurrentFrameState()) & power);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         return GlTestWindow::ReadFrame();
-    }
-
-    static Colour Pixel(const std::vector<Colour>& frame, int px, int py)
-    {
-        return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
     }
 
     static Colour CellCentre(const std::vector<Colour>& frame, int x, int y)

@@ -5,13 +5,24 @@
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "app.h"
+#include "debug/slice_clock.h"
 #include "preferences.h"
 #include "render/gl_test_window.h"
 #include "render/world_renderer.h"
 #include "renderer_gl_fixture.h"
 #include "source_paths.h"
 #include "world/world.h"
+
+// A clock that reads what the test sets, for drawings that blink.
+class HeldClock : public SliceClock
+{
+public:
+    double Now() override { return m_now; }
+    double m_now = 0.0;
+};
 
 // A world the size of the test window at sixteen pixels a cell, all of it in
 // view, with the world renderer's sprite banks made from the shipped
@@ -56,6 +67,13 @@ protected:
     }
 
     World& TheMap() { return *m_app.m_world; }
+
+    // A pixel of a frame read back, counted from the top left.
+    static Colour Pixel(const std::vector<Colour>& frame, int px, int py)
+    {
+        return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+    }
+    static bool IsBlack(const Colour& c) { return c.m_r == 0 && c.m_g == 0 && c.m_b == 0; }
 
     App m_app;
 };

@@ -168,6 +168,9 @@ private:
     bool FleeWhenHurt(float dt);
     // The fall-back of a frame no handler could use.
     void WanderWhileMisbehaving(float dt);
+    // Picks a new spot to wander to now and then, and whenever he has no
+    // route (prisoner_routine.cpp).
+    void RefreshIdleWander(float dt);
     bool RiotConditionHolds(int x, int y) const;
     bool StandsInOwnCell() const;
     // Escaping steps: working the key in the chosen door, choosing a door

@@ -305,12 +305,7 @@ bool Prisoner::RiotConditionHolds(int x, int y) const
 
 void Prisoner::WanderWhileMisbehaving(float dt)
 {
-    m_timer -= dt;
-    if (!HasRoute() || m_timer <= 0.0f)
-    {
-        SearchForIdleWander();
-        m_timer = WanderReplanTime;
-    }
+    RefreshIdleWander(dt);
     if (WalkTowardsDestination(dt, WanderSpeed, Vector2()))
         ClearRouting();
 }

@@ -81,16 +81,21 @@ bool Prisoner::Update_DoNothing(float dt)
     }
     else
     {
-        m_timer -= dt;
-        if (!HasRoute() || m_timer <= 0.0f)
-        {
-            SearchForIdleWander();
-            m_timer = WanderReplanTime;
-        }
+        RefreshIdleWander(dt);
     }
     if (WalkTowardsDestination(dt, kStrollSpeed, Vector2()))
         ClearRouting();
     return result;
+}
+
+void Prisoner::RefreshIdleWander(float dt)
+{
+    m_timer -= dt;
+    if (!HasRoute() || m_timer <= 0.0f)
+    {
+        SearchForIdleWander();
+        m_timer = WanderReplanTime;
+    }
 }
 
 bool Prisoner::EnsureInCell(float dt)

@@ -57,9 +57,11 @@ constexpr float kLeakAreaLine = 2.0f;
 
 constexpr float kDemandIconSize = 1.5f;
 
+// Truncated, and held within a byte should a pipe ever hold more than a
+// full load.
 Colour WithAlpha(Colour colour, float alpha)
 {
-    colour.m_a = static_cast<unsigned char>(static_cast<int>(alpha));
+    colour.m_a = static_cast<unsigned char>(std::clamp(static_cast<int>(alpha), 0, 255));
     return colour;
 }
 

@@ -117,8 +117,12 @@ void WaterSystem::Update(float dt)
         return;
     PushWater();
     BlendPressures(dt);
-    SpreadTargets();
-    SettleFloorWater(dt);
+    {
+        // The floor's share of the update shows in the profile.
+        ProfileObject floor("WaterFloor");
+        SpreadTargets();
+        SettleFloorWater(dt);
+    }
     ServeConsumers();
     ExpireLeaks();
     UpdatePipeSounds();

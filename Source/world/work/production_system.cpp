@@ -55,6 +55,22 @@ bool IsProcessingHearse(WorldObject* object)
     return hearse && hearse->m_state == Vehicle::StateProcessing;
 }
 
+// Calls visit(rule) for the type's rules in table order (the item rules of
+// its material and, for an entity type, the person rules) until it returns
+// true; whether one did. The sweep asks this for every object, so no list is made.
+template <class Visit>
+bool VisitRules(int type, Visit&& visit)
+{
+    const bool entity = WorldObject::IsEntity(type);
+    for (const ProductionRule* rule = ProductionRule::s_productionRules; rule->m_kind != ProductionRule::KindEnd; ++rule)
+    {
+        const bool matches = rule->m_kind == ProductionRule::KindItem ? rule->m_material == type : entity;
+        if (matches && visit(*rule))
+            return true;
+    }
+    return false;
+}
+
 template <class List>
 WorldObject* TakeFirst(List& list)
 {
@@ -110,12 +126,10 @@ bool ProductionSystem::StoredInRoom(int type)
 
 void ProductionSystem::BuildRuleList(int type, LList<ProductionRule>& rules)
 {
-    const bool entity = WorldObject::IsEntity(type);
-    for (const ProductionRule* rule = ProductionRule::s_productionRules; rule->m_kind != ProductionRule::KindEnd; ++rule)
-    {
-        if (rule->m_kind == ProductionRule::KindItem ? rule->m_material == type : entity)
-            rules.PutDataAtEnd(*rule);
-    }
+    VisitRules(type, [&](const ProductionRule& rule) {
+        rules.PutDataAtEnd(rule);
+        return false;
+    });
 }
 
 int ProductionSystem::FindAppropriateSlot(WorldObject* container, WorldObject* material, const ProductionRule& rule)
@@ -208,29 +222,21 @@ bool ProductionSystem::IsSpokenFor(WorldObject* object)
 
 void ProductionSystem::StoreInContainers()
 {
-    LList<ProductionRule> rules;
     while (!m_materials.empty() && !m_containers.empty())
     {
         WorldObject* material = TakeFirst(m_materials);
         if (IsSpokenFor(material))
             continue;
         const int type = MaterialLibrary::DetermineMaterialType(material);
-        rules.Empty();
-        BuildRuleList(type, rules);
         bool stackingDone = false;
-        for (int i = 0; i < rules.Size(); ++i)
-        {
-            const ProductionRule& rule = rules[i];
+        VisitRules(type, [&](const ProductionRule& rule) {
             if (rule.StoresInRoom())
-                continue;
+                return false;
             // Already where it belongs.
             if (LoadedIntoType(material, rule.m_container))
-                break;
-            if (!rule.Applies(material))
-                continue;
-            if (StoreInContainer(material, type, rule, stackingDone))
-                break;
-        }
+                return true;
+            return rule.Applies(material) && StoreInContainer(material, type, rule, stackingDone);
+        });
     }
 }
 
@@ -277,27 +283,19 @@ bool ProductionSystem::JoinLikePile(WorldObject* material, int type)
 
 void ProductionSystem::StoreInRooms()
 {
-    LList<ProductionRule> rules;
     while (!m_roomItems.empty())
     {
         WorldObject* object = TakeFirst(m_roomItems);
         if (IsSpokenFor(object))
             continue;
-        rules.Empty();
-        BuildRuleList(MaterialLibrary::DetermineMaterialType(object), rules);
-        for (int i = 0; i < rules.Size(); ++i)
-        {
-            const ProductionRule& rule = rules[i];
+        VisitRules(MaterialLibrary::DetermineMaterialType(object), [&](const ProductionRule& rule) {
             if (!rule.StoresInRoom())
-                continue;
+                return false;
             // Already stored.
             if (StandsInRoomType(object, rule.m_room) && !object->IsLoaded())
-                break;
-            if (!rule.Applies(object))
-                continue;
-            if (StoreInRoom(object, rule))
-                break;
-        }
+                return true;
+            return rule.Applies(object) && StoreInRoom(object, rule);
+        });
     }
 }
 

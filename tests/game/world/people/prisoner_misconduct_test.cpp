@@ -551,4 +551,62 @@ TEST_F(PrisonerMisconductTest, ASmasherPicksWhatCanBeSmashedAndAnArsonistSetsItA
     EXPECT_FALSE(prisoner->m_targetObject.IsValid());
 }
 
+TEST_F(PrisonerMisconductTest, ARioterGoesForGuardsHeCanStillHurtThenDoorsAndOutsideMakesABreakForIt)
+{
+    IndoorRoom(2, 2, 10, 10);
+    SetMaterial(2, 6, MaterialLibrary::MaterialConcreteFloor);
+    auto* door = dynamic_cast<Door*>(Place(WorldObject::TypeJailDoor, 2.5f, 6.5f));
+    ASSERT_NE(door, nullptr);
+    door->m_changing = Door::StateIdle;
+    door->m_open = 0.0f;
+    Entity* guard = Person(WorldObject::TypeEntityGuard, 7.5f, 6.5f);
+    SettleMaps();
+    struct Case
+    {
+        int traits;
+        float guardDamage;
+        bool goesForTheGuard;
+    };
+    const Case cases[] = {
+        {0, 0.0f, true},
+        {0, 0.7f, false},  // broken already: the door instead
+        {Lethal, 0.7f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "traits " << c.traits << " guard damage " << c.guardDamage);
+        guard->m_damage = c.guardDamage;
+        Prisoner* rioter = Misbehaving(5.5f, 6.5f, c.traits, Prisoner::MisbehaviorRioting);
+        rioter->Update_Misbehaving(kFrame);
+        EXPECT_EQ(rioter->m_misbehavior, Prisoner::MisbehaviorRioting);
+        EXPECT_EQ(rioter->m_targetObject, c.goesForTheGuard ? guard->m_id : door->m_id);
+        rioter->m_delete = true;
+        m_world->RemoveObject(rioter->m_id);
+    }
+
+    Prisoner* outside = Misbehaving(15.5f, 12.5f, 0, Prisoner::MisbehaviorRioting);
+    outside->Update_Misbehaving(kFrame);
+    EXPECT_EQ(outside->m_misbehavior, Prisoner::MisbehaviorEscaping);
+}
+
+TEST_F(PrisonerMisconductTest, AHostageIsHeldUntilAGuardShowsUpAndThenKilled)
+{
+    Prisoner* taker = Misbehaving(5.5f, 5.5f, 0, Prisoner::MisbehaviorHostageTaking);
+    Entity* hostage = Person(WorldObject::TypeEntityWorkman, 6.5f, 5.5f);
+    taker->m_targetObject = hostage->m_id;
+    taker->Update_Misbehaving(kFrame);
+    EXPECT_EQ(hostage->m_hostage, Entity::HostageUpdates);
+    EXPECT_FLOAT_EQ(hostage->m_damage, 0.0f);
+
+    Person(WorldObject::TypeEntityGuard, 9.5f, 5.5f);
+    hostage->m_damage = 0.95f;
+    for (int frame = 0; frame < 300 && !hostage->IsDead(); ++frame)
+    {
+        taker->Update_Misbehaving(kFrame);
+        RunRoutes();
+    }
+    ASSERT_TRUE(hostage->IsDead());
+    EXPECT_EQ(taker->m_misbehavior, Prisoner::MisbehaviorFighting);
+}
+
 }  // namespace

@@ -63,6 +63,17 @@ bool FacesSideways(const Vector2& facing)
     return std::fabs(facing.y) < std::fabs(facing.x);
 }
 
+// Guards, riot guards and dog handlers stand with the keys while a door
+// they unlocked opens.
+bool IsUnlockingDoor(const Entity& person)
+{
+    const int type = person.m_type;
+    if (type != WorldObject::TypeEntityGuard && type != WorldObject::TypeEntityRiotGuard &&
+        type != WorldObject::TypeEntityDogHandler)
+        return false;
+    return static_cast<const Guard&>(person).m_keyUseTimer > 0.0f;
+}
+
 }  // namespace
 
 void WorldRenderer::AddObjectSprite(VertexArray* array, int spriteId, const Vector2& pos, const Vector2& right,
@@ -126,6 +137,12 @@ void WorldRenderer::RenderEntityHands(VertexArray* array, Entity* person, const 
     {
         item = DetermineToolType(person);
         working = item != MaterialLibrary::EquipmentNone;
+    }
+    // A guard turning the key in a door shows it above all else.
+    if (IsUnlockingDoor(*person))
+    {
+        item = MaterialLibrary::EquipmentJailKeys;
+        working = true;
     }
 
     float sinceStrike = time - person->m_lastAttackTime;

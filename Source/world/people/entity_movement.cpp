@@ -187,7 +187,7 @@ bool IsGuardFollowingOrders(const Entity& entity)
     if (entity.m_type != WorldObject::TypeEntityGuard && entity.m_type != WorldObject::TypeEntityRiotGuard)
         return false;
     const Guard* guard = dynamic_cast<const Guard*>(&entity);
-    return guard && guard->m_playerOrderTimer > 0.0f;
+    return guard && guard->FollowingPlayerOrders();
 }
 
 const Prisoner* AsPrisoner(const Entity& entity)

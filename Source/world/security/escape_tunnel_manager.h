@@ -38,6 +38,8 @@ public:
     void ProgressTunnel(const ObjectId& /*prisoner*/, float /*elapsed*/) {}
     float CalculateReturnTime(const ObjectId& /*prisoner*/) const { return 0.0f; }
     void RequestReturn(const ObjectId& /*prisoner*/) {}
+    // A digger caught by a search (and his tunnel shown, when revealed).
+    void NotifyRumbled(const ObjectId& /*prisoner*/, bool /*reveal*/) {}
     bool IsTunneled(int x, int y) const { return GetCell(x, y)->m_dug > 0.0f; }
     // The tunnels reached from the cell are shown to the player.
     void DiscoverTunnels(int x, int y);

@@ -8,3 +8,7 @@ void MarkerSystem::NotifyActive(const ObjectId& /*object*/, int /*kind*/)
 {
     // Markers are not shown yet.
 }
+
+void MarkerSystem::NotifyActive(int /*kind*/, int /*x*/, int /*y*/)
+{
+}

@@ -14,4 +14,6 @@ public:
     void Update();
     // Raises an alert marker of the kind over the object.
     void NotifyActive(const ObjectId& object, int kind);
+    // Raises an alert marker of the kind over the cell.
+    void NotifyActive(int kind, int x, int y);
 };

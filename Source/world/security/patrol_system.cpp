@@ -40,6 +40,11 @@ void PatrolSystem::RemoveStation(int /*x*/, int /*y*/)
 {
 }
 
+bool PatrolSystem::FindEmptyStation(WorldPosition& /*out*/) const
+{
+    return false;
+}
+
 void PatrolSystem::Initialise()
 {
 }

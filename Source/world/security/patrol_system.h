@@ -1,6 +1,7 @@
 #pragma once
 
 class Directory;
+struct WorldPosition;
 
 // One cell of the routes.
 struct PatrolCell
@@ -39,4 +40,6 @@ public:
     bool IsStation(int x, int y) const;
     void CreateStation(int x, int y);
     void RemoveStation(int x, int y);
+    // A patrol start free for a guard, written to out; none is kept yet, so false.
+    bool FindEmptyStation(WorldPosition& out) const;
 };

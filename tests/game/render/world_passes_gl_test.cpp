@@ -440,6 +440,7 @@ TEST_F(WorldPassesGlTest, TintsDamageAndWhatPeopleHold)
 
     // A guard with a baton in hand: the baton and his hand appear beside him.
     auto* guard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 6.5f, 2.5f));
+    guard->m_equipment = MaterialLibrary::EquipmentNone;  // he comes with it: empty his hands first
     std::vector<Colour> emptyHanded = Frame();
     int bodyVertexes = Passes().GetRenderCache(guard->m_id.m_index)->m_vertexArray->GetNumVertexes();
     guard->m_equipment = MaterialLibrary::EquipmentBaton;

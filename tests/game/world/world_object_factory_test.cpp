@@ -243,6 +243,9 @@ const char* StartingEquipment(int type)
     // Medical staff carry their needle.
     if (type == W::TypeEntityDoctor || type == W::TypeEntityParamedic)
         return "Needle";
+    // Guards carry their baton.
+    if (type == W::TypeEntityGuard || type == W::TypeEntityRiotGuard)
+        return "Baton";
     return nullptr;
 }
 

@@ -116,8 +116,12 @@ TEST_F(EntityMovementTest, RoutingFlagsByTypeAndState)
     for (const auto& c : cases)
     {
         std::unique_ptr<Entity> entity = Loose(c.type, 4.5f, 4.5f);
-        if (auto* guard = dynamic_cast<Guard*>(entity.get()))
-            guard->m_playerOrderTimer = c.ordered ? 1.0f : 0.0f;
+        // Following orders: walking to the spot the player sent him to.
+        if (auto* guard = dynamic_cast<Guard*>(entity.get()); guard && c.ordered)
+        {
+            guard->m_playerOrderPos.Set(7.5f, 4.5f);
+            guard->m_dest = guard->m_playerOrderPos;
+        }
         if (auto* prisoner = dynamic_cast<Prisoner*>(entity.get()))
         {
             prisoner->m_misbehavior = c.misbehaving ? Prisoner::MisbehaviorMisbehaving : Prisoner::MisbehaviorNone;

@@ -1,0 +1,65 @@
+// A guard's own overlays: the spot and route the player sent him along, and
+// in the debug view the prisoner he deals with. Drawn beside the renderer, as
+// the other entity overlays are.
+
+#include "app.h"
+#include "math/colour.h"
+#include "render/renderer.h"
+#include "render/world_renderer.h"
+#include "world/grid_navigation_route.h"
+#include "world/grid_navigation_system.h"
+#include "world/people/guard.h"
+#include "world/world.h"
+#include "world/world_access.h"
+
+namespace
+{
+const Colour kOrderColour(0, 255, 0, 255);
+constexpr float kOrderRingRadius = 0.25f;
+constexpr float kOrderLineWidth = 2.0f;
+constexpr int kOrderRingSegments = 20;
+
+const Colour kTargetColour(0, 0, 255, 100);
+constexpr float kTargetLineWidth = 0.5f;
+constexpr float kTargetRingRadius = 0.75f;
+constexpr float kTargetRingWidth = 4.0f;
+constexpr int kTargetRingSegments = 30;
+
+// The route still to walk, from where he stands through its waypoints.
+void RenderRoute(const Vector2& from, const GridNavigationRoute& route)
+{
+    Vector2 previous = from;
+    for (int i = 0; i < route.m_path.Size(); ++i)
+    {
+        const Vector2& next = route.m_path[i]->m_pos;
+        g_renderer->Line(previous.x, previous.y, next.x, next.y, kOrderColour, kOrderLineWidth);
+        previous = next;
+    }
+}
+}  // namespace
+
+void Guard::RenderPreEffects()
+{
+    Entity::RenderPreEffects();
+    World* world = TheWorld();
+    if (!g_renderer || !world || m_playerOrderPos == Vector2())
+        return;
+    g_renderer->Circle(m_playerOrderPos.x, m_playerOrderPos.y, kOrderRingRadius, kOrderRingSegments, kOrderColour,
+                       kOrderLineWidth);
+    if (const GridNavigationRoute* route = HasRoute() ? world->m_navigationSystem->GetRoute(m_routeId) : nullptr)
+        RenderRoute(m_pos, *route);
+}
+
+void Guard::RenderEffects()
+{
+    Entity::RenderEffects();
+    World* world = TheWorld();
+    if (!g_renderer || !world || !g_app || !g_app->m_worldRenderer.m_debug)
+        return;
+    if (const WorldObject* target = world->GetObject(m_targetObject))
+    {
+        const Vector2& to = target->m_pos;
+        g_renderer->Line(m_pos.x, m_pos.y, to.x, to.y, kTargetColour, kTargetLineWidth);
+        g_renderer->Circle(to.x, to.y, kTargetRingRadius, kTargetRingSegments, kTargetColour, kTargetRingWidth);
+    }
+}

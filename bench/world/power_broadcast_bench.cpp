@@ -12,6 +12,7 @@
 #include "debug/hi_res_time.h"
 #include "debug/slice_clock.h"
 #include "generated_prison.h"
+#include "prison_quarters.h"
 #include "world/facilities/power_system.h"
 #include "world/world.h"
 
@@ -21,13 +22,6 @@ namespace
 constexpr unsigned kSeed = 8101u;
 constexpr int kMapSize = 150;
 using Layout = GeneratedPrison;
-constexpr int kBlockPitchX = Layout::kBlockWidth + Layout::kStreet;
-constexpr int kBlockPitchY = Layout::kBlockHeight + Layout::kStreet;
-// The quarters split the blocks three across and four down; each quarter's
-// trunk runs down the street at its left.
-constexpr int kBlocksAcross = 3;
-constexpr int kBlocksDown = 4;
-constexpr int kTrunkInset = 2;
 
 // The real clock, which the test can move on by a broadcast's interval so
 // that the next update starts one at once.
@@ -65,51 +59,28 @@ public:
     int PeakBranches() const { return m_peakBranches; }
 
 private:
-    static int FirstCorridorRow(int blockY0) { return blockY0 + Layout::kBlockHeight / 2 - 1; }
-
     void WireQuarters(World& world)
     {
-        for (int quarterX = 0; quarterX < 2; ++quarterX)
-        {
-            for (int quarterY = 0; quarterY < 2; ++quarterY)
-                WireQuarter(world, quarterX, quarterY);
-        }
+        PrisonQuarter::ForEach([&](const PrisonQuarter& quarter) { WireQuarter(world, quarter); });
     }
 
     // The blocks of one quarter: a station in the street above them, a
     // trunk down to their last corridor, and cable along every corridor
     // from the trunk through the blocks' walls.
-    void WireQuarter(World& world, int quarterX, int quarterY)
+    void WireQuarter(World& world, const PrisonQuarter& quarter)
     {
-        const int firstBlockX = Layout::kStreet + quarterX * kBlocksAcross * kBlockPitchX;
-        const int firstBlockY = Layout::kStreet + quarterY * kBlocksDown * kBlockPitchY;
-        const int trunkX = firstBlockX - kTrunkInset;
+        const int trunkX = quarter.TrunkX();
         PowerSystem& power = *world.m_powerSystem;
-
-        int lastCorridor = firstBlockY;
-        for (int block = 0; block < kBlocksDown; ++block)
-        {
-            int blockY0 = firstBlockY + block * kBlockPitchY;
-            if (blockY0 + Layout::kBlockHeight + Layout::kStreet > world.m_numCellsY)
-                break;
-            int corridor = FirstCorridorRow(blockY0);
-            lastCorridor = corridor;
-            int corridorEnd = trunkX;
-            for (int across = 0; across < kBlocksAcross; ++across)
-            {
-                int blockX0 = firstBlockX + across * kBlockPitchX;
-                if (blockX0 + Layout::kBlockWidth + Layout::kStreet > world.m_numCellsX)
-                    break;
-                corridorEnd = blockX0 + Layout::kBlockWidth - 2;
-                AddLamps(world, blockX0, blockY0);
-            }
-            for (int x = trunkX; x <= corridorEnd; ++x)
-                power.GetCell(x, corridor).m_cable = true;
-        }
+        const int lastCorridor = quarter.Walk(
+            world, [&](int blockX0, int blockY0) { AddLamps(world, blockX0, blockY0); },
+            [&](int corridor, int corridorEnd) {
+                for (int x = trunkX; x <= corridorEnd; ++x)
+                    power.GetCell(x, corridor).m_cable = true;
+            });
 
         // The station fills the street's top three rows and lays cable
         // under itself; the trunk leaves from its middle column.
-        const float stationTop = static_cast<float>(firstBlockY - Layout::kStreet);
+        const float stationTop = static_cast<float>(quarter.StreetTop());
         WorldObject* station = AddBenchObject(world, WorldObject::TypePowerStation,
                                               Vector2(static_cast<float>(trunkX), stationTop + 1.5f));
         power.NotifyUtilityCreated(station);

@@ -11,6 +11,7 @@
 #include "bench_world.h"
 #include "debug/hi_res_time.h"
 #include "generated_prison.h"
+#include "prison_quarters.h"
 #include "profiler/profiler.h"
 #include "world/facilities/electrical.h"
 #include "world/facilities/water_system.h"
@@ -26,16 +27,9 @@ constexpr float kDt = 1.0f / 30.0f;
 constexpr int kWarmUpdates = 600;
 constexpr int kLeakingToilets = 10;
 using Layout = GeneratedPrison;
-constexpr int kBlockPitchX = Layout::kBlockWidth + Layout::kStreet;
-constexpr int kBlockPitchY = Layout::kBlockHeight + Layout::kStreet;
-// The quarters split the blocks three across and four down (the map holds
-// seven rows of blocks).
-constexpr int kBlocksAcross = 3;
-constexpr int kBlocksDown = 4;
-constexpr int kTrunkInset = 2;
-// Rows from a block's top: its upper corridor, and the rows of the cells'
-// showers above and below it.
-constexpr int kCorridorRow = Layout::kBlockHeight / 2 - 1;
+// Rows from a block's top: those of the cells' showers above and below its
+// upper corridor.
+constexpr int kCorridorRow = PrisonQuarter::kCorridorRow;
 constexpr int kUpperShowerRow = 3;
 constexpr int kLowerShowerRow = 12;
 
@@ -48,11 +42,7 @@ public:
         World& world = NewBenchWorld(m_app, m_fileSystem, kMapSize);
         world.m_enabledWater = true;
         GeneratedPrison prison(&world, kSeed);
-        for (int quarterX = 0; quarterX < 2; ++quarterX)
-        {
-            for (int quarterY = 0; quarterY < 2; ++quarterY)
-                PipeQuarter(world, quarterX, quarterY);
-        }
+        PrisonQuarter::ForEach([&](const PrisonQuarter& quarter) { PipeQuarter(world, quarter); });
         WaterSystem& water = *world.m_waterSystem;
         for (int x = 0; x < kMapSize; ++x)
         {
@@ -80,36 +70,19 @@ private:
 
     // A pump in the street above the quarter's first block, a trunk down
     // the street at its left, and a main along every corridor of its blocks.
-    void PipeQuarter(World& world, int quarterX, int quarterY)
+    void PipeQuarter(World& world, const PrisonQuarter& quarter)
     {
-        const int firstBlockX = Layout::kStreet + quarterX * kBlocksAcross * kBlockPitchX;
-        const int firstBlockY = Layout::kStreet + quarterY * kBlocksDown * kBlockPitchY;
-        const int trunkX = firstBlockX - kTrunkInset;
-
-        int lastCorridor = firstBlockY;
-        for (int down = 0; down < kBlocksDown; ++down)
-        {
-            const int blockY0 = firstBlockY + down * kBlockPitchY;
-            if (blockY0 + Layout::kBlockHeight + Layout::kStreet > world.m_numCellsY)
-                break;
-            const int corridor = blockY0 + kCorridorRow;
-            lastCorridor = corridor;
-            int mainEnd = trunkX;
-            for (int across = 0; across < kBlocksAcross; ++across)
-            {
-                const int blockX0 = firstBlockX + across * kBlockPitchX;
-                if (blockX0 + Layout::kBlockWidth + Layout::kStreet > world.m_numCellsX)
-                    break;
-                mainEnd = blockX0 + Layout::kBlockWidth - 2;
-                PipeCells(world, blockX0, blockY0);
-            }
-            for (int x = trunkX; x <= mainEnd; ++x)
-                Lay(world, x, corridor, WaterSystemCell::PipeLarge);
-        }
+        const int trunkX = quarter.TrunkX();
+        const int lastCorridor = quarter.Walk(
+            world, [&](int blockX0, int blockY0) { PipeCells(world, blockX0, blockY0); },
+            [&](int corridor, int mainEnd) {
+                for (int x = trunkX; x <= mainEnd; ++x)
+                    Lay(world, x, corridor, WaterSystemCell::PipeLarge);
+            });
 
         // The pump's left column is the trunk's top; it feeds the cell left
         // of its centre, on the trunk.
-        const float pumpY = static_cast<float>(firstBlockY - Layout::kStreet + 2);
+        const float pumpY = static_cast<float>(quarter.StreetTop() + 2);
         WorldObject* pump = AddBenchObject(world, WorldObject::TypeWaterPumpStation,
                                            Vector2(static_cast<float>(trunkX + 1), pumpY));
         world.m_waterSystem->NotifyUtilityCreated(pump);

@@ -14,6 +14,7 @@
 #include "tosser/directory.h"
 #include "tosser/llist.h"
 #include "world/build_modes.h"
+#include "world/facilities/footprint_cells.h"
 #include "world/facilities/power_source.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -28,19 +29,6 @@ const std::string kHumStates[] = {"CableOn"};
 constexpr int kHumStrength = 10;
 // Requests this small ask for nothing.
 constexpr float kNoDemand = 0.000001f;
-
-// Calls visit(x, y) for every cell under the object's footprint.
-template <class Visit>
-void VisitFootprint(WorldObject* object, Visit visit)
-{
-    float x, y, w, h;
-    object->GetBounds(x, y, w, h);
-    for (int i = static_cast<int>(x); static_cast<float>(i) < x + w; ++i)
-    {
-        for (int j = static_cast<int>(y); static_cast<float>(j) < y + h; ++j)
-            visit(i, j);
-    }
-}
 
 bool LaysCableUnderFootprint(int type)
 {

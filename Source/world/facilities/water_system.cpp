@@ -10,6 +10,7 @@
 #include "sound/sound_system.h"
 #include "world/build_modes.h"
 #include "world/facilities/electrical.h"
+#include "world/facilities/footprint_cells.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -44,19 +45,6 @@ int PlayUtilitiesEvent(const char* event, float x, float y)
     if (!g_soundSystem)
         return -1;
     return g_soundSystem->TriggerEvent("_Utilities", event, Vector3(x, y, 0.0f));
-}
-
-// Calls visit(x, y) for every cell under the object's footprint.
-template <class Visit>
-void VisitFootprint(WorldObject* object, Visit visit)
-{
-    float x, y, w, h;
-    object->GetBounds(x, y, w, h);
-    for (int i = static_cast<int>(x); static_cast<float>(i) < x + w; ++i)
-    {
-        for (int j = static_cast<int>(y); static_cast<float>(j) < y + h; ++j)
-            visit(i, j);
-    }
 }
 
 bool IsInUtilitiesMode()

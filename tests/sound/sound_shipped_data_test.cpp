@@ -44,7 +44,7 @@ TEST_F(ShippedSoundsTest, EveryEventPlaysASampleThatShips)
     // The effects the mixer runs sit at their types.
     EXPECT_STREQ(blueprints.GetDspBlueprint(9)->m_name, "ResLowPass");
     EXPECT_STREQ(blueprints.GetDspBlueprint(13)->m_name, "Reverb");
-    EXPECT_EQ(Blueprints().GetBlueprint("_World")->m_events.Size(), 19);
+    EXPECT_EQ(Blueprints().GetBlueprint("_World")->m_events.Size(), 20);
 }
 
 TEST_F(ShippedSoundsTest, EverySampleIsUsedAndSmallPlainPcm)

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "pipe_links.h"
 #include "render/gl_test_window.h"
 #include "render/world_renderer.h"
 #include "resource/font_set.h"
@@ -150,23 +151,15 @@ INSTANTIATE_TEST_SUITE_P(Pressure, WaterPressureGlTest, ::testing::ValuesIn(kPre
 // none on the others.
 TEST_F(WaterOverlayGlTest, PipePicturesTurnToTheirLinks)
 {
-    struct Case
-    {
-        bool up, right, down, left;
-    } cases[] = {
+    const PipeLinks cases[] = {
         {false, false, false, true}, {true, false, false, false}, {false, true, false, false},
         {false, false, true, false}, {false, false, true, true},  {true, true, false, false},
     };
     m_app.m_worldRenderer.m_debug = false;
-    for (const Case& c : cases)
+    for (const PipeLinks& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "links " << c.up << c.right << c.down << c.left);
-        WaterSystemCell& cell = Cell(kX, kY);
-        cell.m_pipeType = WaterSystemCell::PipeLarge;
-        cell.m_up = c.up;
-        cell.m_right = c.right;
-        cell.m_down = c.down;
-        cell.m_left = c.left;
+        LayLargePipe(Cell(kX, kY), c);
         StartFrame();
         Water().RenderPipesDebug();
         std::vector<Colour> frame = ReadFrame();

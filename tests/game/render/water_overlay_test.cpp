@@ -6,14 +6,15 @@
 #include "../world/world_fixture.h"
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
+#include "interface/interface.h"
 #include "math/vector2.h"
+#include "pipe_links.h"
 #include "render/sprite_bank.h"
 #include "render/world_renderer.h"
 #include "resource/bitmap.h"
 #include "resource/bitmap_font.h"
 #include "text/lstring.h"
 #include "world/facilities/water_system.h"
-#include "interface/interface.h"
 #include "world/material_library.h"
 #include "world/work/work_queue.h"
 
@@ -54,7 +55,7 @@ protected:
 
 struct LinkCase
 {
-    bool up, right, down, left;
+    PipeLinks links;
     const char* shape;
     float angle;
 };
@@ -62,37 +63,33 @@ struct LinkCase
 // Unturned, the terminator ends on the left, the corner joins down and left,
 // the straight pipe runs left to right and the T-junction lacks its upper arm.
 const LinkCase kLinkCases[] = {
-    {false, false, false, false, "Terminator", 0.0f},
-    {false, false, false, true, "Terminator", 0.0f},
-    {true, false, false, false, "Terminator", kHalfPi},
-    {false, true, false, false, "Terminator", kPi},
-    {false, false, true, false, "Terminator", -kHalfPi},
-    {false, false, true, true, "Corner", 0.0f},
-    {true, false, false, true, "Corner", kHalfPi},
-    {true, true, false, false, "Corner", kPi},
-    {false, true, true, false, "Corner", -kHalfPi},
-    {false, true, false, true, "", 0.0f},
-    {true, false, true, false, "", kHalfPi},
-    {false, true, true, true, "TJunction", 0.0f},
-    {true, false, true, true, "TJunction", kHalfPi},
-    {true, true, false, true, "TJunction", kPi},
-    {true, true, true, false, "TJunction", -kHalfPi},
-    {true, true, true, true, "Cross", 0.0f},
+    {{false, false, false, false}, "Terminator", 0.0f},
+    {{false, false, false, true}, "Terminator", 0.0f},
+    {{true, false, false, false}, "Terminator", kHalfPi},
+    {{false, true, false, false}, "Terminator", kPi},
+    {{false, false, true, false}, "Terminator", -kHalfPi},
+    {{false, false, true, true}, "Corner", 0.0f},
+    {{true, false, false, true}, "Corner", kHalfPi},
+    {{true, true, false, false}, "Corner", kPi},
+    {{false, true, true, false}, "Corner", -kHalfPi},
+    {{false, true, false, true}, "", 0.0f},
+    {{true, false, true, false}, "", kHalfPi},
+    {{false, true, true, true}, "TJunction", 0.0f},
+    {{true, false, true, true}, "TJunction", kHalfPi},
+    {{true, true, false, true}, "TJunction", kPi},
+    {{true, true, true, false}, "TJunction", -kHalfPi},
+    {{true, true, true, true}, "Cross", 0.0f},
 };
 
 TEST_F(WaterOverlayTest, EveryCombinationOfLinksHasItsShapeAndAngleInBothFamilies)
 {
     for (const LinkCase& c : kLinkCases)
     {
-        WaterSystemCell& cell = Cell(kX, kY);
-        cell.m_pipeType = WaterSystemCell::PipeLarge;
-        cell.m_up = c.up;
-        cell.m_right = c.right;
-        cell.m_down = c.down;
-        cell.m_left = c.left;
+        LayLargePipe(Cell(kX, kY), c.links);
         for (bool small : {false, true})
         {
-            SCOPED_TRACE(testing::Message() << "links " << c.up << c.right << c.down << c.left << ", small " << small);
+            SCOPED_TRACE(testing::Message() << "links " << c.links.up << c.links.right << c.links.down << c.links.left
+                                            << ", small " << small);
             float angle = 99.0f;
             std::string expected = std::string(small ? "PipeSmall" : "PipeLarge") + c.shape;
             EXPECT_EQ(Shape(small, false, angle), expected);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "math/random.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
 #include "world/actor.h"
@@ -252,6 +253,8 @@ const char* StartingEquipment(int type)
 TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
 {
     // Subclass keys start at their defaults too, so none of them is written.
+    // The seed keeps the sprinkler's random first look off zero.
+    g_random.Seed(1);
     for (int type = 1; type < W::NumObjects; ++type)
     {
         SCOPED_TRACE(W::s_objectNames[type]);
@@ -262,6 +265,11 @@ TEST(WorldObjectFactory, FreshObjectsWriteOnlyTheirType)
         {
             ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Equipment"}));
             EXPECT_EQ(directory.GetDataString("Equipment"), equipment);
+        }
+        else if (type == W::TypeSprinkler)
+        {
+            // Its first look for fires comes at a random time.
+            ASSERT_EQ(keys, (std::vector<std::string>{"Type", "Timer"}));
         }
         else
         {

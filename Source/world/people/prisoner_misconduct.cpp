@@ -41,6 +41,9 @@ constexpr float RunSpeed = 1.2f;
 // Escaping: keys turn in doors within reach, doors to unlock are looked for
 // this far, doors in the way this far ahead.
 constexpr float KeyReach = 0.75f;
+// The walk never enters a shut door's cell, so from the next cell, stopped
+// against the door, it is within reach too.
+constexpr float DoorwayReach = 1.0f;
 constexpr float KeyDoorSearchRadius = 3.0f;
 constexpr float EscapeDoorAhead = 0.5f;
 // Past these margins of the map he is gone.
@@ -365,8 +368,10 @@ void Prisoner::UnlockDoor(Door& door, float dt)
         m_targetObject.SetInvalid();
         return;
     }
+    const Vector2 before = m_pos;
     WalkTowardsDestination(dt, RunSpeed, Vector2());
-    if ((door.m_pos - m_pos).Mag() < KeyReach)
+    const float distance = (door.m_pos - m_pos).Mag();
+    if (distance < KeyReach || (m_pos == before && distance <= DoorwayReach))
     {
         door.ForceOpenWithKey();
         TheWorld()->m_misconductSystem->NotifyEscapeAttempt(this);

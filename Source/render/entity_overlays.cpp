@@ -42,6 +42,11 @@ constexpr float kViewRadius = 0.3f;
 constexpr int kViewCircleSegments = 20;
 constexpr float kViewArrowDegrees = 36.0f;
 
+constexpr float kTargetLineWidth = 0.5f;
+constexpr float kTargetRingRadius = 0.75f;
+constexpr float kTargetRingWidth = 4.0f;
+constexpr int kTargetRingSegments = 30;
+
 constexpr float kHostageTextSize = 0.4f;
 constexpr float kHostageTextRise = 0.2f;
 
@@ -131,6 +136,17 @@ void Entity::RenderEffects()
     if (IsHostage())
         g_renderer->TextCentre(m_pos.x, m_pos.y - kHostageTextRise, Colour(255, 255, 255, 255), kHostageTextSize,
                                MakeLString("H"));
+}
+
+void Entity::RenderTargetMark(const ObjectId& target, const Colour& colour) const
+{
+    World* world = TheWorld();
+    const WorldObject* object = world ? world->GetObject(target) : nullptr;
+    if (!g_renderer || !object)
+        return;
+    const Vector2& to = object->m_pos;
+    g_renderer->Line(m_pos.x, m_pos.y, to.x, to.y, colour, kTargetLineWidth);
+    g_renderer->Circle(to.x, to.y, kTargetRingRadius, kTargetRingSegments, colour, kTargetRingWidth);
 }
 
 void Entity::RenderStatBar(float x, float y, float w, float h, const std::string& label, float value, bool steady)

@@ -20,10 +20,6 @@ constexpr float kOrderLineWidth = 2.0f;
 constexpr int kOrderRingSegments = 20;
 
 const Colour kTargetColour(0, 0, 255, 100);
-constexpr float kTargetLineWidth = 0.5f;
-constexpr float kTargetRingRadius = 0.75f;
-constexpr float kTargetRingWidth = 4.0f;
-constexpr int kTargetRingSegments = 30;
 
 // The route still to walk, from where he stands through its waypoints.
 void RenderRoute(const Vector2& from, const GridNavigationRoute& route)
@@ -53,13 +49,6 @@ void Guard::RenderPreEffects()
 void Guard::RenderEffects()
 {
     Entity::RenderEffects();
-    World* world = TheWorld();
-    if (!g_renderer || !world || !g_app || !g_app->m_worldRenderer.m_debug)
-        return;
-    if (const WorldObject* target = world->GetObject(m_targetObject))
-    {
-        const Vector2& to = target->m_pos;
-        g_renderer->Line(m_pos.x, m_pos.y, to.x, to.y, kTargetColour, kTargetLineWidth);
-        g_renderer->Circle(to.x, to.y, kTargetRingRadius, kTargetRingSegments, kTargetColour, kTargetRingWidth);
-    }
+    if (g_app && g_app->m_worldRenderer.m_debug)
+        RenderTargetMark(m_targetObject, kTargetColour);
 }

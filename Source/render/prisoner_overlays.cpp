@@ -19,9 +19,6 @@ constexpr int kCircleSegments = 30;
 const Colour kGangRingBrightening(100, 100, 100, 255);
 
 const Colour kTargetColour(255, 0, 0, 200);
-constexpr float kTargetLineWidth = 0.5f;
-constexpr float kTargetRingRadius = 0.75f;
-constexpr float kTargetRingWidth = 4.0f;
 const Colour kScriptedMoveColour(255, 255, 255, 255);
 constexpr float kScriptedMoveWidth = 1.0f;
 }  // namespace
@@ -43,12 +40,7 @@ void Prisoner::RenderEffects()
 
     if (!options.m_debug)
         return;
-    if (WorldObject* target = world->GetObject(m_targetObject))
-    {
-        const Vector2& to = target->m_pos;
-        g_renderer->Line(m_pos.x, m_pos.y, to.x, to.y, kTargetColour, kTargetLineWidth);
-        g_renderer->Circle(to.x, to.y, kTargetRingRadius, kCircleSegments, kTargetColour, kTargetRingWidth);
-    }
+    RenderTargetMark(m_targetObject, kTargetColour);
     if (m_aiSetTarget)
         g_renderer->Line(m_pos.x, m_pos.y, m_dest.x, m_dest.y, kScriptedMoveColour, kScriptedMoveWidth);
 }

@@ -4,6 +4,7 @@
 
 #include "world/world_object.h"
 
+class Colour;
 class WorkQueueItem;
 
 // The base of every person and animal: movement along routes, carrying, a
@@ -50,6 +51,9 @@ public:
     // One labelled bar of the needs overlay, value 0 to 1, in world units;
     // with a width of 0 or less it grows leftwards from x.
     void RenderStatBar(float x, float y, float w, float h, const std::string& label, float value, bool steady);
+    // The debug view's line to whom he is after and a ring round him, when
+    // the id resolves (render/entity_overlays.cpp).
+    void RenderTargetMark(const ObjectId& target, const Colour& colour) const;
 
     // Plays the event of this person's own sounds on him.
     void TriggerSound(const char* event) const;
@@ -116,6 +120,9 @@ public:
     void FailJob(int reason, bool retry);
     // Gives the job back to the queue without recording a failure.
     void YieldJob();
+    // The held job to work on this update; null when its id has gone stale
+    // (it is dropped) or he is stuck (it fails, to be tried again).
+    WorkQueueItem* WorkableJob();
     // One update of work on the held job: fetch its object, walk there, work.
     void PerformJob(float dt);
     void Pickup(const ObjectId& id);

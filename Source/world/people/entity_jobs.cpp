@@ -260,21 +260,29 @@ bool Entity::FetchJobObject(WorkQueueItem& job, float dt)
     return true;
 }
 
-void Entity::PerformJob(float dt)
+WorkQueueItem* Entity::WorkableJob()
 {
-    ProfileObject profile("PerformJob");
-    World* world = TheWorld();
-    WorkQueueItem* job = world->m_workQueue->LookupJob(m_jobId);
+    WorkQueueItem* job = TheWorld()->m_workQueue->LookupJob(m_jobId);
     if (!job)
     {
         m_jobId = -1;
-        return;
+        return nullptr;
     }
     if (m_blocked >= MaxBlocked)
     {
         FailJob(NoRoute, true);
-        return;
+        return nullptr;
     }
+    return job;
+}
+
+void Entity::PerformJob(float dt)
+{
+    ProfileObject profile("PerformJob");
+    World* world = TheWorld();
+    WorkQueueItem* job = WorkableJob();
+    if (!job)
+        return;
     // Never build from nothing: a job whose materials are gone finds others
     // or fails for want of them.
     if (WorkQueue::DetermineResourceRequired(job) != 0 && !world->GetObject(job->AssignedObject()))

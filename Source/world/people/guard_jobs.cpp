@@ -55,17 +55,9 @@ void Guard::PerformGuardJob(float dt)
 {
     ProfileObject profile("PerformGuardJob");
     World* world = TheWorld();
-    WorkQueueItem* job = world->m_workQueue->LookupJob(m_jobId);
+    WorkQueueItem* job = WorkableJob();
     if (!job)
-    {
-        m_jobId = -1;
         return;
-    }
-    if (m_blocked >= MaxBlocked)
-    {
-        FailJob(NoRoute, true);
-        return;
-    }
     WorldObject* object = world->GetObject(job->AssignedObject());
     if (!object && IsPrisonerJob(job->m_type))
     {

@@ -181,8 +181,7 @@ TEST_F(PrisonerMisconductTest, AStateThatFindsNothingToDoMovesOnAndHeWandersThat
         EXPECT_EQ(prisoner->m_misbehavior, c.to);
         EXPECT_FLOAT_EQ(prisoner->m_timer, Prisoner::WanderReplanTime) << "wandering afresh";
         EXPECT_FALSE(prisoner->m_dest.x == 0.0f && prisoner->m_dest.y == 0.0f);
-        prisoner->m_delete = true;
-        m_world->RemoveObject(prisoner->m_id);
+        m_world->RemoveObject(prisoner->m_id);  // out of the next case's way
     }
 }
 
@@ -240,8 +239,7 @@ TEST_F(PrisonerMisconductTest, HeatOrARiotAroundHimTurnsAnyMisconductIntoRioting
         prisoner->m_boilingPoint = c.boilingPoint;
         prisoner->Update_Misbehaving(kFrame);
         EXPECT_EQ(prisoner->m_misbehavior == Prisoner::MisbehaviorRioting, c.riots);
-        prisoner->m_delete = true;
-        m_world->RemoveObject(prisoner->m_id);
+        m_world->RemoveObject(prisoner->m_id);  // out of the next case's way
     }
 }
 
@@ -352,8 +350,7 @@ TEST_F(PrisonerMisconductTest, OnlyAHurtManWithoutViolenceInHimGivesUpAndBacksOu
                 prisoner->Update_Misbehaving(kFrame);
             EXPECT_GT((prisoner->m_pos - Vector2(8.5f, 8.5f)) * Vector2(dx, dy), 0.1f) << "on his way";
         }
-        prisoner->m_delete = true;
-        m_world->RemoveObject(prisoner->m_id);
+        m_world->RemoveObject(prisoner->m_id);  // out of the next case's way
     }
 }
 
@@ -580,8 +577,7 @@ TEST_F(PrisonerMisconductTest, ARioterGoesForGuardsHeCanStillHurtThenDoorsAndOut
         rioter->Update_Misbehaving(kFrame);
         EXPECT_EQ(rioter->m_misbehavior, Prisoner::MisbehaviorRioting);
         EXPECT_EQ(rioter->m_targetObject, c.goesForTheGuard ? guard->m_id : door->m_id);
-        rioter->m_delete = true;
-        m_world->RemoveObject(rioter->m_id);
+        m_world->RemoveObject(rioter->m_id);  // out of the next case's way
     }
 
     Prisoner* outside = Misbehaving(15.5f, 12.5f, 0, Prisoner::MisbehaviorRioting);

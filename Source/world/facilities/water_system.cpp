@@ -243,7 +243,17 @@ void WaterSystem::ServeConsumer(WorldObject* consumer)
 void WaterSystem::RunPump(WorldObject* pump)
 {
     if (!IsRunningPump(pump))
+    {
+        // The pump's cells form a ring of large pipe in which water would go
+        // round for a minute; a stopped pump holds none, so its mains starve
+        // as quickly as behind a closed valve.
+        VisitFootprint(pump, [this](int x, int y) {
+            WaterSystemCell* cell = GetCell(x, y);
+            cell->m_pressure = Vector2();
+            cell->m_incoming = Vector2();
+        });
         return;
+    }
     float x, y, w, h;
     pump->GetBounds(x, y, w, h);
     const int cx = static_cast<int>(x + 0.5f * w);

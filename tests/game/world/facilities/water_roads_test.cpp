@@ -34,10 +34,6 @@ constexpr int kDrainY = 10;
 constexpr float kServedWithin = 10.0f;
 constexpr float kStarvedWithin = 3.0f;
 constexpr float kDriedWithin = 60.0f;
-// A stopped pump's own cells are a ring of large pipe in which the water
-// goes on round, losing only 0.3 % a cell, so its mains run dry in about a
-// minute and a quarter.
-constexpr float kPumpLoopDrainedWithin = 90.0f;
 // Water on a floor counts until it is this low.
 constexpr float kDry = 0.001f;
 
@@ -193,7 +189,7 @@ TEST_F(ShowerRoomTest, ClosingTheValveOrSwitchingThePowerOffStarvesTheShowers)
     Station().Switch(false);
     const float off = StepUntil(2.0f * PowerSystem::BroadcastInterval, kNumShowers, [this] { return !Pump().m_on; });
     ASSERT_GE(off, 0.0f) << "the pump kept running";
-    ExpectStarvedWithin(kPumpLoopDrainedWithin, kNumShowers);
+    ExpectStarvedWithin(kStarvedWithin, kNumShowers);
 }
 
 TEST_F(ShowerRoomTest, ASaveMidWayKeepsPipesPressuresFloorWaterAndTheClosedValve)

@@ -251,16 +251,14 @@ TEST_F(WaterSystemTest, AClosedValveStarvesTheMainPastItUntilOpened)
     EXPECT_TRUE(StepUntil(10.0f, [&] { return MainAbove(kMainEnd, 14, 0.9f); }));
 }
 
-TEST_F(WaterSystemTest, ASwitchedOffPumpStarvesTheMainOnceItsOwnRingRunsDown)
+TEST_F(WaterSystemTest, ASwitchedOffPumpStarvesTheMainAsQuicklyAsAClosedValve)
 {
     Electrical* pump = PumpedMain();
     ASSERT_TRUE(StepUntil(10.0f, [&] { return MainAbove(kMainEnd, 14, 0.9f); }));
     pump->m_switch = false;
-    // The footprint's four large pipe cells pass the water round, losing
-    // 0.3 % a cell, and feed the main for about a minute.
-    StepSeconds(3.0f);
-    EXPECT_TRUE(MainAbove(kMainEnd, 14, 0.5f));
-    EXPECT_TRUE(StepUntil(90.0f, [&] { return MainBelow(kMainEnd, 14, 0.1f); }));
+    EXPECT_TRUE(StepUntil(3.0f, [&] { return MainBelow(kMainEnd, 14, 0.1f); }));
+    pump->m_switch = true;
+    EXPECT_TRUE(StepUntil(10.0f, [&] { return MainAbove(kMainEnd, 14, 0.9f); }));
 }
 
 TEST_F(WaterSystemTest, ADismantledClosedValveOpensItsCell)

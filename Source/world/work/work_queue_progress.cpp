@@ -138,6 +138,10 @@ void WorkQueueItem::FinaliseJob()
     case TypeStoreObject:
         if (WorldObject* container = world->GetObject(m_targetObj))
         {
+            // An object stored without being picked up is still in its old
+            // container, whose slot would keep naming it.
+            if (object && object->IsLoaded() && object->m_carrierId != container->m_id)
+                object->NotifyUnloaded();
             container->LoadObjectInto(m_objAssigned, m_matType);
             if (m_type == TypeStoreObject && container->m_type == WorldObject::TypeMedicalBed && object)
                 object->m_locked = true;

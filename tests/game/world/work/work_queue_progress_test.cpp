@@ -89,6 +89,26 @@ TEST_F(WorkQueueProgressTest, DumpedRubbishGoesIntoTheGarbage)
     EXPECT_EQ(CountType(WorldObject::TypeGarbage), 1);
 }
 
+TEST_F(WorkQueueProgressTest, AStoredPileLeavesTheContainerItWasIn)
+{
+    // Stored straight from a washer into an ironing board, as a worker does
+    // who takes it without carrying it: the washer must let it go.
+    WorldObject* washer = Place(WorldObject::TypeLaundryMachine, 5.0f, 5.0f);
+    WorldObject* board = Place(WorldObject::TypeIroningBoard, 10.5f, 5.5f);
+    Stack* load = LoadStack(*washer, 0, WorldObject::TypeCrumpledPrisonerUniform, 3);
+    load->m_hidden = true;
+    Vector2 slot, facing;
+    board->GetSlotPosition(0, slot, facing);
+    Queue().Request_StoreObject(static_cast<int>(slot.x), static_cast<int>(slot.y), board->m_id, 0, load->m_id);
+    WorkQueueItem* job = Queue().LookupJob(load->m_id, WorkQueueItem::TypeStoreObject);
+    ASSERT_NE(job, nullptr);
+    Finish(*job);
+    EXPECT_FALSE(washer->m_slots[0].IsValid());
+    EXPECT_FALSE(load->m_hidden) << "the washer opened to give it up";
+    EXPECT_EQ(board->m_slots[0], load->m_id);
+    EXPECT_EQ(load->m_carrierId, board->m_id);
+}
+
 TEST_F(WorkQueueProgressTest, PunishingShacklesTheLivingAndASecureEscortUnshacklesThem)
 {
     auto* alive = Person<Prisoner>(WorldObject::TypeEntityPrisoner, 4.5f, 4.5f);

@@ -383,6 +383,10 @@ bool Entity::WalkTowardsDestination(float dt, float speed, const Vector2& faceTa
     float cosTurn = std::cos(turn);
     float sinTurn = std::sin(turn);
     m_or = Vector2(m_or.x * cosTurn - m_or.y * sinTurn, m_or.x * sinTurn + m_or.y * cosTurn);
+    // A facing blended while carried, or set from a raw offset, is not unit
+    // length; walking along it would stride too far or too short.
+    if (!IsZero(m_or))
+        m_or.Normalise();
     float facing = 1.0f - angle / (Pi / 2.0f);
 
     float distance = (steer - m_pos).Mag();

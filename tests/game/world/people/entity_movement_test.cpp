@@ -185,6 +185,24 @@ TEST_F(EntityMovementTest, WalkerFacingAwayTurnsOnTheSpotFirst)
     EXPECT_GT(workman->m_pos.x, 4.5f);
 }
 
+// A man set down after being carried keeps the blended facing, which is
+// not unit length: he must still stride at his own pace.
+TEST_F(EntityMovementTest, AFacingOfAnyLengthWalksAtTheWalkersPace)
+{
+    for (float length : {0.5f, 2.0f})
+    {
+        std::unique_ptr<Entity> workman = Loose(WorldObject::TypeEntityWorkman, 4.5f, 4.5f);
+        workman->m_dest.Set(10.5f, 4.5f);
+        workman->m_or.Set(length, 0.0f);
+        const Vector2 start = workman->m_pos;
+        workman->WalkTowardsDestination(kFrame, 1.0f, Vector2());
+        EXPECT_NEAR(workman->m_or.Mag(), 1.0f, 1e-4f) << length;
+        const float stride = (workman->m_pos - start).Mag();
+        EXPECT_GT(stride, 0.0f) << length;
+        EXPECT_LE(stride, workman->CalculateActualMoveSpeed(kFrame, 1.0f) * kFrame + 1e-4f) << length;
+    }
+}
+
 TEST_F(EntityMovementTest, RouteIsReplacedOnlyWhenTheDestinationMovesACell)
 {
     Entity* workman = Person(WorldObject::TypeEntityWorkman, 2.5f, 2.5f);

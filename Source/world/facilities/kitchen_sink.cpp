@@ -86,6 +86,9 @@ void KitchenSink::Update(float dt)
     m_jobId = -1;
     if (input)
         input->m_locked = false;
+    // No more trays will join the clean pile, so nothing should hold it back.
+    if (output)
+        output->m_locked = false;
 }
 
 void KitchenSink::FinishWashing(Stack* input, Stack* output)

@@ -409,6 +409,21 @@ TEST_F(KitchenSinkTest, TraysAreWashedOnlyWhileTheWorkerWorks)
     EXPECT_EQ(m_sounds.Played("Cleaning"), 0);
 }
 
+// The last dirty tray washed into an empty output makes a new pile; with
+// nothing left to wash it must be free to be carried to the tables.
+TEST_F(KitchenSinkTest, ALoneLastTrayIsLeftFreeOnceTheWashingEnds)
+{
+    m_input->m_quantity = 1;
+    Run(1.1f, true);
+    ASSERT_NE(InWater(), nullptr);
+    Run(7.0f, true);
+    ASSERT_NE(Output(), nullptr);
+    EXPECT_EQ(Output()->m_quantity, 1);
+    Run(1.0f, true);
+    EXPECT_EQ(m_sink->GetJob(), -1);
+    EXPECT_FALSE(Output()->m_locked);
+}
+
 TEST_F(KitchenSinkTest, WithoutWaterTheSinkCancelsItsJobAndUnlocksItsInput)
 {
     Run(kDt, true);

@@ -13,7 +13,7 @@
 namespace
 {
 constexpr int kDesktopRefreshRate = 60;
-constexpr int kVideoStartAttempts = 5;
+constexpr int kVideoStartAttempts = 10;
 constexpr Uint32 kVideoStartRetryMs = 100;
 constexpr int kFallbackDepthBits = 16;
 constexpr Uint16 kLargestPointerCoordinate = 0xffff;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "power_fixture.h"
 #include "save_text.h"
+#include "spray_fixture.h"
 #include "tosser/directory.h"
 #include "world/build_modes.h"
 #include "world/facilities/water_system.h"
@@ -15,7 +15,7 @@
 namespace
 {
 
-class WaterSystemTest : public PowerFixture
+class WaterSystemTest : public SprayFixture
 {
 protected:
     // The pump's footprint is cells 15..16 by 7..8; its push enters (15, 8)
@@ -28,19 +28,11 @@ protected:
 
     void SetUp() override
     {
-        PowerFixture::SetUp();
+        SprayFixture::SetUp();
         // Pumps run whenever they are switched on.
         m_world->m_enabledElectricity = false;
         m_world->m_enabledWater = true;
     }
-    void TearDown() override
-    {
-        m_sounds.Stop();
-        PowerFixture::TearDown();
-    }
-
-    WaterSystem& Water() { return *m_world->m_waterSystem; }
-    WaterSystemCell& WaterCell(int x, int y) { return *Water().GetCell(x, y); }
     float Pressure(int x, int y) { return WaterCell(x, y).m_pressure.Mag(); }
 
     // A pipe object installed in the middle of the cell, as construction does.
@@ -117,8 +109,6 @@ protected:
         m_world = m_app.m_world;
         ASSERT_TRUE(m_world->Read(&root));
     }
-
-    SoundSpy m_sounds;
 };
 
 TEST_F(WaterSystemTest, APumpFillsItsMainAndWaterFlowsAwayFromIt)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "app.h"
 #include "debug/slice_clock.h"
@@ -24,8 +25,8 @@
 namespace
 {
 
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kPi = 3.1415927f;
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kHalfPi = kPi / 2.0f;
 // A sprite turned by less than this is drawn as unturned.
 constexpr float kSameAngle = 0.000001f;
 

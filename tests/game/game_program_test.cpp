@@ -207,7 +207,10 @@ constexpr int kCoverY = 26;
 constexpr float kRowPitch = 25.0f + 2.0f;
 constexpr float kRowHeight = 25.0f;
 constexpr int kExitRow = 11;
-constexpr auto kExitPatience = std::chrono::seconds(3);
+// Ending saves the preferences and, in the sanitizer build, checks the whole
+// heap for leaks: on a busy machine that takes seconds, so only a game that
+// never ends fails.
+constexpr auto kExitPatience = std::chrono::seconds(60);
 
 struct Box
 {

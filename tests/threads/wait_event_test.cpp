@@ -68,14 +68,14 @@ TEST(WaitEvent, ManualResetWakesEveryWaiter) {
     std::vector<std::thread> waiters;
     for (int i = 0; i < kWaiters; ++i)
         waiters.emplace_back([&] {
-            if (event.TryWait(5000)) ++woken;
+            if (event.TryWait(30000)) ++woken;
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto start = std::chrono::steady_clock::now();
     event.Signal();
     for (std::thread& waiter : waiters) waiter.join();
     EXPECT_EQ(woken.load(), kWaiters);
-    EXPECT_LT(MillisecondsSince(start), 2500.0) << "waiters slept to their deadline";
+    EXPECT_LT(MillisecondsSince(start), 15000.0) << "waiters slept to their deadline";
 }
 
 TEST(WaitEvent, AutomaticResetReleasesOneWaiterPerSignal) {

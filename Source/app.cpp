@@ -61,6 +61,18 @@ bool IsSelectedInInterface(const ObjectId& id)
     return g_app && g_app->m_interface.IsSelected(id);
 }
 
+void ClearInterfaceSelection()
+{
+    if (g_app)
+        g_app->m_interface.ClearSelection();
+}
+
+void AddToInterfaceSelection(const ObjectId& id)
+{
+    if (g_app)
+        g_app->m_interface.AddToSelection(id);
+}
+
 Vector2 InterfaceDragAnchor()
 {
     return g_app ? g_app->m_interface.m_anchor : Vector2();

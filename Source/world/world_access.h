@@ -22,6 +22,10 @@ bool IsCampaignInCutscene();
 // apply to: how many objects are selected, and whether one of them is.
 int InterfaceSelectionCount();
 bool IsSelectedInInterface(const ObjectId& id);
+// The squad panel's selection of a crew: the interface's selection emptied,
+// then one object added (once); nothing without an application.
+void ClearInterfaceSelection();
+void AddToInterfaceSelection(const ObjectId& id);
 // Build orders read the drag: the cell where it began ((0, 0) while none
 // is known) and the cell under the mouse.
 Vector2 InterfaceDragAnchor();

@@ -6,30 +6,42 @@
 
 class Directory;
 
-// One squad: the members sent out together on a callout.
+// One call-out crew: the people a vehicle brought, kept together so the
+// player can order them about and send them home.
 struct Squad
 {
     ObjectId m_id;
-    int m_callout = 0;
+    // A call-out of the material library; -1 when unset.
+    int m_type = -1;
+    // Set by the player; the next update disbands the squad. Not saved.
+    bool m_dismissed = false;
+    // In the order added, each once.
     FastList<ObjectId> m_members;
 };
 
-// Squads of armed guards, soldiers and firemen.
+// The call-out crews present: fire engines, riot police, paramedics.
 class SquadSystem
 {
 public:
+    // A damaged save must not make a table of millions; the call-outs'
+    // limits keep a real prison to a handful of squads.
+    static constexpr int kMaxSavedSlots = 4096;
+
     SquadSystem() = default;
     ~SquadSystem();
     SquadSystem(const SquadSystem&) = delete;
     SquadSystem& operator=(const SquadSystem&) = delete;
 
+    // Drops members who are gone or dead, then disbands the squads left
+    // empty and those dismissed.
     void Update(float elapsed);
     void Write(Directory* directory);
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
 
-    int CountSquads(int callout) const;
-    ObjectId NewSquad(int callout);
+    int CountSquads(int type) const;
+    // In the first free slot, with an id never handed out before.
+    ObjectId NewSquad(int type);
     // Adds the entity once; false when the squad does not exist.
     bool AddSquadMember(const ObjectId& squad, const ObjectId& member);
     // Null for a stale or invalid id.
@@ -37,6 +49,15 @@ public:
     // The first squad, in slot order, that has the entity as a member; null
     // when none (call-out crews leave once theirs is gone).
     Squad* LookupSquad(const ObjectId& member) const;
+    // The interface's selection becomes the squad's members; nothing
+    // changes for a squad that does not exist.
+    void SelectSquad(const ObjectId& id) const;
 
     DArray<Squad*> m_squads;
+
+private:
+    // Whether the member still stands for his squad: present and alive.
+    static bool IsMemberPresent(const ObjectId& member);
+    static void AddMember(Squad& squad, const ObjectId& member);
+    void ReadSquad(Directory* saved, int slot);
 };

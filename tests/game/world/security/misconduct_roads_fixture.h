@@ -33,6 +33,11 @@ public:
         ReadDesign(g_soundSystem->GetBlueprints(), design);
     }
     void Stop() { m_sound.Stop(); }
+    // Also hears these events of the type, once started.
+    void Hear(const std::string& type, std::initializer_list<const char*> events)
+    {
+        ReadDesign(g_soundSystem->GetBlueprints(), Object(type, events));
+    }
 
     // Sounds of the event started under the type, on any object or none.
     static int Played(const std::string& type, const std::string& event)

@@ -6,6 +6,7 @@
 #include "math/colour.h"
 #include "render/renderer.h"
 #include "render/world_renderer.h"
+#include "world/build_modes.h"
 #include "world/grid_navigation_route.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/guard.h"
@@ -51,4 +52,8 @@ void Guard::RenderEffects()
     Entity::RenderEffects();
     if (g_app && g_app->m_worldRenderer.m_debug)
         RenderTargetMark(m_targetObject, kTargetColour);
+    // The patrol tool shows where each patrolling guard heads.
+    if (g_app && g_app->m_interface.m_mode == Interface::ModeDeployment &&
+        g_app->m_interface.m_tool == BuildModes::DeploymentPatrols)
+        m_patrol.RenderDebug();
 }

@@ -72,7 +72,7 @@ Prisoner* AsPrisoner(WorldObject* object)
 }
 }  // namespace
 
-Guard::Guard() : m_searchTimer(g_random.frand(FirstLookOutSpread)), m_gang(this)
+Guard::Guard() : m_searchTimer(g_random.frand(FirstLookOutSpread)), m_gang(this), m_patrol(this)
 {
     m_equipment = MaterialLibrary::EquipmentBaton;
     m_gang.m_gang = GangSystem::StaffGang;
@@ -84,6 +84,7 @@ Guard::Guard() : m_searchTimer(g_random.frand(FirstLookOutSpread)), m_gang(this)
     m_registry.RegisterData("PlayerOrderTimer", &m_playerOrderTimer);
     m_targetObject.RegisterData(m_registry, "TargetObject");
     m_gang.RegisterData(m_registry, "Gang");
+    m_patrol.RegisterData(m_registry, "Patrol");
 }
 
 void Guard::Initialise()

@@ -1,23 +1,42 @@
 #pragma once
 
+#include <string>
+
 #include "world/object_id.h"
 
-// Walks a guard along the patrol route he is attached to.
+class DataRegistry;
+class Entity;
+
+// Walks its owner along the patrol route he is attached to, always towards
+// the least recently visited neighbouring route cell.
 class PatrolController
 {
 public:
-    // Attached to a patrol.
-    bool IsActive() const { return m_active; }
-    // Attaches him to the station at (x, y).
-    void AttachToPatrol(int /*x*/, int /*y*/) { m_active = true; }
-    void Detach() { m_active = false; }
-    // The next route cell. No routes are kept yet, so the route is lost at
-    // once: the controller detaches itself and answers a cell on no map.
-    WorldPosition GetTarget()
-    {
-        Detach();
-        return WorldPosition(-1, -1);
-    }
+    // The owner is never null while the controller is in use.
+    explicit PatrolController(Entity* parent);
+    PatrolController(const PatrolController&) = delete;
+    PatrolController& operator=(const PatrolController&) = delete;
 
+    // Binds prefix + ".Active", ".LastPos.x/.y", ".ThisPos.x/.y" and
+    // ".StationPos.x/.y" in the owner's registry.
+    void RegisterData(DataRegistry& registry, const std::string& prefix);
+
+    bool IsActive() const { return m_active; }
+    void Detach() { m_active = false; }
+    // Starts the patrol at the station at (x, y), taking it over from any
+    // guard who held it; without a station there it logs and changes nothing.
+    void AttachToPatrol(int x, int y);
+    // The route cell to walk to, stamped as visited once the owner reaches
+    // the last one. Detaches itself when that cell is no route any more or
+    // the station is gone or another's, and then answers the old cell.
+    WorldPosition GetTarget();
+    // While active, a line from the owner to the cell he walks to
+    // (render/patrol_overlay.cpp).
+    void RenderDebug();
+
+    Entity* m_parent;
     bool m_active = false;
+    WorldPosition m_lastPos{-1, -1};  // the route cell walked from
+    WorldPosition m_thisPos{-1, -1};  // the route cell walked to
+    WorldPosition m_stationPos{-1, -1};
 };

@@ -12,6 +12,7 @@
 #include "world/people/prisoner.h"
 #include "world/people/thermometer.h"
 #include "world/room.h"
+#include "world/saved_size.h"
 #include "world/security/escape_tunnel_manager.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
@@ -528,15 +529,7 @@ void MisconductSystem::Read(Directory* directory)
 
 void MisconductSystem::ReadReports(Directory* reports)
 {
-    int size = reports->GetDataInt("Size");
-    // A slot count no world could have would make a table of billions.
-    if (size < 0 || size > kMaxReportSlots)
-    {
-        AppDebugOut("MisconductSystem::Read ERROR : \"Size\" %d is not a slot count from 0 to %d; reports beyond "
-                    "are dropped\n",
-                    size, kMaxReportSlots);
-        size = std::clamp(size, 0, kMaxReportSlots);
-    }
+    const int size = ReadSavedSize(*reports, kMaxReportSlots, "MisconductSystem::Read", "reports");
     if (m_reports.Size() < size)
         m_reports.SetSize(size);
     // Only the reports that are there are walked, not every slot up to "Size".

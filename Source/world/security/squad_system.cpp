@@ -1,12 +1,12 @@
 #include "world/security/squad_system.h"
 
-#include <algorithm>
 #include <string>
 
 #include "debug/debug_utils.h"
 #include "tosser/directory.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/saved_size.h"
 #include "world/world.h"
 #include "world/world_access.h"
 #include "world/world_object.h"
@@ -89,14 +89,7 @@ void SquadSystem::Read(Directory* directory)
     if (!list)
         return;
     m_squads.EmptyAndDelete();
-    int size = list->GetDataInt("Size");
-    if (size < 0 || size > kMaxSavedSlots)
-    {
-        AppDebugOut("SquadSystem::Read ERROR : \"Size\" %d is not a slot count from 0 to %d; squads beyond are "
-                    "dropped\n",
-                    size, kMaxSavedSlots);
-        size = std::clamp(size, 0, kMaxSavedSlots);
-    }
+    const int size = ReadSavedSize(*list, kMaxSavedSlots, "SquadSystem::Read", "squads");
     m_squads.SetSize(size);
     // Only the squads that are there are walked, not every slot up to "Size".
     for (int child = 0; child < list->NumDirectorySlots(); ++child)

@@ -2,6 +2,7 @@
 
 #include "security_roads_fixture.h"
 #include "tosser/directory.h"
+#include "world/material_library.h"
 #include "world/security/patrol_system.h"
 #include "world/work/construction_system.h"
 
@@ -99,6 +100,25 @@ TEST_F(PatrolRoadTest, TheToolsLayTheRouteItsStationAndTheDogCells)
     EXPECT_TRUE(Patrols().GetCell(kDogX, kRouteY + 1)->m_dog && !Patrols().GetCell(kDogX, kRouteY + 1)->m_set);
     EXPECT_TRUE(Patrols().GetCell(kSharedDogX, kRouteY)->m_dog && Patrols().GetCell(kSharedDogX, kRouteY)->m_set);
     EXPECT_GE(Played("PatrolSet"), 4);
+}
+
+TEST_F(PatrolRoadTest, ClearingTakesTheStationFirstThenTheRouteAndAWallClearsBothKinds)
+{
+    const auto clear = [](ConstructionSystem& c) { c.Propose_ClearPatrol(kRouteWest, kRouteY, 1, 1); };
+    Lay(clear);
+    EXPECT_FALSE(Patrols().IsStation(kRouteWest, kRouteY));
+    EXPECT_TRUE(Patrols().GetCell(kRouteWest, kRouteY)->m_set) << "the route outlives its station";
+    Lay(clear);
+    EXPECT_FALSE(Patrols().IsPatrolRoute(kRouteWest, kRouteY));
+
+    Lay([](ConstructionSystem& c) { c.Propose_ClearDogPatrol(kSharedDogX, kRouteY, 1, 2); });
+    EXPECT_TRUE(Patrols().GetCell(kSharedDogX, kRouteY)->m_set && !Patrols().GetCell(kSharedDogX, kRouteY)->m_dog);
+    EXPECT_FALSE(Patrols().IsPatrolRoute(kSharedDogX, kRouteY + 1));
+    EXPECT_GE(Played("PatrolClear"), 3);
+
+    Patrols().SetDogRoute(kRouteWest + 2, kRouteY, true);
+    MaterialLibrary::ApplyMaterial(kRouteWest + 2, kRouteY, MaterialLibrary::MaterialBrickWall, false);
+    EXPECT_FALSE(Patrols().IsPatrolRoute(kRouteWest + 2, kRouteY));
 }
 
 TEST_F(PatrolRoadTest, AFreeGuardWalksTheRouteToItsFarEndAndBackWithinAnHour)

@@ -4,6 +4,7 @@
 
 #include "misconduct_roads_fixture.h"
 #include "stepped_clock.h"
+#include "world/security/metal_detector.h"
 
 // The prison the security roads play out in, 40 by 30 cells:
 //
@@ -19,6 +20,14 @@
 //       |Kitch|                 |
 //       | en  D                 |     kitchen door at (9, 22)
 //   y25 +-----+-----------------+
+//
+// FurnishBlock adds a bed (B) and a toilet (T) to every cell and a Solitary
+// room (S) with its door in the hall's south-east corner:
+//
+//       |B T|                         y5..7, bed on two rows, toilet above
+//       |B  |                         the cell's free middle column
+//       ...           +---S---+ y20   solitary door at (21, 20)
+//                     | Sol.  |       interior x 20..22, y 21..24
 //
 // The kitchen is 5 by 5 cells. Sectors: outside, the hall, the corridor
 // with the cells behind their jail doors, and the kitchen. Two guards stand
@@ -48,6 +57,11 @@ protected:
     static constexpr int kCorridorDoorX = 14;
     static constexpr int kKitchenX = 4, kKitchenY = 20, kKitchenW = 5, kKitchenH = 5;
     static constexpr int kKitchenDoorY = 22;
+    static constexpr int kSolitaryX = 20, kSolitaryY = 21, kSolitaryW = 3, kSolitaryH = 4;
+    static constexpr int kSolitaryDoorX = 21;
+    // The cell on the corridor's south row that everyone leaving through
+    // the staff door steps on.
+    static constexpr int kDetectorX = kCorridorDoorX, kDetectorY = kCorridorBottom;
     // A spot in the hall, clear of the guards.
     static constexpr float kHallX = 14.5f;
     static constexpr float kHallY = 14.5f;
@@ -117,6 +131,35 @@ protected:
 
     float Now() const { return static_cast<float>(m_world->m_timeIndex); }
 
+    // Beds and toilets in the cells and the Solitary room; the sectors are
+    // laid again. The automatic jobs run with every world update.
+    void FurnishBlock()
+    {
+        for (int i = 0; i < kNumCells; ++i)
+        {
+            const int left = kCellLeft + kCellPitch * i;
+            m_beds[i] = Place(WorldObject::TypeBed, left + 0.5f, kCellTop + 1.0f);
+            m_toilets[i] = Place(WorldObject::TypeToilet, left + kCellW - 0.5f, kCellTop + 0.5f);
+            ASSERT_TRUE(m_beds[i] && m_toilets[i]);
+        }
+        WallBox(kSolitaryX - 1, kSolitaryY - 1, kSolitaryX + kSolitaryW, kSolitaryY + kSolitaryH);
+        m_solitaryDoor = DoorAt(WorldObject::TypeSolitaryDoor, kSolitaryDoorX, kSolitaryY - 1);
+        m_solitary = Zone(kSolitaryX, kSolitaryY, kSolitaryW, kSolitaryH, MaterialLibrary::ZoneSolitary);
+        ASSERT_TRUE(m_solitaryDoor && m_solitary);
+        RebuildSectors();
+    }
+
+    // A detector at the cell, powered: electricity is off in these roads,
+    // so every appliance runs once it has updated.
+    MetalDetector* PlaceMetalDetector(int x = kDetectorX, int y = kDetectorY)
+    {
+        auto* detector = dynamic_cast<MetalDetector*>(Place(WorldObject::TypeMetalDetector, x + 0.5f, y + 0.5f));
+        EXPECT_NE(detector, nullptr);
+        if (detector)
+            detector->Update(kFrame);
+        return detector;
+    }
+
     // Saves and loads the world in its place, on the same clock.
     void ReloadWorld()
     {
@@ -141,6 +184,11 @@ protected:
     Door* m_kitchenDoor = nullptr;
     Door* m_corridorDoor = nullptr;
     Door* m_entrance = nullptr;
+    // Filled by FurnishBlock.
+    WorldObject* m_beds[kNumCells] = {};
+    WorldObject* m_toilets[kNumCells] = {};
+    Room* m_solitary = nullptr;
+    Door* m_solitaryDoor = nullptr;
 
 private:
     void AttachClock()

@@ -25,6 +25,7 @@
 #include "world/facilities/light_map.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/thermometer.h"
+#include "world/security/visibility_system.h"
 #include "world/world_object.h"
 #include "world/world.h"
 
@@ -294,11 +295,16 @@ void App::ShutdownOffscreenBuffers()
     g_preferences.m_renderScale = 1.0f;
     if (g_renderer)
         g_renderer->SetRenderScale(1.0f);
+    // The fog's own textures and cone buffer go with the frame's.
+    if (m_world)
+        m_world->m_visibilitySystem->ShutdownVisibilitySystem();
 }
 
 void App::SetupOffscreenBuffers()
 {
     CreateOffscreenBuffer();
+    if (m_world)
+        m_world->m_visibilitySystem->SetupVisibilitySystem();
 }
 
 void App::ClearAssets()

@@ -387,7 +387,8 @@ void Interface::PeekUnderMouse()
     for (int i = 0; i < nearby.Size(); ++i)
     {
         WorldObject* object = world->GetObject(nearby[i]);
-        if (!object || !world->m_visibilitySystem->IsVisible(object->m_pos, true))
+        if (!object ||
+            (!world->m_visibilitySystem->IsVisible(object->m_pos, true) && !VisibilitySystem::IsAlwaysVisible(object)))
             continue;
         seen.push_back(object);
         float x0, x1, y0, y1;

@@ -5,11 +5,14 @@
 #include "app.h"
 #include "math/colour.h"
 #include "math/vector2.h"
+#include "preferences.h"
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "render/effects_system.h"
 #include "render/light_map_texture.h"
+#include "render/offscreen_buffer.h"
 #include "render/renderer.h"
+#include "render/visibility_textures.h"
 #include "render/visual_effect.h"
 #include "render/world_renderer.h"
 #include "world/world_object.h"
@@ -171,4 +174,41 @@ LightMapTexture* NewLightMapTexture(int width, int height)
 void UploadLightMapTexture(LightMapTexture& texture, const Colour* pixels)
 {
     texture.Upload(pixels);
+}
+
+void VisibilityTexturesDeleter::operator()(VisibilityTextures* textures) const
+{
+    delete textures;
+}
+
+VisibilityTextures* NewVisibilityTextures(int width, int height)
+{
+    // Without a renderer there is no graphics context to hold a texture.
+    if (!g_renderer || width <= 0 || height <= 0)
+        return nullptr;
+    return new VisibilityTextures(width, height, !g_preferences.m_safeMode);
+}
+
+void FlipVisibilityTextures(VisibilityTextures& textures, const Colour* pixels)
+{
+    textures.Flip(pixels);
+}
+
+void UploadVisibilityTexture(VisibilityTextures& textures, const Colour* pixels)
+{
+    textures.Upload(pixels);
+}
+
+void RenderViewCones(VisibilityTextures& textures, int width, int height, const VisibilityObserver* observers,
+                     int count)
+{
+    textures.RenderCones(width, height, observers, count);
+}
+
+void GetVisibilityTextureIds(const VisibilityTextures& textures, int& front, int& back, int& cones)
+{
+    front = textures.GetFrontTextureId();
+    back = textures.GetBackTextureId();
+    if (const OffscreenBuffer* buffer = textures.GetConeBuffer())
+        cones = buffer->m_textureId;
 }

@@ -316,7 +316,7 @@ void WorldRenderer::BuildVisibleObjectList()
             continue;
         if (!ShownInMode(object, *this))
             continue;
-        if (!world->m_visibilitySystem->IsVisible(object->m_pos, true))
+        if (!world->m_visibilitySystem->IsVisible(object->m_pos, true) && !VisibilitySystem::IsAlwaysVisible(object))
             continue;
         if (static_cast<int>(m_sortedObjects.size()) >= kMaxVisibleObjects)
         {

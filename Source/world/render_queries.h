@@ -72,3 +72,27 @@ struct LightMapTextureDeleter
 LightMapTexture* NewLightMapTexture(int width, int height);
 // The texture's width x height pixels, row y the world's row y.
 void UploadLightMapTexture(LightMapTexture& texture, const Colour* pixels);
+
+// The fog of war's pictures on the graphics card: the last two passes'
+// textures and the buffer the view cones are drawn into, owned by the
+// visibility system and made and filled by the renderer.
+class VisibilityTextures;
+struct VisibilityObserver;
+struct VisibilityTexturesDeleter
+{
+    void operator()(VisibilityTextures* textures) const;
+};
+// Null without graphics (headless): the fog then keeps only its pixels.
+VisibilityTextures* NewVisibilityTextures(int width, int height);
+// The front texture becomes the back one, and the pixels (width x height,
+// row y the world's row y) go into the new front one.
+void FlipVisibilityTextures(VisibilityTextures& textures, const Colour* pixels);
+// The pixels into the front texture, the back one left as it is.
+void UploadVisibilityTexture(VisibilityTextures& textures, const Colour* pixels);
+// The cones, additively over black, into the cone buffer spanning the grid
+// of width x height cells; nothing without a cone buffer (safe mode).
+void RenderViewCones(VisibilityTextures& textures, int width, int height, const VisibilityObserver* observers,
+                     int count);
+// -1 for a texture that does not exist; cones is left as it is without a
+// cone buffer (safe mode).
+void GetVisibilityTextureIds(const VisibilityTextures& textures, int& front, int& back, int& cones);

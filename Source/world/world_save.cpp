@@ -173,8 +173,11 @@ void ReadSection(Directory* root, const char* name, System& system)
 }
 
 // Names of the keys ResizedSavedWorld moves with the grid.
-const char* const kShiftedIntsX[] = {"CellX", "x", "PosX", "TopLeft.x", "BottomRight.x"};
-const char* const kShiftedIntsY[] = {"CellY", "y", "PosY", "TopLeft.y", "BottomRight.y"};
+// A patrolling guard's cells move too, or a larger map would lose his patrol.
+const char* const kShiftedIntsX[] = {"CellX", "x", "PosX", "TopLeft.x", "BottomRight.x",
+                                     "Patrol.LastPos.x", "Patrol.ThisPos.x", "Patrol.StationPos.x"};
+const char* const kShiftedIntsY[] = {"CellY", "y", "PosY", "TopLeft.y", "BottomRight.y",
+                                     "Patrol.LastPos.y", "Patrol.ThisPos.y", "Patrol.StationPos.y"};
 const char* const kShiftedFloatsX[] = {"Pos.x", "Dest.x", "Centre.x"};
 const char* const kShiftedFloatsY[] = {"Pos.y", "Dest.y", "Centre.y"};
 // Sections whose entries are named after the cell they describe.

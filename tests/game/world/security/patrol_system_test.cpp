@@ -321,4 +321,27 @@ TEST_F(PatrolSaveTest, AnOlderSaveWithoutStationsLoadsRoutesAndDetachesItsPatrol
     EXPECT_FALSE(loaded->m_patrol.IsActive());
 }
 
+TEST_F(PatrolSaveTest, OnAMapGrownLeftAndUpThePatrolWalksOnFromItsMovedStation)
+{
+    GuardRow(2, 6, 4);
+    Patrols().CreateStation(2, 4);
+    Guard* guard = NewGuard(2.5f, 4.5f);
+    const ObjectId guardId = guard->m_id;
+    guard->m_patrol.AttachToPatrol(2, 4);
+    ASSERT_EQ(Cells({guard->m_patrol.GetTarget()}), "(3,4)");
+    Directory root;
+    m_world->Write(&root);
+
+    World::ResizedSavedWorld(&root, kWidth + 5, kHeight + 2, 5, 2);
+    delete m_app.m_world;
+    m_app.m_world = m_world = new World;
+    ASSERT_TRUE(m_world->Read(&root));
+    EXPECT_TRUE(Patrols().IsStation(7, 6));
+    EXPECT_TRUE(Patrols().GetCell(11, 6)->m_set);
+    auto* moved = dynamic_cast<Guard*>(m_world->GetObject(guardId));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(Cells({moved->m_patrol.GetTarget()}), "(8,6)");
+    EXPECT_TRUE(moved->m_patrol.IsActive());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "world/people/entity.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
+#include "world/security/contraband_system.h"
 #include "world/work/regime.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
@@ -37,6 +38,9 @@ constexpr float kHurt = 0.1f;
 constexpr float kHiddenPlate = 1e-6f;
 constexpr float kPlateWidth = 1.4f;
 constexpr float kPlateHeight = 0.28f;
+// A prisoner lets what he surely carries show for this long in every period.
+constexpr double kGlimpsePeriod = 60.0;
+constexpr double kGlimpseTime = 0.5;
 
 int SpriteIdOf(const char* name)
 {
@@ -72,6 +76,16 @@ bool IsUnlockingDoor(const Entity& person)
         type != WorldObject::TypeEntityDogHandler)
         return false;
     return static_cast<const Guard&>(person).m_keyUseTimer > 0.0f;
+}
+
+// The item he is known to carry, now and then while he is up and free.
+int GlimpsedContraband(World& world, const Prisoner& prisoner, int slotAndSerial)
+{
+    if (prisoner.IsSleeping() || prisoner.IsDead() || prisoner.IsIncapacitated() || prisoner.m_shackled)
+        return MaterialLibrary::EquipmentNone;
+    if (std::fmod(world.m_timeIndex + slotAndSerial, kGlimpsePeriod) >= kGlimpseTime)
+        return MaterialLibrary::EquipmentNone;
+    return std::max(world.m_contrabandSystem->IsDefinatelyCarrying(&prisoner), 0);
 }
 
 }  // namespace
@@ -138,6 +152,8 @@ void WorldRenderer::RenderEntityHands(VertexArray* array, Entity* person, const 
         item = DetermineToolType(person);
         working = item != MaterialLibrary::EquipmentNone;
     }
+    if (item == MaterialLibrary::EquipmentNone && prisoner)
+        item = GlimpsedContraband(*world, *prisoner, slotAndSerial);
     // A guard turning the key in a door shows it above all else.
     if (IsUnlockingDoor(*person))
     {

@@ -158,10 +158,10 @@ void Entity::Strike(WorldObject& target, bool direct)
     auto* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr;
     if (prisoner && m_equipment == 0)
     {
-        if (ContrabandTracker* hidden = world->m_contrabandSystem->IsCarrying(m_id, WeaponsCategory))
+        if (ContrabandTracker* hidden = world->m_contrabandSystem->IsCarrying(prisoner, WeaponsCategory))
         {
-            m_equipment = hidden->m_equipment;
-            world->m_contrabandSystem->RemoveTracker(hidden);
+            m_equipment = hidden->m_itemType;
+            hidden->Remove();
         }
     }
     int weapon = m_equipment;

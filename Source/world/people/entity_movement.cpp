@@ -13,6 +13,7 @@
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"
+#include "world/security/contraband_system.h"
 #include "world/security/sector_system.h"
 #include "world/work/regime.h"
 #include "world/work/work_queue.h"
@@ -213,6 +214,24 @@ float StatusEffectFactor(const StatusEffectManager& effects)
     return factor;
 }
 
+// The likelier he carries metal, the more a metal detector's cell costs him.
+int MetalRoutingFlag(const Prisoner& prisoner)
+{
+    using Nav = GridNavigationSystem;
+    const World* world = TheWorld();
+    if (!world)
+        return 0;
+    const float chance =
+        world->m_contrabandSystem->ProbabilityOfCarrying(&prisoner, MaterialLibrary::EquipmentPropertyMetal);
+    if (chance >= 0.9f)
+        return Nav::FlagMetalHigh;
+    if (chance >= 0.4f)
+        return Nav::FlagMetalMedium;
+    if (chance >= 0.1f)
+        return Nav::FlagMetalLow;
+    return 0;
+}
+
 }  // namespace
 
 float Entity::CalculateActualMoveSpeed(float /*dt*/, float speed) const
@@ -273,6 +292,8 @@ int Entity::DetermineRoutingFlags() const
         flags |= Nav::FlagAvoidIndoors;
     if (prisoner && prisoner->IsMisbehaving())
         flags |= Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone;
+    if (prisoner)
+        flags |= MetalRoutingFlag(*prisoner);
 
     // The job's own cell, or its object's, may be walked onto even when it
     // blocks: that is where the work is done. So may a doctor's patient's.

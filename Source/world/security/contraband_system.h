@@ -1,50 +1,146 @@
 #pragma once
 
-#include "tosser/llist.h"
+#include <memory>
+#include <vector>
 
+#include "data_registry.h"
+#include "tosser/fast_list.h"
+#include "world/material_library.h"
+#include "world/object_id.h"
+
+class ContrabandTracker;
 class Directory;
-class ObjectId;
-struct ContrabandTracker;
 class Prisoner;
+class Room;
+class Vector2;
 
-// Contraband items and where they are hidden.
+// What the model remembers of one prisoner between his updates: the room he
+// stood in and what he would take from it.
+struct PrisonerTracker
+{
+    PrisonerTracker();
+    PrisonerTracker(const PrisonerTracker&) = delete;
+    PrisonerTracker& operator=(const PrisonerTracker&) = delete;
+
+    // Back to a fresh record of this prisoner.
+    void Reset(const ObjectId& prisoner);
+
+    DataRegistry m_registry;
+    ObjectId m_prisonerId;
+    ObjectId m_roomId;
+    float m_timeIndex = 0.0f;
+    int m_theftItem = 0;
+    float m_maxChance = 0.0f;
+};
+
+// Contraband as chances: who may carry each item and where it may be
+// hidden. Theft builds up while a prisoner lingers where he can steal;
+// searches, attacks, digging and transfers settle where an item really is.
+// Also runs shakedowns, searches of every prisoner and cell at once.
 class ContrabandSystem
 {
 public:
-    ContrabandSystem() = default;
-    ~ContrabandSystem() = default;
+    // The four categories an equipment's properties start with.
+    static constexpr int NumCategories = 4;
+    // Seconds between the model's ticks.
+    static constexpr float TickInterval = 1.0f;
+    // Saved lists longer than these are damaged.
+    static constexpr int MaxSavedPrisonerSlots = 1 << 20;
+    static constexpr int MaxSavedTrackers = 1 << 20;
+
+    ContrabandSystem();
+    ~ContrabandSystem();
     ContrabandSystem(const ContrabandSystem&) = delete;
     ContrabandSystem& operator=(const ContrabandSystem&) = delete;
 
-    void Initialise();
+    void Initialise() {}
     void Update(float elapsed);
     void Write(Directory* directory);
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
 
-    // Resolves the prisoner's hidden items when he is given another cell.
-    void HandlePrisonerTransfer(Prisoner* prisoner);
-    // The items hidden in or carried by the object, appended to the list.
-    void ResolveAllTrackers(const ObjectId& object, LList<ContrabandTracker*>& trackers);
-    // An item of the equipment category (1: weapons) the prisoner holds on
-    // himself, or null.
-    ContrabandTracker* IsCarrying(const ObjectId& prisoner, int category);
-    // Forgets the item: it is out in the open.
-    void RemoveTracker(ContrabandTracker* tracker);
-    // A loose item taken from a prisoner: it counts as found.
+    // --- shakedowns ------------------------------------------------------------------------
+    void TriggerShakedown();
+    void CancelShakedown();
+    bool ShakedownUnderway() const { return m_shakedown; }
+    // The share of the shakedown's searches done, 0 to 1.
+    float GetShakedownCompletion() const;
+
+    // --- items entering and leaving ---------------------------------------------------------
+    // He has it for certain (a delivery, a loose item picked up).
+    void GivePrisonerContraband(Prisoner* prisoner, int equipmentType);
+    // A dropped item: counted and kept as found.
     void NotifyFoundContraband(const ObjectId& item);
-    // Whether objects of the type can hide contraband.
+    // One more of the type found by the running shakedown.
+    void CountFound(int equipmentType);
+    // He surfaced from his tunnel: his next update starts over in a new room.
+    void NotifyPrisonerJustFinishedTunneling(const ObjectId& prisoner);
+    // He has been given a new cell: what he keeps goes with him.
+    void HandlePrisonerTransfer(Prisoner* prisoner);
+
+    // --- questions -------------------------------------------------------------------------
+    // An item with any of the category bits that turns out to be on him, or null.
+    ContrabandTracker* IsCarrying(Prisoner* prisoner, int categories);
+    // The equipment type of such an item, or -1; in his own cell he reaches
+    // his hiding place.
+    int EquipContraband(Prisoner* prisoner, int categories);
+    // The chance, 0 to 1, that he carries an item with all the bits.
+    float ProbabilityOfCarrying(const Prisoner* prisoner, int properties) const;
+    // The type of an item he carries for certain, or -1.
+    int IsDefinatelyCarrying(const Prisoner* prisoner) const;
+    // Appends the items of the prisoner or object (all the bits; 0 any)
+    // that turn out to be there.
+    void ResolveAllTrackers(const ObjectId& id, FastList<ContrabandTracker*>& out, int properties);
+    // Appends the items whose owner or hiding place is id, of the state (-1 any).
+    void ListAllContraband(const ObjectId& id, FastList<ContrabandTracker*>& out, int state) const;
+    // Shrinks the chance that the prisoner or object holds such items.
+    void DiminishProbabilities(const ObjectId& id, int properties, float factor);
     static bool IsValidHidingPlace(int objectType);
-    // The prisoner hides an item of the equipment type on himself; items
-    // are not tracked yet, so it is gone.
-    void GivePrisonerContraband(Prisoner* /*prisoner*/, int /*equipment*/) {}
-    // The equipment type of an item of those categories he holds, or -1.
-    // No items are tracked yet, so he holds none.
-    int EquipContraband(const Prisoner* /*prisoner*/, int /*categories*/) const { return -1; }
-    // No searches are made yet.
-    bool ShakedownUnderway() const { return false; }
-    // The player's order to search the whole prison, and its recall; no
-    // searches are made yet, so neither changes anything.
-    void TriggerShakedown() {}
-    void CancelShakedown() {}
+
+    float DetermineDesire(Prisoner* prisoner, int category) const;
+    float DetermineValueToUs(Prisoner* prisoner, int equipmentType) const;
+    float DetermineValueToMarket(int equipmentType) const;
+    // What he would take from a room of the type, and its value, or 0.
+    int DetermineWhatToSteal(Prisoner* prisoner, int roomType, float& value) const;
+
+    // --- the model, step by step -----------------------------------------------------------
+    void UpdatePrisoner(Prisoner* prisoner);
+    void RecordPotentialTheft(Prisoner* prisoner, Room* room, int equipmentType, float amount, float cap);
+    void ResolveStolenItems(Prisoner* prisoner);
+    void ResolvePrisonerInCell(Prisoner* prisoner);
+    void EnsureValidHidingPlace(Prisoner* prisoner, ContrabandTracker& tracker);
+    void Tick();
+
+    int NumTrackers() const { return m_trackers.Size(); }
+    ContrabandTracker* GetTracker(int index) const { return m_trackers.ValidIndex(index) ? m_trackers[index] : nullptr; }
+    // The record of the prisoner's slot when it is his, else null.
+    PrisonerTracker* GetPrisonerTracker(const ObjectId& prisoner) const;
+
+    DataRegistry m_registry;
+    bool m_shakedown = false;
+    int m_searchJobsMax = 0;
+    float m_timer = 0.0f;
+    int m_objectIndex = -1;
+    bool m_shakedownAborted = false;
+    int m_searchJobsLeft = 0;
+    int m_searchJobsInProgress = 0;
+    int m_searchJobsPrevious = 0;
+    // The item chosen in the contraband view; not saved.
+    int m_selectedTracker = -1;
+    int m_numFound[MaterialLibrary::NumEquipment] = {};
+    float m_stolen[NumCategories] = {};
+    float m_supply[NumCategories] = {};
+    float m_demand[NumCategories] = {};
+
+private:
+    ContrabandTracker* NewTracker(Prisoner* prisoner, int equipmentType, int state);
+    // The next prisoner after the last one updated, within one lap of the slots.
+    Prisoner* NextPrisoner();
+    void UpdateShakedown();
+    void ReadPrisoners(Directory* prisoners);
+    void ReadTrackers(Directory* trackers);
+
+    FastList<ContrabandTracker*> m_trackers;
+    // By object slot; null for slots no prisoner has used.
+    std::vector<std::unique_ptr<PrisonerTracker>> m_prisoners;
 };

@@ -226,38 +226,34 @@ void WorkQueueItem::FinaliseJob()
 
 void WorkQueueItem::Search(World* world, WorldObject& object)
 {
-    LList<ContrabandTracker*> trackers;
-    world->m_contrabandSystem->ResolveAllTrackers(object.m_id, trackers);
+    FastList<ContrabandTracker*> trackers;
+    world->m_contrabandSystem->ResolveAllTrackers(object.m_id, trackers, 0);
     Room* room = world->GetRoom(world->GetCell(static_cast<int>(object.m_pos.x), static_cast<int>(object.m_pos.y))->m_room);
     const bool inHoldingCell = room && room->m_roomType == MaterialLibrary::ZoneHoldingCell;
     for (int i = 0; i < trackers.Size(); ++i)
     {
         ContrabandTracker& tracker = *trackers[i];
-        bool punished = false;
-        // Whatever a prisoner left in a holding cell is not held against him.
-        if (!(tracker.m_hidingPlace == object.m_id && inHoldingCell))
-        {
-            if (world->m_escapeTunnelManager->IsDiggingTunnel(tracker.m_prisonerId))
-                AppDebugOut("We were about to punish a prisoner who was in a tunnel. Thank god we didn't\n");
-            else if (auto* owner = dynamic_cast<Prisoner*>(world->GetObject(tracker.m_prisonerId)))
-            {
-                owner->m_shackled = true;
-                world->m_misconductSystem->NotifyContraband(owner, tracker.m_equipment);
-                world->m_misconductSystem->DeterminePunishments(owner);
-                punished = true;
-            }
-        }
         Vector2 scatter(g_random.sfrand(1.0f), g_random.sfrand(1.0f));
-        Equipment* found = MaterialLibrary::SpawnEquipment(tracker.m_equipment, object.m_pos, object.m_or, scatter, true);
+        Equipment* found = MaterialLibrary::SpawnEquipment(tracker.m_itemType, object.m_pos, object.m_or, scatter, true);
         if (found)
         {
             world->m_markerSystem->NotifyActive(found->m_id, ContrabandMarker);
             if (g_soundSystem)
                 g_soundSystem->TriggerEvent("_Contraband", "ContrabandFound", Vector3(found->m_pos.x, found->m_pos.y, 0.0f));
         }
-        tracker.NotifyFound(object.m_pos + scatter);
-        if (!punished)
+        tracker.NotifyFound(found ? found->m_pos : object.m_pos + scatter);
+        // Whatever a prisoner left in a holding cell is not held against
+        // him, and a digger is dealt with when his tunnel is found.
+        auto* owner = dynamic_cast<Prisoner*>(world->GetObject(tracker.m_prisonerId));
+        const bool leftInHoldingCell = inHoldingCell && tracker.m_objectId == object.m_id;
+        if (!owner || leftInHoldingCell || world->m_escapeTunnelManager->IsDiggingTunnel(tracker.m_prisonerId))
+        {
             tracker.m_prisonerId.SetInvalid();
+            continue;
+        }
+        owner->m_shackled = true;
+        world->m_misconductSystem->NotifyContraband(owner, tracker.m_itemType);
+        world->m_misconductSystem->DeterminePunishments(owner);
     }
     const int x = static_cast<int>(object.m_pos.x);
     const int y = static_cast<int>(object.m_pos.y);

@@ -141,6 +141,11 @@ void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2
     effects.AddEffect(VisualEffect::CreateShowerSpray(pos, direction));
 }
 
+void CreateTunnelDust(EffectsSystem& effects, const Vector2& pos)
+{
+    effects.AddEffect(VisualEffect::CreateTunnelDust(pos));
+}
+
 void CreateIntimidation(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float scale)
 {
     effects.AddEffect(VisualEffect::CreateIntimidation(pos, direction, scale));

@@ -32,6 +32,7 @@
 #include "world/people/prisoner.h"
 #include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
+#include "world/security/escape_tunnel_manager.h"
 #include "world/security/influence_system.h"
 #include "world/security/misconduct_system.h"
 #include "world/stack.h"
@@ -520,6 +521,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassWaterDemand:
                 world->m_waterSystem->RenderDemandDebug();
+                break;
+            case PassEscapeTunnels:
+                world->m_escapeTunnelManager->RenderDebug();
+                break;
+            case PassDigMap:
+                world->m_escapeTunnelManager->RenderEscapeMap();
                 break;
             case PassEscapeMap:
                 world->m_escapeMap->RenderDebug();

@@ -53,6 +53,8 @@ void CreateHealing(EffectsSystem& effects, const Vector2& pos);
 void CreateSteam(EffectsSystem& effects, const Vector2& pos);
 // The spray of a running shower, thrown along its facing.
 void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& direction);
+// A cloud of dust where a tunnel is dug out or found.
+void CreateTunnelDust(EffectsSystem& effects, const Vector2& pos);
 // A red shout thrown along direction at someone being menaced.
 void CreateIntimidation(EffectsSystem& effects, const Vector2& pos, const Vector2& direction, float scale);
 

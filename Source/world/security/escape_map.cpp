@@ -35,9 +35,7 @@ void EscapeMap::Initialise()
     m_height = TheWorld()->m_numCellsY;
     // Nobody can get out until the sweep has reached a cell.
     m_cells.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), EscapeMapCell{FLT_MAX, 0});
-    m_sweepRow = -1;
-    m_rowDirection = 1;
-    m_columnDirection = 1;
+    m_sweep.Restart();
     AppDebugOut("EscapeMap Initialised : %dKb\n", static_cast<int>(m_cells.size() * sizeof(EscapeMapCell) / 1024));
 }
 
@@ -46,35 +44,7 @@ void EscapeMap::Update()
     ProfileObject profile("EscapeMap");
     if (m_cells.empty())
         return;
-    if ((m_sweepRow < 0 && m_rowDirection == -1) || (m_sweepRow > m_height && m_rowDirection == 1))
-    {
-        m_sweepRow = -1;
-        m_rowDirection = 1;
-        m_columnDirection = 1;
-    }
-    for (int i = 0; i < RowsPerUpdate; ++i)
-    {
-        m_sweepRow += m_rowDirection;
-        if (m_sweepRow == m_height - 1)
-            m_rowDirection = -1;
-        if (m_sweepRow == 0)
-            m_rowDirection = 1;
-        bool leftToRight = m_columnDirection <= 0;
-        m_columnDirection = leftToRight ? 1 : -1;
-        // A map one row high runs off its end before it turns.
-        if (m_sweepRow < 0 || m_sweepRow >= m_height)
-            continue;
-        if (leftToRight)
-        {
-            for (int x = 0; x < m_width; ++x)
-                UpdateCell(x, m_sweepRow);
-        }
-        else
-        {
-            for (int x = m_width - 1; x >= 0; --x)
-                UpdateCell(x, m_sweepRow);
-        }
-    }
+    m_sweep.Advance(m_width, m_height, RowsPerUpdate, [this](int x, int y) { UpdateCell(x, y); });
 }
 
 void EscapeMap::UpdateCell(int x, int y)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "world/security/row_sweep.h"
+
 class WorldCell;
 
 struct EscapeMapCell
@@ -56,9 +58,5 @@ public:
 private:
     void UpdateCell(int x, int y);
 
-    // The sweep runs down the rows and back up, each row the other way
-    // along from the one before, so that distances travel every way.
-    int m_sweepRow = -1;
-    int m_rowDirection = 1;
-    int m_columnDirection = 1;
+    RowSweep m_sweep;
 };

@@ -27,6 +27,8 @@
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/prop.h"
+#include "world/render_queries.h"
+#include "world/security/escape_tunnel_manager.h"
 #include "world/security/misconduct_system.h"
 #include "world/stack.h"
 #include "world/world.h"
@@ -576,6 +578,37 @@ TEST_F(WorldPassesGlTest, ASwitchShowsItsOffFrameBelowTheOnFrame)
     Frame();
     drawn->GetVertex(0, &pos, nullptr, &firstU, &firstV, nullptr);
     EXPECT_FLOAT_EQ(firstV, v);
+}
+
+TEST_F(WorldPassesGlTest, ADugTunnelLooksLikeUntouchedFloorUntilFoundAndShowsAfter)
+{
+    const std::vector<Colour> untouched = Frame();
+    EscapeTunnelManager& tunnels = *TheMap()->m_escapeTunnelManager;
+    // A tunnel from an entrance at (1, 3) east to (4, 3).
+    const int row = 3, first = 1, last = 4;
+    for (int x = first; x <= last; ++x)
+        tunnels.EditCell(x, row)->m_dug = 1.0f;
+    tunnels.EditCell(first, row)->m_entrance = true;
+    auto differing = [&](const std::vector<Colour>& a, const std::vector<Colour>& b, int x0, int x1) {
+        int count = 0;
+        for (int x = x0; x <= x1; ++x)
+            for (float fy = 0.05f; fy < 1.0f; fy += 0.1f)
+                for (float fx = 0.05f; fx < 1.0f; fx += 0.1f)
+                    count += Near(At(a, x + fx, row + fy), At(b, x + fx, row + fy)) ? 0 : 1;
+        return count;
+    };
+    EXPECT_EQ(differing(untouched, Frame(), 0, kViewW - 1), 0) << "a hidden tunnel shows nothing";
+
+    tunnels.DiscoverTunnels(first, row);
+    for (int spread = 0; spread <= last - first; ++spread)
+        tunnels.Update(EscapeTunnelManager::DiscoverySpreadTime);
+    ASSERT_TRUE(tunnels.GetCell(last, row)->m_discovered);
+    // Without the dust, what differs is the tunnel.
+    TheMap()->m_effectsSystem.reset(NewEffectsSystem(TheMap()->m_timeIndex));
+    const std::vector<Colour> found = Frame();
+    for (int x = first; x <= last; ++x)
+        EXPECT_GT(differing(untouched, found, x, x), 30) << "cell " << x << " of 100 samples";
+    EXPECT_EQ(differing(untouched, found, last + 2, kViewW - 1), 0) << "beyond the tunnel";
 }
 
 }  // namespace

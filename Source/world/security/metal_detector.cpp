@@ -5,6 +5,9 @@
 
 #include "math/random.h"
 #include "sound/sound_system.h"
+#include "world/material_library.h"
+#include "world/security/contraband_system.h"
+#include "world/security/contraband_tracker.h"
 #include "world/work/work_queue.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -72,13 +75,20 @@ void MetalDetector::ScanEntity(const ObjectId& id)
     m_scanGlowTimer = ScanGlowDuration;
     PlaySound("Scan");
 
-    // Until contraband is tracked nobody carries metal: only false alarms sound.
-    if (g_random.frand(1.0f) > FalseAlarmChance)
+    ContrabandSystem& contraband = *world->m_contrabandSystem;
+    contraband.DiminishProbabilities(id, MaterialLibrary::EquipmentPropertyMetal, ScanDiminishFactor);
+    FastList<ContrabandTracker*> found;
+    contraband.ResolveAllTrackers(id, found, MaterialLibrary::EquipmentPropertyMetal);
+    // Drawn for every scan, so a find does not shift the generator's sequence.
+    const float chance = g_random.frand(1.0f);
+    if (found.Size() == 0 && chance > FalseAlarmChance)
         return;
 
     m_alarmTimer = AlarmDuration;
     PlaySound("Alarm");
     world->m_workQueue->Request_SearchObject(id);
+    for (int i = 0; i < found.Size(); ++i)
+        found[i]->Log(object->m_pos, ContrabandLog::TypeDetected);
 }
 
 bool MetalDetector::ScannedRecently(const ObjectId& id) const

@@ -2,6 +2,9 @@
 
 #include "math/random.h"
 #include "misconduct_roads_fixture.h"
+#include "world/material_library.h"
+#include "world/security/contraband_system.h"
+#include "world/security/contraband_tracker.h"
 #include "world/security/metal_detector.h"
 #include "world/work/work_queue_item.h"
 
@@ -54,6 +57,7 @@ protected:
     {
         return Queue().LookupJob(object.m_id, WorkQueueItem::TypeSearchObject) != nullptr;
     }
+    ContrabandSystem& Contraband() { return *m_world->m_contrabandSystem; }
 
     static int Played(const char* event) { return RoadSoundSpy::Played("MetalDetector", event); }
 
@@ -148,6 +152,59 @@ TEST_F(MetalDetectorTest, OffOrUnpoweredItClearsItsTimersAndScansNobody)
         MoveTo(*prisoner, kAsideX, kY);
     }
     EXPECT_EQ(Played("Scan"), 0);
+}
+
+TEST_F(MetalDetectorTest, MetalOnHimSoundsTheAlarmAndLogsTheFindOnTheMetalAlone)
+{
+    Prisoner* prisoner = Inmate(kX, kY);
+    ASSERT_NE(prisoner, nullptr);
+    Contraband().GivePrisonerContraband(prisoner, MaterialLibrary::EquipmentKnife);
+    Contraband().GivePrisonerContraband(prisoner, MaterialLibrary::EquipmentDrugs);
+    FastList<ContrabandTracker*> items;
+    Contraband().ListAllContraband(prisoner->m_id, items, -1);
+    ASSERT_EQ(items.Size(), 2);
+    ContrabandTracker* knife = items[0];
+    ContrabandTracker* drugs = items[1];
+    const int drugsLogged = drugs->m_log.Size();
+
+    Run(kFrame);
+    EXPECT_EQ(Played("Scan"), 1);
+    EXPECT_EQ(Played("Alarm"), 1);
+    EXPECT_FLOAT_EQ(m_detector->m_alarmTimer, MetalDetector::AlarmDuration);
+    EXPECT_FLOAT_EQ(m_detector->m_scanGlowTimer, MetalDetector::ScanGlowDuration - kFrame);
+    EXPECT_TRUE(SearchRequested(*prisoner));
+    ASSERT_GT(knife->m_log.Size(), 0);
+    EXPECT_EQ(knife->m_log[knife->m_log.Size() - 1].m_type, ContrabandLog::TypeDetected);
+    EXPECT_EQ(drugs->m_log.Size(), drugsLogged);
+}
+
+// A scan first shrinks his chance of carrying metal to a fifth and then
+// asks where it is: a knife on him for certain but with a hiding place is
+// found about one time in five, plus the false alarms of the rest.
+TEST_F(MetalDetectorTest, AScanDiminishesTheChanceBeforeItLooks)
+{
+    WorldObject* bed = Place(W::TypeBed, 9.5f, 9.0f);
+    Prisoner* prisoner = Inmate(kX, kY);
+    ASSERT_TRUE(bed && prisoner);
+    Contraband().GivePrisonerContraband(prisoner, MaterialLibrary::EquipmentKnife);
+    FastList<ContrabandTracker*> items;
+    Contraband().ListAllContraband(prisoner->m_id, items, -1);
+    ASSERT_EQ(items.Size(), 1);
+    ContrabandTracker* knife = items[0];
+
+    constexpr int kScans = 1000;
+    int alarms = 0;
+    for (int i = 0; i < kScans; ++i)
+    {
+        knife->m_prisonerChance = 1.0f;
+        knife->m_objectChance = 0.0f;
+        knife->m_objectId = bed->m_id;
+        m_detector->m_alarmTimer = 0.0f;
+        m_detector->ScanEntity(prisoner->m_id);
+        alarms += m_detector->m_alarmTimer > 0.0f ? 1 : 0;
+    }
+    // 0.2 + 0.8 x 0.02 of the scans, give or take four deviations.
+    EXPECT_NEAR(alarms, 216, 52);
 }
 
 TEST_F(MetalDetectorTest, OnlyTheAlarmOutlastsALoad)

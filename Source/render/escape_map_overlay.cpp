@@ -9,6 +9,7 @@
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "profiler/profiler.h"
+#include "render/cell_arrow.h"
 #include "render/world_renderer.h"
 #include "world/security/escape_map.h"
 
@@ -26,12 +27,6 @@ Colour WayOutColour(int doors)
 {
     float a = std::clamp(static_cast<float>(doors) / kDoorsForGreen, 0.0f, 1.0f);
     return Colour(static_cast<int>((1.0f - a) * 255.0f), static_cast<int>(a * 255.0f), kCellBlue, kCellAlpha);
-}
-
-void Vertex(const Colour& colour, float x, float y)
-{
-    glColor4ub(colour.m_r, colour.m_g, colour.m_b, colour.m_a);
-    glVertex2f(x, y);
 }
 }  // namespace
 
@@ -58,23 +53,15 @@ void EscapeMap::RenderDebug()
             float top = static_cast<float>(y);
             float right = left + 1.0f;
             float bottom = top + 1.0f;
-            Vertex(colour, left, top);
-            Vertex(colour, right, top);
-            Vertex(colour, right, bottom);
-            Vertex(colour, left, top);
-            Vertex(colour, right, bottom);
-            Vertex(colour, left, bottom);
+            ColouredVertex(colour, left, top);
+            ColouredVertex(colour, right, top);
+            ColouredVertex(colour, right, bottom);
+            ColouredVertex(colour, left, top);
+            ColouredVertex(colour, right, bottom);
+            ColouredVertex(colour, left, bottom);
 
-            // The arrow's base lies across the way out, its point along it.
-            Vector2 centre(left + 0.5f, top + 0.5f);
-            Vector2 along(static_cast<float>(dx), static_cast<float>(dy));
-            Vector2 across = Vector2(along.y, -along.x).SetLength(kArrowHalfWidth);
-            Vector2 back = centre - along * kArrowReach;
-            Vector2 tip = centre + along * kArrowReach;
-            Colour arrow = colour * 0.5f;
-            Vertex(arrow, back.x - across.x, back.y - across.y);
-            Vertex(arrow, back.x + across.x, back.y + across.y);
-            Vertex(arrow, tip.x, tip.y);
+            CellArrow(Vector2(left + 0.5f, top + 0.5f), Vector2(static_cast<float>(dx), static_cast<float>(dy)),
+                      kArrowReach, kArrowHalfWidth, colour * 0.5f);
         }
     }
     glEnd();

@@ -12,6 +12,7 @@
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "profiler/profiler.h"
+#include "render/cell_arrow.h"
 #include "render/renderer.h"
 #include "render/world_renderer.h"
 #include "text/lstring.h"
@@ -49,12 +50,6 @@ constexpr float kArrowHalfWidth = 0.25f;
 float Fraction(double value)
 {
     return static_cast<float>(value - std::floor(value));
-}
-
-void Vertex(const Colour& colour, const Vector2& at)
-{
-    glColor4ub(colour.m_r, colour.m_g, colour.m_b, colour.m_a);
-    glVertex2f(at.x, at.y);
 }
 
 // The tileset tile over the cell; the blit's rows run up the screen, so the
@@ -148,13 +143,9 @@ void EscapeTunnelManager::RenderEscapeMap()
             Colour colour = cell->m_dug >= 1.0f ? kDugCostColour : kCostColour;
             if (!escapeMap.IsSecure(x, y))
                 colour = kOutsideCostColour;
-            // The arrow's base lies across the way to dig, its point along it.
-            const Vector2 centre(x + 0.5f, y + 0.5f);
-            const Vector2 along(static_cast<float>(direction.x), static_cast<float>(direction.y));
-            const Vector2 across = Vector2(along.y, -along.x).SetLength(kArrowHalfWidth);
-            Vertex(colour, centre - across - along * kArrowReach);
-            Vertex(colour, centre + across - along * kArrowReach);
-            Vertex(colour, centre + along * kArrowReach);
+            CellArrow(Vector2(x + 0.5f, y + 0.5f),
+                      Vector2(static_cast<float>(direction.x), static_cast<float>(direction.y)), kArrowReach,
+                      kArrowHalfWidth, colour);
         }
     }
     glEnd();

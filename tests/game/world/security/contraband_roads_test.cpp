@@ -29,14 +29,18 @@ protected:
     static int Heard(const char* event) { return RoadSoundSpy::Played("_Contraband", event); }
 
     // A prisoner of the first cell standing in the corridor below it, who
-    // wants nothing in particular.
-    Prisoner* Owner()
+    // wants nothing in particular and owns an item of the type, set in item.
+    Prisoner* Owner(int equipmentType, ContrabandTracker*& item)
     {
         Prisoner* prisoner = Inmate(CellCentre(0).x, kCorridorTop + 0.5f);
         if (!prisoner)
             return nullptr;
         prisoner->m_bio.m_traits = 0;
         m_world->AssignPrisonerToCell(prisoner->m_id, m_cells[0]->m_id);
+        Contraband().GivePrisonerContraband(prisoner, equipmentType);
+        FastList<ContrabandTracker*> items;
+        Contraband().ListAllContraband(prisoner->m_id, items, -1);
+        item = items.Size() == 1 ? items[0] : nullptr;
         return prisoner;
     }
     // Every hour of the day locks the prisoners in their cells.
@@ -49,12 +53,6 @@ protected:
     {
         const Room* here = RoomAt(object.m_pos);
         return here && room && here->m_id == room->m_id;
-    }
-    ContrabandTracker* Item(const Prisoner& prisoner)
-    {
-        FastList<ContrabandTracker*> items;
-        Contraband().ListAllContraband(prisoner.m_id, items, -1);
-        return items.Size() == 1 ? items[0] : nullptr;
     }
     int SearchJobs() const { return m_world->m_workQueue->CountJobs(WorkQueueItem::TypeSearchObject, false, false); }
     // The loose items of the type lying in the room.
@@ -75,11 +73,9 @@ protected:
 
 TEST_F(ContrabandRoadsTest, AShakedownFindsTheKnifeHeHidAndSendsHimToSolitary)
 {
-    Prisoner* prisoner = Owner();
-    ASSERT_NE(prisoner, nullptr);
-    Contraband().GivePrisonerContraband(prisoner, M::EquipmentKnife);
-    ContrabandTracker* knife = Item(*prisoner);
-    ASSERT_NE(knife, nullptr);
+    ContrabandTracker* knife = nullptr;
+    Prisoner* prisoner = Owner(M::EquipmentKnife, knife);
+    ASSERT_TRUE(prisoner && knife);
     LockUp();
 
     // In his cell the knife splits between him and his bed or toilet.
@@ -118,11 +114,9 @@ TEST_F(ContrabandRoadsTest, AShakedownFindsTheKnifeHeHidAndSendsHimToSolitary)
 
 TEST_F(ContrabandRoadsTest, AFoundScrewdriverLeavesHimNoChanceOfCarryingMetal)
 {
-    Prisoner* prisoner = Owner();
-    ASSERT_NE(prisoner, nullptr);
-    Contraband().GivePrisonerContraband(prisoner, M::EquipmentScrewdriver);
-    ContrabandTracker* screwdriver = Item(*prisoner);
-    ASSERT_NE(screwdriver, nullptr);
+    ContrabandTracker* screwdriver = nullptr;
+    Prisoner* prisoner = Owner(M::EquipmentScrewdriver, screwdriver);
+    ASSERT_TRUE(prisoner && screwdriver);
     constexpr int kMetalFlags =
         GridNavigationSystem::FlagMetalLow | GridNavigationSystem::FlagMetalMedium | GridNavigationSystem::FlagMetalHigh;
     EXPECT_EQ(prisoner->DetermineRoutingFlags() & kMetalFlags, GridNavigationSystem::FlagMetalHigh);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "math/random.h"
 #include "misconduct_roads_fixture.h"
@@ -85,6 +87,19 @@ protected:
             m_bed = Place(WorldObject::TypeBed, kCellX + 0.5f, kCellY + 1.0f);
         m_world->AssignPrisonerToCell(prisoner->m_id, m_cell->m_id);
         return prisoner;
+    }
+
+    // Gives him the items for certain; all his items, in list order.
+    std::vector<ContrabandTracker*> Give(Prisoner& prisoner, std::initializer_list<int> types)
+    {
+        for (int type : types)
+            Contraband().GivePrisonerContraband(&prisoner, type);
+        FastList<ContrabandTracker*> items;
+        Contraband().ListAllContraband(prisoner.m_id, items, -1);
+        std::vector<ContrabandTracker*> list;
+        for (int i = 0; i < items.Size(); ++i)
+            list.push_back(items[i]);
+        return list;
     }
 
     static ContrabandTracker* Only(ContrabandSystem& system, const ObjectId& id, int state = -1)
@@ -305,12 +320,8 @@ TEST_F(ContrabandSystemTest, ATransferKeepsWhatIsOnHimAndLosesTheRestUnlessHeSta
         SetUp();
         Prisoner* prisoner = CellInmate();
         ASSERT_NE(prisoner, nullptr);
-        ContrabandSystem& system = Contraband();
-        system.GivePrisonerContraband(prisoner, M::EquipmentDrugs);
-        system.GivePrisonerContraband(prisoner, M::EquipmentShank);
-        FastList<ContrabandTracker*> items;
-        system.ListAllContraband(prisoner->m_id, items, -1);
-        ASSERT_EQ(items.Size(), 2);
+        const std::vector<ContrabandTracker*> items = Give(*prisoner, {M::EquipmentDrugs, M::EquipmentShank});
+        ASSERT_EQ(items.size(), 2u);
         ContrabandTracker* drugs = items[0];
         drugs->m_objectId = m_bed->m_id;
         drugs->m_prisonerChance = c.m_onHim;
@@ -396,12 +407,8 @@ TEST_F(ContrabandSystemTest, QuestionsPickItemsByTheirPropertiesAndSettleWhereTh
     Prisoner* prisoner = CellInmate();
     ASSERT_NE(prisoner, nullptr);
     ContrabandSystem& system = Contraband();
-    system.GivePrisonerContraband(prisoner, M::EquipmentDrugs);
-    system.GivePrisonerContraband(prisoner, M::EquipmentShank);
-    system.GivePrisonerContraband(prisoner, M::EquipmentKnife);
-    FastList<ContrabandTracker*> items;
-    system.ListAllContraband(prisoner->m_id, items, -1);
-    ASSERT_EQ(items.Size(), 3);
+    const std::vector<ContrabandTracker*> items = Give(*prisoner, {M::EquipmentDrugs, M::EquipmentShank, M::EquipmentKnife});
+    ASSERT_EQ(items.size(), 3u);
     // The knife is certainly hidden in the bed.
     ContrabandTracker* knife = items[2];
     knife->m_objectId = m_bed->m_id;
@@ -446,12 +453,8 @@ TEST_F(ContrabandSystemTest, DiminishingShrinksTheChanceOnHimAndMovesItToTheHidi
     ASSERT_NE(prisoner, nullptr);
     ContrabandSystem& system = Contraband();
     system.RecordPotentialTheft(prisoner, m_kitchen, M::EquipmentFork, 0.8f, 1.0f);
-    system.GivePrisonerContraband(prisoner, M::EquipmentShank);
-    system.GivePrisonerContraband(prisoner, M::EquipmentKnife);
-    system.GivePrisonerContraband(prisoner, M::EquipmentDrugs);
-    FastList<ContrabandTracker*> items;
-    system.ListAllContraband(prisoner->m_id, items, -1);
-    ASSERT_EQ(items.Size(), 4);
+    const std::vector<ContrabandTracker*> items = Give(*prisoner, {M::EquipmentShank, M::EquipmentKnife, M::EquipmentDrugs});
+    ASSERT_EQ(items.size(), 4u);
     items[2]->m_objectId = m_bed->m_id;
     items[3]->m_objectId = m_bed->m_id;
 

@@ -206,6 +206,26 @@ TEST_F(PatrolSystemTest, NothingDoneOffTheGridShowsOnTheSharedOffGridCell)
 class PatrolSaveTest : public PatrolSystemTest
 {
 protected:
+    // A guard attached at the west end of a route along row 4 from x 2 to 6,
+    // standing there and already heading for (3, 4).
+    ObjectId PatrollingGuard()
+    {
+        GuardRow(2, 6, 4);
+        Patrols().CreateStation(2, 4);
+        Guard* guard = NewGuard(2.5f, 4.5f);
+        guard->m_patrol.AttachToPatrol(2, 4);
+        EXPECT_EQ(Cells({guard->m_patrol.GetTarget()}), "(3,4)");
+        return guard->m_id;
+    }
+
+    // The world replaced by one read from the save tree, as loading a map does.
+    bool LoadInPlace(Directory& root)
+    {
+        delete m_app.m_world;
+        m_app.m_world = m_world = new World;
+        return m_world->Read(&root);
+    }
+
     // The section as the world writes it.
     Directory* Written(Directory& root)
     {
@@ -289,12 +309,7 @@ TEST_F(PatrolSaveTest, DamagedStationListsLoadWhatTheyCanWithALogLine)
 
 TEST_F(PatrolSaveTest, AnOlderSaveWithoutStationsLoadsRoutesAndDetachesItsPatrols)
 {
-    GuardRow(2, 6, 4);
-    Patrols().CreateStation(2, 4);
-    Guard* guard = NewGuard(2.5f, 4.5f);
-    const ObjectId guardId = guard->m_id;
-    guard->m_patrol.AttachToPatrol(2, 4);
-    guard->m_patrol.GetTarget();
+    const ObjectId guardId = PatrollingGuard();
     std::string text = SavedText(*m_world);
     // As a save from before stations and station positions were kept.
     for (const char* key : {"Patrol.StationPos.x", "Patrol.StationPos.y"})
@@ -309,9 +324,7 @@ TEST_F(PatrolSaveTest, AnOlderSaveWithoutStationsLoadsRoutesAndDetachesItsPatrol
 
     Directory root;
     ASSERT_TRUE(ParseTree(text, root));
-    delete m_app.m_world;
-    m_app.m_world = m_world = new World;
-    ASSERT_TRUE(m_world->Read(&root));
+    ASSERT_TRUE(LoadInPlace(root));
     EXPECT_TRUE(Patrols().GetCell(6, 4)->m_set);
     EXPECT_EQ(Patrols().GetStations().Size(), 0);
     auto* loaded = dynamic_cast<Guard*>(m_world->GetObject(guardId));
@@ -323,19 +336,12 @@ TEST_F(PatrolSaveTest, AnOlderSaveWithoutStationsLoadsRoutesAndDetachesItsPatrol
 
 TEST_F(PatrolSaveTest, OnAMapGrownLeftAndUpThePatrolWalksOnFromItsMovedStation)
 {
-    GuardRow(2, 6, 4);
-    Patrols().CreateStation(2, 4);
-    Guard* guard = NewGuard(2.5f, 4.5f);
-    const ObjectId guardId = guard->m_id;
-    guard->m_patrol.AttachToPatrol(2, 4);
-    ASSERT_EQ(Cells({guard->m_patrol.GetTarget()}), "(3,4)");
+    const ObjectId guardId = PatrollingGuard();
     Directory root;
     m_world->Write(&root);
 
     World::ResizedSavedWorld(&root, kWidth + 5, kHeight + 2, 5, 2);
-    delete m_app.m_world;
-    m_app.m_world = m_world = new World;
-    ASSERT_TRUE(m_world->Read(&root));
+    ASSERT_TRUE(LoadInPlace(root));
     EXPECT_TRUE(Patrols().IsStation(7, 6));
     EXPECT_TRUE(Patrols().GetCell(11, 6)->m_set);
     auto* moved = dynamic_cast<Guard*>(m_world->GetObject(guardId));

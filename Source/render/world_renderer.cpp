@@ -35,6 +35,7 @@
 #include "world/security/escape_tunnel_manager.h"
 #include "world/security/influence_system.h"
 #include "world/security/misconduct_system.h"
+#include "world/security/sector_system.h"
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -493,6 +494,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassDangerMap:
                 world->m_dangerMap->RenderDebug();
+                break;
+            case PassSectors:
+                world->m_sectorSystem->RenderDebug();
+                break;
+            case PassSectorControl:
+                world->m_sectorSystem->RenderControllersDebug();
                 break;
             case PassInfluence:
                 world->m_influenceSystem->RenderDebug();

@@ -44,7 +44,7 @@ bool Entity::SearchForJob()
 {
     ProfileObject profile("SearchForJob");
     World* world = TheWorld();
-    if (m_type == TypeEntityPrisoner && !m_station.IsValid() && !world->m_sectorSystem->OccupyStation(m_station, this))
+    if (m_type == TypeEntityPrisoner && !m_station.IsValid() && !SearchForStation())
         return false;
     m_jobId = world->m_workQueue->AssignJob(this);
     return m_jobId != -1;

@@ -146,7 +146,11 @@ bool Entity::HangOutInRoom(int zone, float dt, float speed)
 
 bool Entity::SearchForStation()
 {
-    return TheWorld()->m_sectorSystem->OccupyStation(m_station, this);
+    SectorSystem& sectors = *TheWorld()->m_sectorSystem;
+    if (sectors.FindVacantStation(m_station, this) && sectors.OccupyStation(m_station, this))
+        return true;
+    m_station.SetInvalid();
+    return false;
 }
 
 bool Entity::HangAroundAtStation(float dt)

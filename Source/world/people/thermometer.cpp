@@ -229,8 +229,10 @@ float Thermometer::DetermineBoilingPoint(const Prisoner* prisoner) const
     World* world = TheWorld();
     int x = GridNavigationSystem::CellCoordinate(prisoner->m_pos.x);
     int y = GridNavigationSystem::CellCoordinate(prisoner->m_pos.y);
-    // Guard stations are not counted yet: the guards' influence stands alone.
+    // Manned stations of his sector calm him as much as guards walking by.
     float guards = static_cast<float>(world->m_influenceSystem->GetInfluence(x, y, InfluenceCell::TypeGuards));
+    if (const Sector* sector = world->m_sectorSystem->GetSector(x, y))
+        guards = std::max(guards, static_cast<float>(sector->CountActiveGuards()));
     b += kGuardWeight * guards;
     if (world->m_sectorSystem->GetCell(x, y).m_doorsCrossed == 0)
         b += kInTheOpenWeight;

@@ -1,15 +1,21 @@
 #include "world/security/sector_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
+#include "sound/sound_system.h"
 #include "tosser/directory.h"
 #include "world/facilities/door.h"
 #include "world/material_library.h"
+#include "world/people/entity.h"
+#include "world/people/thermometer.h"
 #include "world/room.h"
+#include "world/work/regime.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 #include "world/world_access.h"
@@ -22,6 +28,106 @@ constexpr int NoDoorChosen = 99999;
 constexpr int SeededRegionDoors = 100;
 // Sectors farther apart than this never match across recomputations.
 constexpr float MatchingCentreDistance = 3.0f;
+
+// A claim nobody renews for this many game minutes lapses.
+constexpr float PostLapseMinutes = 30.0f;
+// Cells of a kitchen or workshop per job slot, and of a laundry or cleaning cupboard.
+constexpr int CellsPerKitchenJob = 12;
+constexpr int CellsPerLaundryJob = 4;
+constexpr int MostJobsPerSector = 20;
+// Kitchen slots are offered from this many hours before a meal to this many after.
+constexpr int HoursBeforeMeal = 4;
+constexpr int HoursAfterMeal = 1;
+// Control moves this fast per second of a side's push, and wears off this fast.
+constexpr float CaptureRate = 3.0f;
+constexpr float RestoreRate = 5.0f;
+constexpr float MostControl = 100.0f;
+// The world's longest tick: decay follows the same game clock.
+constexpr float LongestGameTick = 0.1f;
+// Far more posts than any sector has room for: a larger saved count is damage.
+constexpr int MostSavedPosts = 4096;
+
+bool UsesGuardStations(int objectType)
+{
+    return objectType == WorldObject::TypeEntityGuard;
+}
+
+void WritePosts(Directory* directory, const DArray<SectorStation>& posts)
+{
+    directory->CreateData("Size", posts.Size());
+    for (int i = 0; i < posts.Size(); ++i)
+    {
+        if (!posts.ValidIndex(i))
+            continue;
+        Directory* entry = directory->AddDirectory(Directory::ElementName(i));
+        entry->CreateData("Entity.i", posts[i].m_entity.m_index);
+        entry->CreateData("Entity.u", posts[i].m_entity.m_uniqueId);
+        entry->CreateData("LastOccupied", posts[i].m_lastOccupied);
+    }
+}
+
+// Older saves name a guard station's holder "Guard".
+void ReadPosts(const Directory* directory, DArray<SectorStation>& posts, const std::string& sectorName)
+{
+    posts.Empty();
+    if (!directory || !directory->HasData("Size"))
+        return;
+    int size = directory->GetDataInt("Size");
+    if (size < 0 || size > MostSavedPosts)
+    {
+        AppDebugOut("SectorSystem ERROR : saved sector '%s' has %d posts in \"%s\", not 0 to %d; reading none\n",
+                    sectorName.c_str(), size, directory->GetName().c_str(), MostSavedPosts);
+        return;
+    }
+    posts.SetSize(size);
+    for (int child = 0; child < directory->NumDirectorySlots(); ++child)
+    {
+        const Directory* entry = directory->GetDirectoryAt(child);
+        const int slot = entry ? Directory::ParseElementName(entry->GetName()) : -1;
+        if (slot < 0 || slot >= size)
+            continue;
+        const char* holder = entry->HasData("Guard.i") ? "Guard" : "Entity";
+        SectorStation post;
+        post.m_entity = ObjectId(entry->GetDataInt(std::string(holder) + ".i"), entry->GetDataInt(std::string(holder) + ".u"));
+        post.m_lastOccupied = entry->GetDataFloat("LastOccupied");
+        posts.PutDataAtSlot(post, slot);
+    }
+}
+
+void CopyPosts(const DArray<SectorStation>& from, DArray<SectorStation>& to)
+{
+    to.Empty();
+    to.SetSize(from.Size());
+    for (int i = 0; i < from.Size(); ++i)
+    {
+        if (from.ValidIndex(i))
+            to.PutDataAtSlot(from[i], i);
+    }
+}
+
+// Frees every post whose claim lapsed at the time given or whose holder
+// left it; the reference a holder keeps names the slot and the sector.
+void FreeAbandonedPosts(DArray<SectorStation>& posts, int sectorId, float now)
+{
+    World* world = TheWorld();
+    for (int i = 0; i < posts.Size(); ++i)
+    {
+        if (!posts.ValidIndex(i) || !posts[i].m_entity.IsValid())
+            continue;
+        SectorStation& post = posts[i];
+        const WorldObject* object = world->GetObject(post.m_entity);
+        const bool holds = object && WorldObject::IsEntity(object->m_type) &&
+                           static_cast<const Entity*>(object)->m_station == ObjectId(sectorId, i);
+        if (now - post.m_lastOccupied >= PostLapseMinutes || !holds)
+            post = SectorStation();
+    }
+}
+
+void PlayDeploymentSound(const char* event)
+{
+    if (g_soundSystem)
+        g_soundSystem->TriggerEvent("_Deployment", event);
+}
 }  // namespace
 
 const SectorSystemCell SectorSystem::s_outsideCell = {0, 0, 0};
@@ -91,6 +197,67 @@ void Sector::Inherit(const Sector& old)
     m_id = old.m_id;
     m_controller = old.m_controller;
     m_zone = old.m_zone;
+    CopyPosts(old.m_stations, m_stations);
+    CopyPosts(old.m_jobs, m_jobs);
+}
+
+DArray<SectorStation>& Sector::GetStations(int objectType)
+{
+    return UsesGuardStations(objectType) ? m_stations : m_jobs;
+}
+
+const DArray<SectorStation>& Sector::GetStations(int objectType) const
+{
+    return UsesGuardStations(objectType) ? m_stations : m_jobs;
+}
+
+void Sector::SetStationCount(int objectType, int count)
+{
+    DArray<SectorStation>& posts = GetStations(objectType);
+    const int old = posts.Size();
+    count = std::max(count, 0);
+    if (count == old || !posts.SetSize(count))
+        return;
+    for (int i = old; i < count; ++i)
+        posts.SetSlotUsed(i);
+    const bool guards = UsesGuardStations(objectType);
+    if (count > old)
+        PlayDeploymentSound(guards ? "GuardAssign" : "JobOpen");
+    else
+        PlayDeploymentSound(guards ? "GuardUnassign" : "JobClose");
+}
+
+int Sector::CountActiveGuards() const
+{
+    int active = 0;
+    for (int i = 0; i < m_stations.Size(); ++i)
+    {
+        if (m_stations.ValidIndex(i) && m_stations[i].m_entity.IsValid())
+            ++active;
+    }
+    return active;
+}
+
+int Sector::GetMaxPrisonerJobs() const
+{
+    const Room* room = GetRoom();
+    if (!room)
+        return 0;
+    int cellsPerJob = 0;
+    switch (room->m_roomType)
+    {
+        case MaterialLibrary::ZoneKitchen:
+        case MaterialLibrary::ZoneWorkshop:
+            cellsPerJob = CellsPerKitchenJob;
+            break;
+        case MaterialLibrary::ZoneLaundry:
+        case MaterialLibrary::ZoneCleaningCupboard:
+            cellsPerJob = CellsPerLaundryJob;
+            break;
+        default:
+            return 0;
+    }
+    return std::clamp(room->m_cells.Size() / cellsPerJob, 0, MostJobsPerSector);
 }
 
 void Sector::AddCell(int x, int y)
@@ -195,10 +362,87 @@ int SectorSystem::GetController(int id) const
     return sector ? sector->GetController() : 0;
 }
 
-bool SectorSystem::OccupyStation(ObjectId& /*station*/, Entity* /*entity*/)
+bool SectorSystem::FindVacantStation(ObjectId& station, Entity* entity) const
 {
-    // Sectors hold no job slots yet, so there is none to claim.
-    return false;
+    World* world = TheWorld();
+    if (!entity || !world)
+        return false;
+    const bool prisoner = entity->m_type == WorldObject::TypeEntityPrisoner;
+    // Kitchen work runs from before a meal until after it.
+    const bool kitchenOpen = world->m_regime->RegimeApproaching(Regime::ActivityEat, HoursBeforeMeal) ||
+                             world->m_regime->RegimeOccurred(Regime::ActivityEat, HoursAfterMeal);
+    const int region = GetCell(static_cast<int>(entity->m_pos.x), static_cast<int>(entity->m_pos.y)).m_regionColour;
+    float nearest = -1.0f;
+    for (int s = 0; s < m_sectors.Size(); ++s)
+    {
+        if (!m_sectors.ValidIndex(s))
+            continue;
+        const Sector* sector = m_sectors[s];
+        if (GetCell(static_cast<int>(sector->m_centre.x), static_cast<int>(sector->m_centre.y)).m_regionColour != region)
+            continue;
+        if (prisoner && sector->m_zone == Sector::ZoneStaffOnly)
+            continue;
+        if (prisoner && !kitchenOpen)
+        {
+            const Room* room = sector->GetRoom();
+            if (room && room->m_roomType == MaterialLibrary::ZoneKitchen)
+                continue;
+        }
+        if (sector->m_controller < 0.0f)
+            continue;
+        const DArray<SectorStation>& posts = sector->GetStations(entity->m_type);
+        const float distance = (sector->m_centre - entity->m_pos).Mag();
+        for (int i = 0; i < posts.Size(); ++i)
+        {
+            if (!posts.ValidIndex(i) || posts[i].m_entity.IsValid())
+                continue;
+            if (nearest < 0.0f || distance < nearest)
+            {
+                nearest = distance;
+                station = ObjectId(sector->m_id, i);
+            }
+            // Every other post of this sector lies as far.
+            break;
+        }
+    }
+    return nearest >= 0.0f;
+}
+
+bool SectorSystem::OccupyStation(ObjectId& station, Entity* entity)
+{
+    World* world = TheWorld();
+    Sector* sector = GetSector(station.m_index);
+    if (!entity || !world || !sector)
+        return false;
+    DArray<SectorStation>& posts = sector->GetStations(entity->m_type);
+    const int slot = station.m_uniqueId;
+    if (!posts.ValidIndex(slot) || sector->GetController() == -1)
+        return false;
+    if (entity->m_type == WorldObject::TypeEntityPrisoner && sector->m_zone == Sector::ZoneStaffOnly)
+        return false;
+    SectorStation& post = posts[slot];
+    if (post.m_entity.IsValid() && !(post.m_entity == entity->m_id))
+        return false;
+    post.m_entity = entity->m_id;
+    post.m_lastOccupied = static_cast<float>(world->m_timeIndex);
+    return true;
+}
+
+void SectorSystem::CaptureSector(int id, int side, float amount)
+{
+    Sector* sector = GetSector(id);
+    if (!sector)
+        return;
+    float& control = sector->m_controller;
+    if (side != 0)
+    {
+        control = std::clamp(control + static_cast<float>(side) * amount * CaptureRate, -MostControl, MostControl);
+        return;
+    }
+    // The magnitude shrinks and the sign stays; too much restoring ends
+    // just past 0 on the other side.
+    const float shrunk = std::fabs(control) - RestoreRate * amount;
+    control = std::clamp(control > 0.0f ? shrunk : -shrunk, -MostControl, MostControl);
 }
 
 Colour SectorSystem::GetZoneColour(int zone)
@@ -214,7 +458,7 @@ Colour SectorSystem::GetZoneColour(int zone)
 
 // --- the computation -------------------------------------------------------------
 
-void SectorSystem::Update(float /*dt*/)
+void SectorSystem::Update(float dt)
 {
     ProfileObject profile("SectorSystem");
     World* world = TheWorld();
@@ -233,6 +477,34 @@ void SectorSystem::Update(float /*dt*/)
     else if (m_broadcastState == BroadcastFinished)
     {
         FinaliseBroadcast();
+    }
+    UpdatePosts();
+    // Real frame time at the game's speed, so nothing wears off while paused.
+    DecayControl(std::clamp(dt * world->m_gameSpeed, 0.0f, LongestGameTick));
+}
+
+void SectorSystem::UpdatePosts()
+{
+    const float now = static_cast<float>(TheWorld()->m_timeIndex);
+    for (int s = 0; s < m_sectors.Size(); ++s)
+    {
+        if (!m_sectors.ValidIndex(s))
+            continue;
+        Sector* sector = m_sectors[s];
+        FreeAbandonedPosts(sector->m_stations, sector->m_id, now);
+        FreeAbandonedPosts(sector->m_jobs, sector->m_id, now);
+    }
+}
+
+void SectorSystem::DecayControl(float gameDt)
+{
+    World* world = TheWorld();
+    if (gameDt <= 0.0f || world->m_thermometer->IsRiotUnderway())
+        return;
+    for (int s = 0; s < m_sectors.Size(); ++s)
+    {
+        if (m_sectors.ValidIndex(s) && m_sectors[s]->m_controller < 0.0f)
+            CaptureSector(m_sectors[s]->m_id, 0, gameDt);
     }
 }
 
@@ -543,7 +815,10 @@ void SectorSystem::Write(Directory* directory)
     {
         if (!m_sectors.ValidIndex(i))
             continue;
-        m_sectors[i]->m_registry.Write(list->AddDirectory(Directory::ElementName(i)), true);
+        Directory* entry = list->AddDirectory(Directory::ElementName(i));
+        m_sectors[i]->m_registry.Write(entry, true);
+        WritePosts(entry->AddDirectory("Stations"), m_sectors[i]->m_stations);
+        WritePosts(entry->AddDirectory("Jobs"), m_sectors[i]->m_jobs);
     }
 }
 
@@ -578,6 +853,8 @@ void SectorSystem::Read(Directory* directory)
         }
         Sector* sector = new Sector();
         sector->m_registry.Read(entry);
+        ReadPosts(entry->GetDirectory("Stations"), sector->m_stations, entry->GetName());
+        ReadPosts(entry->GetDirectory("Jobs"), sector->m_jobs, entry->GetName());
         if (sector->m_zone < 0 || sector->m_zone >= Sector::NumZones)
         {
             AppDebugOut("SectorSystem ERROR : saved sector '%s' has no zone %d, reading None\n", entry->GetName().c_str(),

@@ -33,9 +33,18 @@ struct SectorBroadcast
     int value = 0;
 };
 
+// A guard station or a prisoner's job slot: who holds it, and when he last
+// claimed it. A new one is vacant.
+struct SectorStation
+{
+    ObjectId m_entity;
+    // Game minutes.
+    float m_lastOccupied = 0.0f;
+};
+
 // A connected area bounded by walls, doors that are no cell's door and the
-// edges where outdoor ground meets an indoor floor. It keeps its id, zone
-// and control across recomputations of the map.
+// edges where outdoor ground meets an indoor floor. It keeps its id, zone,
+// control and posts across recomputations of the map.
 class Sector
 {
 public:
@@ -72,12 +81,15 @@ public:
     // Takes over the identity of the sector it replaces.
     void Inherit(const Sector& old);
     void AddCell(int x, int y);
-    // Stand-ins until sectors hold posts: guard stations (object type Guard)
-    // and prisoner job slots (any other type) number 0, a count set is kept
-    // nowhere, and no room allows job slots.
-    int CountStations(int /*objectType*/) const { return 0; }
-    void SetStationCount(int /*objectType*/, int /*count*/) {}
-    int GetMaxPrisonerJobs() const { return 0; }
+    // Guards man the guard stations; everyone else takes job slots.
+    DArray<SectorStation>& GetStations(int objectType);
+    const DArray<SectorStation>& GetStations(int objectType) const;
+    int CountStations(int objectType) const { return GetStations(objectType).Size(); }
+    // Keeps the first posts as they are; new ones are vacant.
+    void SetStationCount(int objectType, int count);
+    int CountActiveGuards() const;
+    // How many job slots the sector's room allows.
+    int GetMaxPrisonerJobs() const;
 
     DataRegistry m_registry;
     int m_id = -1;
@@ -88,6 +100,9 @@ public:
     int m_numSquares = 0;
     float m_controller = 0.0f;
     int m_zone = ZoneNone;
+    // Every slot of both lists is in use.
+    DArray<SectorStation> m_stations;
+    DArray<SectorStation> m_jobs;
 };
 
 // Divides the grid into sectors and regions by flooding it from the corner
@@ -150,10 +165,22 @@ public:
     // is no such sector.
     int GetController(int id) const;
     int GetController(int x, int y) const { return GetController(GetCell(x, y).m_sectorId); }
-    // Stand-in until control is pushed: the sector's control stays as it is.
-    void CaptureSector(int /*id*/, int /*side*/, float /*amount*/) {}
+    // Side -1 or 1 pushes control that way; side 0 wears it back towards 0.
+    void CaptureSector(int id, int side, float amount);
+    // The nearest vacant post the entity may take, as a reference (slot as
+    // the unique id, sector id as the index); false when there is none.
+    bool FindVacantStation(ObjectId& station, Entity* entity) const;
+    // Claims or renews the post named by the reference.
     bool OccupyStation(ObjectId& station, Entity* entity);
     static Colour GetZoneColour(int zone);
+
+    // Drawing, defined with the renderer: the deployment mode's sectors and
+    // posts, every sector's control, the regions nobody can reach, and the
+    // developer's view of regions and stations.
+    void RenderDeploymentDebug() const;
+    void RenderControllersDebug() const;
+    void RenderIsolatedRegionsDebug() const;
+    void RenderDebug() const;
 
     bool IsBroadcastRunning() const { return m_broadcastState != BroadcastIdle; }
     // The clock that times the flood's slices.
@@ -183,6 +210,10 @@ private:
     void IndexSectors();
     // The live sector of that id by a search of every slot, or null.
     Sector* FindSector(int id) const;
+    // Frees posts nobody renews or whose holder went elsewhere.
+    void UpdatePosts();
+    // Prisoner-held ground wears back towards staff outside riots.
+    void DecayControl(float gameDt);
 
     SliceClock* m_clock = &SliceClock::Real();
     int m_width = 0;

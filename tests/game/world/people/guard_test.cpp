@@ -358,7 +358,7 @@ TEST_F(GuardTest, RiotGuardNeverSearchesForWorkAndLeavesWithoutASquad)
 // Where the prisoners lean to holding his sector he only restores order.
 TEST_F(GuardTest, DoesNothingButRestoreOrderWhereThePrisonersLean)
 {
-    BlockSector()->m_controller = -10.0f;
+    BlockSector()->m_controller = -100.0f;
     Guard* guard = Hire(12.5f, 10.5f);
     Prisoner* prisoner = Inmate(14.5f, 10.5f);
     ASSERT_TRUE(guard && prisoner);
@@ -368,6 +368,7 @@ TEST_F(GuardTest, DoesNothingButRestoreOrderWhereThePrisonersLean)
     StepGuard(*guard, 100);
     EXPECT_EQ(guard->m_jobId, -1);
     EXPECT_EQ(guard->m_pos, start);
+    EXPECT_NEAR(BlockSector()->m_controller, -100.0f + 5.0f * 100 * kFrame, 1e-3f) << "5 a second";
 }
 
 // A prisoner carried off secure ground is shackled on the way.

@@ -121,6 +121,22 @@ TEST_F(ThermometerTest, BoilingPointsAndCooking)
     EXPECT_TRUE(Temperature().IsCloseToCooking(prisoner));
 }
 
+TEST_F(ThermometerTest, MannedStationsOfHisSectorCalmHimLikeGuardsNearby)
+{
+    Prisoner* prisoner = Inmate(5.5f, 5.5f);
+    // Low enough that four points a guard stay clear of the top.
+    prisoner->m_bio.m_traits = Biography::TraitViolent | Biography::TraitDestructive | Biography::TraitLethal;
+    RebuildSectors();
+    Sector* sector = Sectors()->GetSector(5, 5);
+    ASSERT_NE(sector, nullptr);
+    const float alone = Temperature().DetermineBoilingPoint(prisoner);
+    ASSERT_LT(alone, 80.0f);
+    sector->SetStationCount(WorldObject::TypeEntityGuard, 4);
+    for (int slot = 0; slot < 3; ++slot)
+        sector->m_stations[slot].m_entity = ObjectId(50 + slot, 9);
+    EXPECT_FLOAT_EQ(Temperature().DetermineBoilingPoint(prisoner), alone + 4.0f * 3) << "three manned of four";
+}
+
 TEST_F(ThermometerTest, RecentCountersFadeAndOnlyTheyTakeNotices)
 {
     Thermometer& thermometer = Temperature();

@@ -12,10 +12,12 @@
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "dialog/dialog_manager.h"
+#include "dialog/dialog_window.h"
 #include "filesys/file_system.h"
 #include "filesys/file_system_utils.h"
 #include "filesys/text_reader.h"
 #include "gucci/input.h"
+#include "gucci/window_manager.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
@@ -96,6 +98,41 @@ int InterfaceBuildMode()
 Vector2 InterfaceCameraPosition()
 {
     return g_app ? g_app->m_interface.m_camera : Vector2();
+}
+
+bool GetInterfaceScreen(InterfaceScreen& screen)
+{
+    if (!g_app || !g_windowManager || g_windowManager->m_screenW <= 0 || g_windowManager->m_screenH <= 0)
+        return false;
+    g_app->m_interface.GetViewBounds(screen.m_left, screen.m_right, screen.m_top, screen.m_bottom);
+    screen.m_width = static_cast<float>(g_windowManager->m_screenW);
+    screen.m_height = static_cast<float>(g_windowManager->m_screenH);
+    screen.m_covering.clear();
+    if (!g_dialogManager)
+        return true;
+    for (int i = 0; i < g_dialogManager->m_windows.Size(); ++i)
+    {
+        const DialogWindow* window = g_dialogManager->m_windows[i];
+        if (window->HasShutdown() || window->m_hidden || window->m_name == "RichTextPopup")
+            continue;
+        screen.m_covering.push_back({window->m_x, window->m_y, window->m_w, window->m_h});
+    }
+    return true;
+}
+
+bool InterfaceLeftReleasedAt(float& x, float& y)
+{
+    if (!g_inputManager || !g_inputManager->m_lmbUnClicked)
+        return false;
+    x = static_cast<float>(g_inputManager->m_mouseX);
+    y = static_cast<float>(g_inputManager->m_mouseY);
+    return true;
+}
+
+void SetInterfaceCameraTrack(const ObjectId& id)
+{
+    if (g_app)
+        g_app->m_interface.SetCameraTrack(id);
 }
 
 namespace

@@ -26,6 +26,7 @@
 #include "sound/sound_system.h"
 #include "world/facilities/electrical.h"
 #include "world/material_library.h"
+#include "world/security/marker_system.h"
 #include "world/security/visibility_system.h"
 #include "world/work/construction_system.h"
 #include "world/world.h"
@@ -199,6 +200,9 @@ void Interface::UpdateAndRender()
     CalculateMousePos();
     HandleKeyboardInput();
     PeekUnderMouse();
+    // Alerts are drawn even while a window holds the mouse: they point
+    // past the view's edge and past the windows.
+    world->m_markerSystem->RenderDebug();
 
     // A scene or a window holds the mouse: nothing may be built under it.
     Campaign* campaign = g_app->m_campaign;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 class ObjectId;
 class Vector2;
 class World;
@@ -36,3 +38,32 @@ bool InterfaceAllowsAction(int action, const ObjectId& id);
 // known) and the world point its camera looks at.
 int InterfaceBuildMode();
 Vector2 InterfaceCameraPosition();
+
+// A rectangle on the window, in pixels from its top left.
+struct ScreenRect
+{
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    float m_w = 0.0f;
+    float m_h = 0.0f;
+};
+// What the player sees, for the alert markers: the world rectangle in view,
+// the window's size in pixels and the open windows that hide the world behind
+// them (tooltips hide nothing).
+struct InterfaceScreen
+{
+    float m_left = 0.0f;
+    float m_right = 0.0f;
+    float m_top = 0.0f;
+    float m_bottom = 0.0f;
+    float m_width = 0.0f;
+    float m_height = 0.0f;
+    std::vector<ScreenRect> m_covering;
+};
+// False without a window: then nothing is on screen.
+bool GetInterfaceScreen(InterfaceScreen& screen);
+// The mouse in window pixels in the frame the left button was released;
+// false in every other frame and without input.
+bool InterfaceLeftReleasedAt(float& x, float& y);
+// The interface's camera follows the object.
+void SetInterfaceCameraTrack(const ObjectId& id);

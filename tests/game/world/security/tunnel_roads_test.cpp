@@ -7,6 +7,7 @@
 #include "world/security/contraband_system.h"
 #include "world/security/contraband_tracker.h"
 #include "world/security/escape_tunnel_manager.h"
+#include "world/security/marker_system.h"
 
 namespace
 {
@@ -122,6 +123,11 @@ TEST_F(TunnelRoadsTest, HeDigsFromHisToiletAtNightIsBackByMorningAndASearchOfThe
     EXPECT_NEAR(Now() - found, EscapeTunnelManager::DiscoverySpreadTime, 0.1);
     EXPECT_GE(Effects() - effects, EscapeTunnelManager::DiscoveryDustEffects);
     EXPECT_EQ(RoadSoundSpy::Played("_World", "TunnelFound"), 2);
+    const MarkerSystem& markers = *m_world->m_markerSystem;
+    int tunnelMarkers = 0;
+    for (int i = 0; i < markers.NumMarkers(); ++i)
+        tunnelMarkers += markers.GetMarker(i).GetCell() == m_toilet ? 1 : 0;
+    EXPECT_EQ(tunnelMarkers, 1);
 }
 
 TEST_F(TunnelRoadsTest, AGuardSearchingADiggerAtWorkFindsADummyAndHeBreaksOut)

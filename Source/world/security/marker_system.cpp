@@ -365,15 +365,8 @@ void MarkerSystem::Update()
 
 void MarkerSystem::NotifyActive(const ObjectId& object, int kind)
 {
-    for (const auto& marker : m_markers)
-    {
-        if (marker->GetTarget() == object)
-        {
-            marker->NotifyActive();
-            return;
-        }
-    }
-    Raise(Create(kind, object));
+    if (!WakeMarker([&](const MarkerIcon& marker) { return marker.GetTarget() == object; }))
+        Raise(Create(kind, object));
 }
 
 void MarkerSystem::NotifyActive(int kind, int x, int y)
@@ -384,15 +377,21 @@ void MarkerSystem::NotifyActive(int kind, int x, int y)
     if (!world || !world->ValidCell(x, y))
         return;
     const WorldPosition cell(x, y);
+    if (!WakeMarker([&](const MarkerIcon& marker) { return marker.GetCell() == cell; }))
+        Raise(Create(kind, cell));
+}
+
+bool MarkerSystem::WakeMarker(const std::function<bool(const MarkerIcon&)>& follows)
+{
     for (const auto& marker : m_markers)
     {
-        if (marker->GetCell() == cell)
+        if (follows(*marker))
         {
             marker->NotifyActive();
-            return;
+            return true;
         }
     }
-    Raise(Create(kind, cell));
+    return false;
 }
 
 template <class Target>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,8 @@ public:
     const MarkerIcon& GetMarker(int index) const { return *m_markers[index]; }
 
 private:
+    // Wakes the first marker that follows the target; false when none does.
+    bool WakeMarker(const std::function<bool(const MarkerIcon&)>& follows);
     void Raise(std::unique_ptr<MarkerIcon> marker);
     template <class Target>
     std::unique_ptr<MarkerIcon> Create(int kind, const Target& target);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 #include <memory>
 
 #include "marker_screen.h"
@@ -45,20 +45,19 @@ protected:
         return nullptr;
     }
 
-    void MarkerFrame()
-    {
-        Frame();
-        m_realTime.m_now += kFrame;
-    }
+    // Frames with the real time moving on by each frame's 0.1 s.
     bool MarkerFramesUntil(const std::function<bool()>& done, int frames)
     {
-        for (int frame = 0; frame < frames; ++frame)
-        {
-            MarkerFrame();
-            if (done())
-                return true;
-        }
-        return false;
+        return FramesUntil(
+            [&] {
+                m_realTime.m_now += kFrame;
+                return done();
+            },
+            frames);
+    }
+    void MarkerFrame()
+    {
+        MarkerFramesUntil([] { return false; }, 1);
     }
     // A press and release of the left button at the pixel; the release is
     // read in the frame after it.

@@ -20,7 +20,6 @@
 #include "render/renderer.h"
 #include "resource/image.h"
 #include "resource/resource.h"
-#include "sound/sound_system.h"
 #include "text/language_table.h"
 #include "world/material_library.h"
 #include "world/security/contraband_system.h"
@@ -603,11 +602,10 @@ void BuildToolbar::RenderCrowdControlButtons(float offset)
     }
     else if (shakedownClicked)
     {
+        // The contraband system sounds the start and the abort itself.
         if (shakedown)
             world->m_contrabandSystem->CancelShakedown();
         else
             world->m_contrabandSystem->TriggerShakedown();
-        if (g_soundSystem)
-            g_soundSystem->TriggerEvent("_Contraband", shakedown ? "ShakedownAbort" : "ShakedownStart");
     }
 }

@@ -21,6 +21,7 @@
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
+#include "script/script_system.h"
 #include "time_lapse.h"
 #include "tosser/directory.h"
 #include "tosser/llist.h"
@@ -51,6 +52,20 @@ bool IsCampaignRunning()
 bool IsCampaignInCutscene()
 {
     return g_app && g_app->m_campaign && g_app->m_campaign->InCutscene();
+}
+
+bool CallCampaignScriptFunction(const std::string& name)
+{
+    if (!g_app || !g_app->m_campaign || !g_app->m_campaign->m_scriptSystem)
+        return false;
+    g_app->m_campaign->m_scriptSystem->CallFunction(name);
+    return true;
+}
+
+void ToggleInterfaceCeosLetter()
+{
+    if (g_app)
+        g_app->m_interface.ToggleCeosLetter();
 }
 
 int InterfaceSelectionCount()

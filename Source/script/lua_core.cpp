@@ -10,6 +10,7 @@
 #include "script/script_system_log.h"
 
 CampaignTrigger* LuaCore::s_trigger = nullptr;
+Objective* LuaCore::s_objective = nullptr;
 
 namespace
 {

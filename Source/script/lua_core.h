@@ -1,6 +1,7 @@
 #pragma once
 
 class CampaignTrigger;
+class Objective;
 struct lua_State;
 struct luaL_Reg;
 
@@ -80,4 +81,7 @@ public:
     // The trigger under construction; null before the first Create and once
     // that trigger is gone.
     static CampaignTrigger* s_trigger;
+    // The objective under construction; null before the first Create and
+    // once that objective is gone.
+    static Objective* s_objective;
 };

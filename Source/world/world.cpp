@@ -35,7 +35,7 @@
 #include "world/security/marker_system.h"
 #include "world/material_library.h"
 #include "world/security/misconduct_system.h"
-#include "objective_system.h"
+#include "world/objective_system.h"
 #include "world/security/patrol_system.h"
 #include "world/work/penalty_system.h"
 #include "polaroid_system.h"

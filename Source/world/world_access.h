@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 class ObjectId;
@@ -20,6 +21,11 @@ bool IsCampaignRunning();
 // Whether a running campaign holds the player in a scripted scene, when
 // payments and cancelled jobs keep quiet.
 bool IsCampaignInCutscene();
+// Calls the running chapter's script function of that name; false, calling
+// nothing, when no campaign with a loaded chapter runs.
+bool CallCampaignScriptFunction(const std::string& name);
+// Opens or closes the CEO's letter; nothing without an application.
+void ToggleInterfaceCeosLetter();
 // The interface's selection, which a few developer switches of the world
 // apply to: how many objects are selected, and whether one of them is.
 int InterfaceSelectionCount();

@@ -1,9 +1,0 @@
-#include "objective_system.h"
-
-void ObjectiveSystem::Initialise()
-{
-}
-
-void ObjectiveSystem::Update(float /*elapsed*/)
-{
-}

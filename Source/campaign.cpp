@@ -18,6 +18,10 @@
 #include "script/script_system.h"
 #include "text/string_utils.h"
 #include "world/object_id.h"
+#include "world/objective.h"
+#include "world/objective_system.h"
+#include "world/world.h"
+#include "world/world_access.h"
 
 namespace
 {
@@ -375,6 +379,14 @@ void Campaign::Queue_GameOver()
     Queue(CampaignCommand::TypeGameOver);
 }
 
+Objective* Campaign::Queue_CreateObjective(const std::string& name)
+{
+    auto* objective = new Objective;
+    objective->m_name = name;
+    Queue(CampaignCommand::TypeCreateObjective)->m_object = objective;
+    return objective;
+}
+
 CampaignTrigger* Campaign::Queue_CreateTrigger(const std::string& name)
 {
     auto* trigger = new CampaignTrigger(name);
@@ -433,6 +445,7 @@ void Campaign::Update(float)
 
     // A move that does not wait lasts only while commands follow it.
     ClearCameraMove();
+    UpdateTriggers();
 }
 
 void Campaign::RunCommand(CampaignCommand* command)
@@ -475,9 +488,72 @@ void Campaign::RunCommand(CampaignCommand* command)
     case CampaignCommand::TypeSaveMap:
         Run_SaveMap(command);
         break;
+    case CampaignCommand::TypeCreateObjective:
+        Run_CreateObjectives(command);
+        break;
     case CampaignCommand::TypeCreateTrigger:
         m_triggers.PutDataAtEnd(static_cast<CampaignTrigger*>(command->m_object));
         command->m_object = nullptr;
+        break;
+    case CampaignCommand::TypeUnlock:
+        Run_Unlock(command);
+        break;
+    case CampaignCommand::TypeToggleRender:
+        Run_ToggleRender(command);
+        break;
+    case CampaignCommand::TypeHideArea:
+        Run_HideArea(command);
+        break;
+    case CampaignCommand::TypePower:
+        Run_Power(command);
+        break;
+    case CampaignCommand::TypeSendEntityToRoom:
+        Run_SendEntityToRoom(command);
+        break;
+    case CampaignCommand::TypeSendEntityToPos:
+        Run_SendEntityToPos(command);
+        break;
+    case CampaignCommand::TypeSendEntityToObject:
+        Run_SendEntityToObject(command);
+        break;
+    case CampaignCommand::TypeSetFlag:
+        Run_SetFlag(command);
+        break;
+    case CampaignCommand::TypeSetSprite:
+        Run_SetSprite(command);
+        break;
+    case CampaignCommand::TypeSoundEvent:
+        Run_SoundEvent(command);
+        break;
+    case CampaignCommand::TypeStopSound:
+        Run_StopSound(command);
+        break;
+    case CampaignCommand::TypeDelivery:
+        Run_Delivery(command);
+        break;
+    case CampaignCommand::TypeMisconduct:
+        Run_Misconduct(command);
+        break;
+    case CampaignCommand::TypeSpawn:
+        Run_Spawn(command);
+        break;
+    case CampaignCommand::TypeSpawnPrisoners:
+        Run_SpawnPrisoners(command);
+        break;
+    case CampaignCommand::TypeSpawnDecal:
+        Run_SpawnDecal(command);
+        break;
+    case CampaignCommand::TypeDamage:
+        Run_Damage(command);
+        break;
+    case CampaignCommand::TypeGiveEquipment:
+        Run_GiveEquipment(command);
+        break;
+    case CampaignCommand::TypePickup:
+        Run_Pickup(command);
+        break;
+    case CampaignCommand::TypeGameOver:
+        Run_GameOver(command);
         break;
     default:
         if (command->m_type > CampaignCommand::TypeNone && command->m_type < CampaignCommand::NumTypes)

@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "campaign_hidden_area.h"
 #include "tosser/llist.h"
+#include "unlock_system.h"
 
 class AdviserSpeech;
 class CampaignCameraMove;
@@ -11,9 +14,11 @@ class CampaignCommand;
 class CampaignFade;
 class CampaignTrigger;
 class Colour;
+class Objective;
 class ScriptSystem;
 class Vector2;
 class Vector3;
+class World;
 struct WorldPosition;
 
 // A character who speaks in campaign scenes, with the portrait shown above
@@ -51,6 +56,7 @@ public:
     static constexpr int NumAdvisers = 18;
     static constexpr int NumChapters = 8;
     static constexpr int NumCutscenes = 7;
+    static constexpr float TriggerDelaySeconds = 3.0f;
 
     explicit Campaign(const std::string& profile);
     // Frees the queued commands with what they carry, the triggers and the
@@ -98,12 +104,19 @@ public:
     void Queue_GiveEquipment(const std::string& entity, const std::string& equipment);
     void Queue_Pickup(const std::string& entity, const std::string& object);
     void Queue_GameOver();
+    // The new objective, to be filled in before its command registers it
+    // with the world's objective system.
+    Objective* Queue_CreateObjective(const std::string& name);
     // The new trigger, to be filled in before its command registers it.
     CampaignTrigger* Queue_CreateTrigger(const std::string& name);
 
     // Once per frame, first in the application's update; dt is not used.
     void Update(float dt);
     void RunCommand(CampaignCommand* command);
+    // Once all the trigger's objectives are completed and stay so for
+    // TriggerDelaySeconds, deletes or resets them and calls the chapter's
+    // function of the trigger's name; true when it fired.
+    bool UpdateTrigger(CampaignTrigger* trigger);
 
     // Whether a scripted scene holds the player: commands are waiting, or a
     // camera move, a pause or an adviser's line runs. A fade alone, or a
@@ -152,6 +165,9 @@ public:
     float m_pauseUntil = -1.0f;
     LList<CampaignCommand*> m_queue;
     LList<CampaignTrigger*> m_triggers;
+    UnlockSystem m_unlocks;
+    // Kept for the whole campaign; drawn over the world.
+    std::vector<CampaignHiddenArea> m_hiddenAreas;
     // Campaign timings run on real time; tests set a clock of their own.
     double (*m_clock)();
 
@@ -185,6 +201,33 @@ private:
     void Run_Pause(CampaignCommand* command);
     void Run_SetMap(CampaignCommand* command);
     void Run_SaveMap(CampaignCommand* command);
+    // A run of CreateObjective commands at the head of the queue, registered
+    // together so that no parent stands a world tick without its children.
+    void Run_CreateObjectives(CampaignCommand* first);
+    void UpdateTriggers();
+    // The world commands (campaign_world_commands.cpp).
+    void Run_Unlock(CampaignCommand* command);
+    void Run_ToggleRender(CampaignCommand* command);
+    void Run_HideArea(CampaignCommand* command);
+    void Run_Power(CampaignCommand* command);
+    void Run_SendEntityToRoom(CampaignCommand* command);
+    void Run_SendEntityToPos(CampaignCommand* command);
+    void Run_SendEntityToObject(CampaignCommand* command);
+    void Run_SetFlag(CampaignCommand* command);
+    void Run_SetSprite(CampaignCommand* command);
+    void Run_SoundEvent(CampaignCommand* command);
+    void Run_StopSound(CampaignCommand* command);
+    void Run_Delivery(CampaignCommand* command);
+    void Run_Misconduct(CampaignCommand* command);
+    void Run_Spawn(CampaignCommand* command);
+    void Run_SpawnPrisoners(CampaignCommand* command);
+    void Run_SpawnDecal(CampaignCommand* command);
+    void Run_Damage(CampaignCommand* command);
+    void Run_GiveEquipment(CampaignCommand* command);
+    void Run_Pickup(CampaignCommand* command);
+    void Run_GameOver(CampaignCommand* command);
+    // The open map; null, with a log line naming the command, when none is.
+    World* CommandWorld(const CampaignCommand& command) const;
     // Makes a fresh script system and runs every script of the chapter.
     void EnterChapter(const std::string& chapter);
     // A chapter's entry function or a cutscene's function; one that is

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "campaign_trigger.h"
+#include "world/objective.h"
 
 namespace
 {
@@ -23,6 +24,8 @@ CampaignCommand::~CampaignCommand()
 {
     if (m_type == TypeCreateTrigger)
         delete static_cast<CampaignTrigger*>(m_object);
+    else if (m_type == TypeCreateObjective)
+        delete static_cast<Objective*>(m_object);
 }
 
 const char* CampaignCommand::GetTypeName(int type)

@@ -51,7 +51,7 @@ public:
     };
 
     explicit CampaignCommand(int type) : m_type(type) {}
-    // Frees the trigger a CreateTrigger command still carries.
+    // Frees the objective or trigger the command still carries.
     ~CampaignCommand();
     CampaignCommand(const CampaignCommand&) = delete;
     CampaignCommand& operator=(const CampaignCommand&) = delete;

@@ -9,3 +9,9 @@ int UnlockSystem::GetUnlockObjectType(int, const std::string&)
 {
     return -1;
 }
+
+void UnlockSystem::GrantUnlock(int type, int item)
+{
+    if (type >= 0 && item >= 0)
+        m_granted.insert({type, item});
+}

@@ -272,6 +272,9 @@ public:
     bool m_waterOverlay = false;
     bool m_gameLogo = false;
     bool m_makerLogo = false;
+    // The campaign's gang territory view and flashback look.
+    bool m_territoryOverlay = false;
+    bool m_flashback = false;
     double m_logoStartTime = 0.0;
     // What blinking icons time their blinks by; tests hand in a clock of
     // their own.

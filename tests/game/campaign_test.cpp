@@ -145,7 +145,7 @@ TEST_F(CampaignTest, QueueOperationsFillTheirCommands)
 TEST_F(CampaignTest, TenCommandsRunOnePerFrameInOrder)
 {
     Campaign& campaign = TheCampaign();
-    // World commands, which touch no map until the world's commands exist.
+    // World commands, which find no map to act on.
     const std::vector<int> queued = {
         CampaignCommand::TypeSendEntityToRoom, CampaignCommand::TypeSendEntityToPos,
         CampaignCommand::TypeSendEntityToObject, CampaignCommand::TypeSetFlag,
@@ -164,8 +164,8 @@ TEST_F(CampaignTest, TenCommandsRunOnePerFrameInOrder)
         EXPECT_EQ(QueuedTypes(campaign), std::vector<int>(queued.begin() + frame, queued.end())) << frame;
     }
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("Campaign : the SendEntityToRoom command has no effect yet"), 0u);
-    EXPECT_NE(log.find("Campaign : the Misconduct command has no effect yet"), std::string::npos);
+    EXPECT_EQ(log.find("Campaign : the SendEntityToRoom command needs a map, discarding\n"), 0u);
+    EXPECT_NE(log.find("Campaign : the Misconduct command needs a map"), std::string::npos);
     EXPECT_FALSE(campaign.InCutscene());
 }
 

@@ -28,6 +28,7 @@
 #include "world/facilities/power_system.h"
 #include "world/facilities/water_system.h"
 #include "world/material_library.h"
+#include "world/objective_system.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
 #include "world/security/danger_map.h"
@@ -522,6 +523,9 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassWaterPipes:
                 world->m_waterSystem->RenderPipesDebug();
                 world->m_waterSystem->RenderPipePressuresDebug();
+                break;
+            case PassObjectives:
+                world->m_objectiveSystem->RenderDebug();
                 break;
             case PassWaterLeaks:
                 world->m_waterSystem->RenderLeaksDebug();

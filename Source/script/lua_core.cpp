@@ -14,9 +14,6 @@ Objective* LuaCore::s_objective = nullptr;
 
 namespace
 {
-constexpr luaL_Reg kObjectiveFunctions[] = {
-    {nullptr, nullptr},
-};
 constexpr luaL_Reg kTriggerFunctions[] = {
     {"Create", LuaCore::TriggerCreate},
     {"RequireObjective", LuaCore::TriggerRequireObjective},
@@ -50,7 +47,7 @@ const char* TextOf(lua_State* state, int index)
 void LuaCore::Register(lua_State* state)
 {
     RegisterTable(state, "Game", GameFunctions());
-    RegisterTable(state, "Objective", kObjectiveFunctions);
+    RegisterTable(state, "Objective", ObjectiveFunctions());
     RegisterTable(state, "Trigger", kTriggerFunctions);
 }
 

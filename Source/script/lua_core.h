@@ -17,6 +17,8 @@ public:
     // The Game table's functions in registration order, ended by an entry
     // without a name.
     static const luaL_Reg* GameFunctions();
+    // The Objective table's functions likewise.
+    static const luaL_Reg* ObjectiveFunctions();
 
     // Game: logs the text of the last argument as a DEBUG record of the
     // calling state's script system; print is the same function.
@@ -71,6 +73,40 @@ public:
     static int Pickup(lua_State* state);
     static int Drop(lua_State* state);
     static int GameOver(lua_State* state);
+
+    // Objective: Create and CreateGrant make the objective under
+    // construction, which the functions after them fill in; Exists and
+    // Complete act at once on the world's objective of that name.
+    static int ObjectiveCreate(lua_State* state);
+    static int ObjectiveCreateGrant(lua_State* state);
+    static int ObjectiveAlreadyExists(lua_State* state);
+    static int ObjectiveInvert(lua_State* state);
+    static int ObjectiveSetFlags(lua_State* state);
+    static int ObjectiveSetParent(lua_State* state);
+    static int ObjectiveSetPayment(lua_State* state);
+    static int ObjectiveComplete(lua_State* state);
+    static int ObjectiveTargetZone(lua_State* state);
+    static int ObjectiveTargetObject(lua_State* state);
+    static int ObjectiveTargetRoom(lua_State* state);
+    static int ObjectiveRequireInsideBuilding(lua_State* state);
+    // "Any" in any case is every type; an unknown name is too, with a warning.
+    static int ObjectiveRequireObject(lua_State* state);
+    static int ObjectiveRequireNamedObject(lua_State* state);
+    static int ObjectiveRequireConstructMaterials(lua_State* state);
+    static int ObjectiveRequireRoom(lua_State* state);
+    static int ObjectiveRequireFlag(lua_State* state);
+    static int ObjectiveRequireRoomsAvailable(lua_State* state);
+    static int ObjectiveRequirePrisonerInCell(lua_State* state);
+    static int ObjectiveRequireObjectPower(lua_State* state);
+    static int ObjectiveRequireObjectSwitchedOn(lua_State* state);
+    static int ObjectiveRequireObjectSwitchedOff(lua_State* state);
+    static int ObjectiveRequirePowerCapacity(lua_State* state);
+    static int ObjectiveRequireMaterialsAvailable(lua_State* state);
+    static int ObjectiveRequireObjectsInRoom(lua_State* state);
+    static int ObjectiveRequireSecurityInRoom(lua_State* state);
+    static int ObjectiveRequirePrisonersUnderControl(lua_State* state);
+    static int ObjectiveRequireGangControl(lua_State* state);
+    static int ObjectiveResearched(lua_State* state);
 
     // Trigger: Create makes the trigger under construction, which the other
     // two fill in.

@@ -70,7 +70,12 @@ ZoneCells ClipZone(const World& world, int x1, int y1, int x2, int y2)
     ZoneCells zone;
     if (x2 < x1 || y2 < y1)
         return zone;
-    zone.m_total = (static_cast<int64_t>(x2) - x1 + 1) * (static_cast<int64_t>(y2) - y1 + 1);
+    // Both sides reach 2^32 at most, so only the whole int range squared
+    // passes 64 bits; it counts as the largest count there is.
+    int64_t width = static_cast<int64_t>(x2) - x1 + 1;
+    int64_t height = static_cast<int64_t>(y2) - y1 + 1;
+    zone.m_total = width > std::numeric_limits<int64_t>::max() / height ? std::numeric_limits<int64_t>::max()
+                                                                          : width * height;
     zone.m_x0 = std::max(x1, 0);
     zone.m_y0 = std::max(y1, 0);
     zone.m_x1 = std::min(x2, world.m_numCellsX - 1);
@@ -155,6 +160,15 @@ int64_t WholePart(double value)
 {
     constexpr double kLimit = 9.0e18;
     return static_cast<int64_t>(std::clamp(value, -kLimit, kLimit));
+}
+
+// Truncated toward zero; beyond an int held at its ends.
+int TruncateToCell(float value)
+{
+    constexpr float kLargestBelowIntLimit = 2147483520.0f;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kLargestBelowIntLimit, kLargestBelowIntLimit));
 }
 
 // A payment as FinanceSystem takes it; owed sums beyond an int are paid up
@@ -290,7 +304,7 @@ void Objective::Set_SecurityInRoom(const std::string& room, int level)
 void Objective::Set_PrisonersUnderControl(float x1, float y1, float x2, float y2)
 {
     m_type = KindPrisonersUnderControl;
-    SetTarget_Zone(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
+    SetTarget_Zone(TruncateToCell(x1), TruncateToCell(y1), TruncateToCell(x2), TruncateToCell(y2));
 }
 
 void Objective::Set_ObjectsInRoom(const std::string& room, const std::string& typeName, int count)
@@ -306,7 +320,7 @@ void Objective::Set_GangInZone(int gang, int percent, float x1, float y1, float 
     m_type = KindGangInZone;
     m_value1 = gang;
     m_value2 = percent;
-    SetTarget_Zone(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2));
+    SetTarget_Zone(TruncateToCell(x1), TruncateToCell(y1), TruncateToCell(x2), TruncateToCell(y2));
 }
 
 void Objective::Set_Researched(const std::string& name)

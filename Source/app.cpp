@@ -150,6 +150,11 @@ void SetInterfaceCameraTrack(const ObjectId& id)
         g_app->m_interface.SetCameraTrack(id);
 }
 
+bool IsInterfaceKeyHeld(int keyCode)
+{
+    return g_app && keyCode >= 0 && keyCode < static_cast<int>(sizeof(g_keys)) && g_keys[keyCode] != 0;
+}
+
 namespace
 {
 // A map of size code s is 50 (s + 1) cells wide and 0.8 times that tall;

@@ -45,6 +45,11 @@ mono electric_hum synth 0.5 sine 100 synth 0.5 square amod 50 lowpass 800 vol 0.
 mono cooker_sizzle synth 1.0 whitenoise vol 0.3 highpass 3000 tremolo 13 40 fade 0.05 1.0 0.05
 mono fire_burn synth 1.0 brownnoise lowpass 500 tremolo 2 70 fade 0.05 1.0 0.05 vol 0.6
 mono hiss synth 0.6 whitenoise vol 0.4 highpass 4000 fade 0 0.6 0.5
+# The fire hose: a steady rushing loop, the gush dying as the nozzle closes,
+# and the two-tone radio chirp of a fireman taking an order.
+mono hose_spray synth 1.0 whitenoise bandpass 1800 1200h tremolo 23 15 fade 0.05 1.0 0.05 vol 0.35
+mono hose_off synth 0.5 whitenoise bandpass 1500 1000h fade 0 0.5 0.45 vol 0.35
+mono fireman_order synth 0.07 square 900 lowpass 2500 vol 0.25 : synth 0.07 square 1300 lowpass 2500 fade 0 0.07 0.03 vol 0.25
 
 # Road vehicles: a throbbing engine loop while driving, a slower one at rest.
 mono engine_moving synth 1.0 sawtooth 55 synth 1.0 brownnoise mix lowpass 600 tremolo 18 40 vol 0.4

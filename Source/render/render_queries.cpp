@@ -141,6 +141,16 @@ void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2
     effects.AddEffect(VisualEffect::CreateShowerSpray(pos, direction));
 }
 
+void CreateFireSmoke(EffectsSystem& effects, const Vector2& pos)
+{
+    effects.AddEffect(VisualEffect::CreateFireSmoke(pos));
+}
+
+void CreateHoseSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& velocity)
+{
+    effects.AddEffect(VisualEffect::CreateHoseSpray(pos, velocity));
+}
+
 void CreateTunnelDust(EffectsSystem& effects, const Vector2& pos)
 {
     effects.AddEffect(VisualEffect::CreateTunnelDust(pos));

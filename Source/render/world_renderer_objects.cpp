@@ -20,6 +20,7 @@
 #include "world/equipment.h"
 #include "world/facilities/door.h"
 #include "world/facilities/electrical.h"
+#include "world/facilities/fire.h"
 #include "world/facilities/water_system.h"
 #include "world/garbage.h"
 #include "world/material_library.h"
@@ -45,7 +46,9 @@ constexpr float kPseudo3dTilt = 0.2f;
 constexpr float kEmptierStack = 0.33f;
 constexpr float kHalfStack = 0.66f;
 constexpr int kFireFrames = 4;
+// A flame's size follows its fire's intensity, within these.
 constexpr float kFireMinScale = 0.3f;
+constexpr float kFireMaxScale = 2.0f;
 constexpr int kFoodPortions = 3;
 constexpr int kFoodKinds = 4;
 constexpr float kFoodSpacing = 0.25f;
@@ -230,8 +233,7 @@ float ScaleOf(WorldObject* object)
         case WorldObject::TypeEquipment:
             return MaterialLibrary::GetEquipment(static_cast<Equipment*>(object)->m_equipmentType).m_scale;
         case WorldObject::TypeFire:
-            // Fires keep no intensity yet: the smallest flame.
-            return kFireMinScale;
+            return std::clamp(static_cast<Fire*>(object)->m_intensity, kFireMinScale, kFireMaxScale);
         default:
             return 1.0f;
     }

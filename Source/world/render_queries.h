@@ -53,6 +53,10 @@ void CreateHealing(EffectsSystem& effects, const Vector2& pos);
 void CreateSteam(EffectsSystem& effects, const Vector2& pos);
 // The spray of a running shower, thrown along its facing.
 void CreateShowerSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& direction);
+// A puff of smoke rising from a fire.
+void CreateFireSmoke(EffectsSystem& effects, const Vector2& pos);
+// Water thrown from a fire hose along velocity, its length the aim's.
+void CreateHoseSpray(EffectsSystem& effects, const Vector2& pos, const Vector2& velocity);
 // A cloud of dust where a tunnel is dug out or found.
 void CreateTunnelDust(EffectsSystem& effects, const Vector2& pos);
 // A red shout thrown along direction at someone being menaced.

@@ -73,3 +73,6 @@ bool GetInterfaceScreen(InterfaceScreen& screen);
 bool InterfaceLeftReleasedAt(float& x, float& y);
 // The interface's camera follows the object.
 void SetInterfaceCameraTrack(const ObjectId& id);
+// Whether the key of that code (the Windows numbering) is held; false
+// without an application or for a code out of range.
+bool IsInterfaceKeyHeld(int keyCode);

@@ -247,6 +247,9 @@ const char* StartingEquipment(int type)
     // Guards carry their baton.
     if (type == W::TypeEntityGuard || type == W::TypeEntityRiotGuard)
         return "Baton";
+    // Firemen carry their hose.
+    if (type == W::TypeEntityFireman)
+        return "Hose";
     return nullptr;
 }
 

@@ -28,7 +28,12 @@ protected:
     }
     ShowerHead* PlaceShower() { return PlaceAt<ShowerHead>(WorldObject::TypeShowerHead); }
     Sprinkler* PlaceSprinkler() { return PlaceAt<Sprinkler>(WorldObject::TypeSprinkler); }
-    WorldObject* PlaceFire(int dx, int dy) { return Place(WorldObject::TypeFire, kSprayX + dx + 0.5f, kSprayY + dy + 0.5f); }
+    // A stand-in of a fire that neither burns out nor spreads, so that only
+    // the sprinkler's looks decide what it finds.
+    WorldObject* PlaceFire(int dx, int dy)
+    {
+        return AddProbe(kSprayX + dx + 0.5f, kSprayY + dy + 0.5f, WorldObject::TypeFire);
+    }
 
     // The seconds since the first step at which the sprinkler looked for
     // fires (its timer was wound up again) over the given time.

@@ -18,7 +18,6 @@ class Objective;
 class ScriptSystem;
 class Vector2;
 class Vector3;
-class World;
 struct WorldPosition;
 
 // A character who speaks in campaign scenes, with the portrait shown above
@@ -226,8 +225,6 @@ private:
     void Run_GiveEquipment(CampaignCommand* command);
     void Run_Pickup(CampaignCommand* command);
     void Run_GameOver(CampaignCommand* command);
-    // The open map; null, with a log line naming the command, when none is.
-    World* CommandWorld(const CampaignCommand& command) const;
     // Makes a fresh script system and runs every script of the chapter.
     void EnterChapter(const std::string& chapter);
     // A chapter's entry function or a cutscene's function; one that is

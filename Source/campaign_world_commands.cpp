@@ -94,6 +94,29 @@ Vector2 CellCentre(const WorldPosition& cell)
     return Vector2(static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f);
 }
 
+// The open map; null, with a line naming the command, while none is open.
+World* CommandWorld(const CampaignCommand& command)
+{
+    World* world = TheWorld();
+    if (!world)
+        AppDebugOut("Campaign : the %s command needs a map, discarding\n", CampaignCommand::GetTypeName(command.m_type));
+    return world;
+}
+
+// What the command's first name names on the open map; null when there is
+// no map or no such object.
+WorldObject* CommandObject(const CampaignCommand& command)
+{
+    World* world = CommandWorld(command);
+    return world ? NamedObject(*world, command.m_name) : nullptr;
+}
+
+Entity* CommandEntity(const CampaignCommand& command)
+{
+    World* world = CommandWorld(command);
+    return world ? NamedEntity(*world, command.m_name) : nullptr;
+}
+
 int CategoryOf(const std::string& name)
 {
     if (stricmp(name, "MaxSec") == 0)
@@ -103,14 +126,6 @@ int CategoryOf(const std::string& name)
     return Prisoner::CategoryNormal;
 }
 }  // namespace
-
-World* Campaign::CommandWorld(const CampaignCommand& command) const
-{
-    World* world = TheWorld();
-    if (!world)
-        AppDebugOut("Campaign : the %s command needs a map, discarding\n", CampaignCommand::GetTypeName(command.m_type));
-    return world;
-}
 
 void Campaign::Run_Unlock(CampaignCommand* command)
 {
@@ -151,10 +166,7 @@ void Campaign::Run_HideArea(CampaignCommand* command)
 
 void Campaign::Run_Power(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    WorldObject* object = NamedObject(*world, command->m_name);
+    WorldObject* object = CommandObject(*command);
     if (!object || !WorldObject::IsElectrical(object->m_type))
         return;
     if (auto* electrical = dynamic_cast<Electrical*>(object))
@@ -193,13 +205,10 @@ void Campaign::Run_SendEntityToRoom(CampaignCommand* command)
 
 void Campaign::Run_SendEntityToPos(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    Entity* entity = NamedEntity(*world, command->m_name);
+    Entity* entity = CommandEntity(*command);
     if (!entity)
         return;
-    if (!world->ValidCell(CellOfHundredths(command->m_x1), CellOfHundredths(command->m_y1)))
+    if (!TheWorld()->ValidCell(CellOfHundredths(command->m_x1), CellOfHundredths(command->m_y1)))
     {
         AppDebugOut("Campaign ERROR : SendEntityToPos refused for entity '%s': (%.2f, %.2f) lies off the map\n",
                     command->m_name.c_str(), command->m_x1 / kHundredths, command->m_y1 / kHundredths);
@@ -247,20 +256,15 @@ void Campaign::Run_SendEntityToObject(CampaignCommand* command)
 
 void Campaign::Run_SetFlag(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world || command->m_text != kShackledFlag)
-        return;
-    if (Entity* entity = NamedEntity(*world, command->m_name))
+    Entity* entity = CommandEntity(*command);
+    if (entity && command->m_text == kShackledFlag)
         entity->m_shackled = command->m_argA != 0;
 }
 
 // A name the bank lacks still replaces the picture, with none.
 void Campaign::Run_SetSprite(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    WorldObject* object = NamedObject(*world, command->m_name);
+    WorldObject* object = CommandObject(*command);
     if (!object)
         return;
     const int sprite = ObjectSpriteId(command->m_text.c_str());
@@ -401,19 +405,13 @@ void Campaign::Run_SpawnDecal(CampaignCommand* command)
 
 void Campaign::Run_Damage(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    if (WorldObject* object = NamedObject(*world, command->m_name))
-        object->Damage(command->m_value, NamedEntity(*world, command->m_text));
+    if (WorldObject* object = CommandObject(*command))
+        object->Damage(command->m_value, NamedEntity(*TheWorld(), command->m_text));
 }
 
 void Campaign::Run_GiveEquipment(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    Entity* entity = NamedEntity(*world, command->m_name);
+    Entity* entity = CommandEntity(*command);
     if (!entity)
         return;
     if (command->m_text == kDropWord || command->m_text == kLoseWord)
@@ -430,16 +428,13 @@ void Campaign::Run_GiveEquipment(CampaignCommand* command)
 
 void Campaign::Run_Pickup(CampaignCommand* command)
 {
-    World* world = CommandWorld(*command);
-    if (!world)
-        return;
-    Entity* entity = NamedEntity(*world, command->m_name);
+    Entity* entity = CommandEntity(*command);
     if (!entity)
         return;
     if (command->m_text == kDropWord)
         entity->Drop(true);
     else
-        entity->Pickup(world->LookupObject(command->m_text));
+        entity->Pickup(TheWorld()->LookupObject(command->m_text));
 }
 
 void Campaign::Run_GameOver(CampaignCommand* command)

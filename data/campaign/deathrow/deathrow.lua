@@ -5,6 +5,12 @@
 local GateX1, GateY1, GateX2, GateY2 = 48, 0, 64, 10
 -- The empty ground the warden gives the player to build on.
 local PlotX1, PlotY1, PlotX2, PlotY2 = 41, 20, 52, 31
+-- Where the execution building goes, inside the plot.
+local BuildX1, BuildY1, BuildX2, BuildY2 = 43, 22, 48, 27
+-- The room objective names the chair it finds after itself.
+local Chair = "ExecutionRoom_ElectricChair"
+-- How close the camera follows Orvel: world units per pixel.
+local FollowZoom = 0.03
 
 function BeginChapter()
     Game.FadeToBlack(0, false)
@@ -17,4 +23,55 @@ function BeginChapter()
     Game.AdviserSay("Warden", "deathrow_warden_2")
     Game.CamMoveAndZoom(PlotX1, PlotY1, PlotX2, PlotY2, 1.5, 4, true)
     Game.AdviserSay("Warden", "deathrow_warden_3")
+    SetExecutionRoomObjectives()
+end
+
+-- A building on the marked ground and an Execution room with its chair in
+-- it; the parent pays once both stand.
+function SetExecutionRoomObjectives()
+    Objective.Create("BuildExecutionRoom")
+    Objective.SetPayment(2000)
+
+    Objective.Create("ExecutionBuilding")
+    Objective.SetParent("BuildExecutionRoom")
+    Objective.TargetZone(BuildX1, BuildY1, BuildX2, BuildY2)
+    Objective.RequireBuilding(true)
+
+    Objective.Create("ExecutionRoom")
+    Objective.SetParent("BuildExecutionRoom")
+    Objective.TargetZone(BuildX1, BuildY1, BuildX2, BuildY2)
+    Objective.RequireRoom("Execution", true)
+    -- The building's frame already marks the ground.
+    Objective.SetFlags(true, false)
+
+    Trigger.Create("ExecutionRoomBuilt")
+    Trigger.RequireObjective("BuildExecutionRoom")
+    Trigger.RequireObjective("ExecutionBuilding")
+    Trigger.RequireObjective("ExecutionRoom")
+end
+
+function RunObjective_ExecutionBuilding()
+    Game.CamMoveAndZoom(BuildX1, BuildY1, BuildX2, BuildY2, 1.2, 2, false)
+end
+
+function ExecutionRoomBuilt()
+    Game.CamMoveToObject(Chair, 3, 1, true)
+    Game.AdviserSay("Warden", "deathrow_warden_4")
+
+    Objective.Create("PowerTheChair")
+    Objective.RequireObjectPower(Chair)
+
+    Trigger.Create("ChairPowered")
+    Trigger.RequireObjective("PowerTheChair")
+end
+
+-- The camera stays on Orvel while the warden speaks, and lets go once the
+-- chapter's map is saved.
+function ChairPowered()
+    Game.SetFlag("Orvel", "Shackled", true)
+    Game.SendEntityToObject("Orvel", Chair, 1)
+    Game.CamTrack("Orvel", FollowZoom)
+    Game.AdviserSay("Warden", "deathrow_warden_5")
+    Game.AdviserSay("Warden", "deathrow_warden_6")
+    Game.SaveMap("deathrow")
 end

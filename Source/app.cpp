@@ -54,6 +54,14 @@ bool IsCampaignInCutscene()
     return g_app && g_app->m_campaign && g_app->m_campaign->InCutscene();
 }
 
+std::vector<std::string> CampaignChapterIds()
+{
+    std::vector<std::string> ids;
+    for (int row = 0; row < Campaign::NumChapters; ++row)
+        ids.push_back(Campaign::GetChapter(row).m_id);
+    return ids;
+}
+
 bool CallCampaignScriptFunction(const std::string& name)
 {
     if (!g_app || !g_app->m_campaign || !g_app->m_campaign->m_scriptSystem)

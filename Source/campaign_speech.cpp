@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "adviser_speech.h"
-#include "app.h"
 #include "campaign.h"
 #include "campaign_command.h"
 #include "debug/debug_utils.h"
@@ -10,13 +9,12 @@
 #include "gucci/input.h"
 #include "gucci/window_manager.h"
 #include "math/colour.h"
-#include "polaroid_system.h"
 #include "render/renderer.h"
 #include "resource/image.h"
 #include "resource/resource.h"
 #include "sound/sound_system.h"
 #include "text/language_table.h"
-#include "world/world.h"
+#include "world/polaroid_system.h"
 
 // Advisers talk to the player in a panel at the bottom left, under their
 // portrait; a call is announced by a small ringing box in the lower middle.
@@ -130,11 +128,10 @@ void Campaign::Run_AdviserSay(CampaignCommand* command)
         AppDebugOut("Campaign system asked to show invalid adviser (id %d)\n", adviser);
     m_speech = std::make_unique<AdviserSpeech>(adviser, command->m_name);
 
-    // Meeting an adviser unlocks his photograph, which lives in the world.
-    World* world = g_app ? g_app->m_world : nullptr;
+    // Meeting an adviser unlocks his photograph, world or none: the photos are the program's.
     std::string portrait = GetAdviser(adviser).m_portrait;
-    if (world && portrait.rfind(kDataFolder, 0) == 0)
-        world->m_polaroidSystem->UnlockPolaroid(portrait.substr(sizeof(kDataFolder) - 1));
+    if (portrait.rfind(kDataFolder, 0) == 0)
+        PolaroidSystem::UnlockPolaroid(portrait.substr(sizeof(kDataFolder) - 1));
 }
 
 void Campaign::ClearAdviser()

@@ -19,6 +19,8 @@
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
+#include "world/polaroid.h"
+#include "world/polaroid_system.h"
 #include "world/room.h"
 #include "world/security/sector_system.h"
 #include "world/work/construction_system.h"
@@ -219,10 +221,16 @@ void Interface::SelectObject(const ObjectId& id, [[maybe_unused]] bool openInfo)
 {
     ClearSelection();
     World* world = TheAppWorld();
-    const WorldObject* object = world ? world->GetObject(id) : nullptr;
+    WorldObject* object = world ? world->GetObject(id) : nullptr;
     if (!object)
         return;
     m_selection.push_back(id);
+    // A photo found lying about is the player's; it leaves the ground.
+    if (object->m_type == WorldObject::TypePolaroid)
+    {
+        object->m_delete = true;
+        PolaroidSystem::UnlockPolaroid(static_cast<Polaroid*>(object)->m_polaroidIndex);
+    }
     // The biography, rap sheet and polaroid windows open here once the game
     // has them; the rap sheet's sound already plays.
     if (object->m_type == WorldObject::TypeEntityPrisoner && g_soundSystem)

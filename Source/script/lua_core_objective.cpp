@@ -9,7 +9,7 @@
 #include "app.h"
 #include "campaign.h"
 #include "debug/debug_utils.h"
-#include "grant_system.h"
+#include "world/grant_system.h"
 #include "script/lua_arguments.h"
 #include "world/material_library.h"
 #include "world/objective.h"

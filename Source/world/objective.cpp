@@ -5,7 +5,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "grant_system.h"
+#include "world/grant_system.h"
 #include "script/lua_core.h"
 #include "sound/sound_system.h"
 #include "tosser/llist.h"

@@ -24,6 +24,9 @@ bool IsCampaignInCutscene();
 // Calls the running chapter's script function of that name; false, calling
 // nothing, when no campaign with a loaded chapter runs.
 bool CallCampaignScriptFunction(const std::string& name);
+// The ids of the campaign's chapters in the order of their table, as it
+// writes them; known without a campaign.
+std::vector<std::string> CampaignChapterIds();
 // Opens or closes the CEO's letter; nothing without an application.
 void ToggleInterfaceCeosLetter();
 // The interface's selection, which a few developer switches of the world

@@ -28,7 +28,7 @@
 #include "world/meal.h"
 #include "world/medical_bed.h"
 #include "world/security/metal_detector.h"
-#include "polaroid.h"
+#include "world/polaroid.h"
 #include "world/facilities/power_source.h"
 #include "world/people/prisoner.h"
 #include "world/work/processor.h"

@@ -17,7 +17,7 @@
 #include "world/security/escape_tunnel_manager.h"
 #include "world/work/finance_system.h"
 #include "world/security/gang_system.h"
-#include "grant_system.h"
+#include "world/grant_system.h"
 #include "world/material_library.h"
 #include "world/security/misconduct_system.h"
 #include "world/security/patrol_system.h"

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "world/world_object.h"
-
-// A photograph of the campaign, placed in the world.
-class Polaroid : public WorldObject
-{
-};

@@ -129,3 +129,16 @@ private:
     // Default texts other than the empty one, which all items share.
     std::forward_list<std::string> m_stringDefaults;
 };
+
+// Writes the values of a plain record that differ from a fresh record's. A
+// registry takes the values it is bound to as the defaults it leaves out, so
+// it is bound to a fresh record (Record::Bind), which then takes the values.
+template <class Record>
+void WriteChangedValues(const Record& record, Directory* directory)
+{
+    Record values;
+    DataRegistry registry;
+    values.Bind(registry);
+    values = record;
+    registry.Write(directory, true);
+}

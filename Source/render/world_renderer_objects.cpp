@@ -26,6 +26,7 @@
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/prisoner.h"
+#include "world/people/visitor.h"
 #include "world/prop.h"
 #include "world/security/visibility_system.h"
 #include "world/stack.h"
@@ -174,6 +175,9 @@ int ChooseSprite(WorldObject* object, int& w, int& h)
         case WorldObject::TypeEntityPrisoner:
             if (static_cast<Prisoner*>(object)->m_naked)
                 sprite = SpriteId("PrisonerNaked");
+            break;
+        case WorldObject::TypeEntityVisitor:
+            sprite = static_cast<Visitor*>(object)->m_identity.m_bodyType;
             break;
         case WorldObject::TypeStack:
         {
@@ -383,6 +387,12 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
         skin = prisoner->m_bio.m_skinColour;
         tint = prisoner->m_naked ? skin : Prisoner::GetUniformColour(prisoner->m_category);
     }
+    auto* visitor = object->m_type == WorldObject::TypeEntityVisitor ? static_cast<Visitor*>(object) : nullptr;
+    if (visitor)
+    {
+        skin = visitor->m_identity.m_skinColour;
+        tint = visitor->m_identity.m_clothingColour;
+    }
     if (object->m_type == WorldObject::TypeEquipment && static_cast<Equipment*>(object)->m_autoRemove)
     {
         float alpha = 0.8f;
@@ -590,7 +600,7 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
             up = Vector3(0.0f, 1.0f, 0.0f);
             right = Vector3(1.0f, 0.0f, 0.0f);
         }
-        scale = 1.0f;
+        scale = visitor ? visitor->m_identity.m_bodyScale : 1.0f;
         if (prisoner)
         {
             scale = prisoner->m_bio.m_bodyScale;

@@ -15,6 +15,7 @@
 #include "world/people/entity.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
+#include "world/people/visitor.h"
 #include "world/security/contraband_system.h"
 #include "world/work/regime.h"
 #include "world/work/work_queue.h"
@@ -28,6 +29,11 @@ constexpr float kStill = 1e-6f;
 constexpr float kHandScale = 1.4f;
 constexpr float kFistScale = 1.5f;
 constexpr float kHeadScale = 0.5f;
+// A visitor's head sits a little lower than a prisoner's, and lower still
+// with age: the elderly stoop.
+constexpr float kVisitorHeadRise = 0.15f;
+constexpr float kStoopPerAge = 0.07f;
+constexpr float kStoopFromAge = 40.0f;
 constexpr float kShacklesScale = 0.9f;
 constexpr float kShieldScale = 1.1f;
 constexpr int kLyingFrame = 3;
@@ -65,6 +71,16 @@ bool FacesAway(const Vector2& facing)
 bool FacesSideways(const Vector2& facing)
 {
     return std::fabs(facing.y) < std::fabs(facing.x);
+}
+
+// A head seen from the side moves towards the face, further on the bodies
+// of sub-types other than 0.
+void ShiftHeadSideways(Vector2& at, const Vector2& facing, int subType)
+{
+    if (!FacesSideways(facing))
+        return;
+    float shift = subType != 0 ? 0.2f : 0.05f;
+    at.x += facing.x > 0.0f ? shift : -shift;
 }
 
 // Guards, riot guards and dog handlers stand with the keys while a door
@@ -226,11 +242,7 @@ void WorldRenderer::RenderEntityHands(VertexArray* array, Entity* person, const 
     if (prisoner && prisoner->m_bio.m_headType > 0)
     {
         Vector2 at = centre - Vector2(0.0f, 0.2f);
-        if (FacesSideways(facing))
-        {
-            float shift = prisoner->m_subType != 0 ? 0.2f : 0.05f;
-            at.x += facing.x > 0.0f ? shift : -shift;
-        }
+        ShiftHeadSideways(at, facing, prisoner->m_subType);
         if (prisoner->m_subType == 2)
             at.y -= 0.05f;
         Vector2 headUp(0.0f, 1.0f);
@@ -247,6 +259,19 @@ void WorldRenderer::RenderEntityHands(VertexArray* array, Entity* person, const 
         Vector2 headRight = headUp;
         headRight.Rotate(-kPi / 2.0f);
         AddObjectSprite(array, prisoner->m_bio.m_headType, at, headRight, headUp, kHeadScale, skin,
+                        lying ? nullptr : &facing, lying, false);
+    }
+
+    auto* visitor = person->m_type == WorldObject::TypeEntityVisitor ? static_cast<Visitor*>(person) : nullptr;
+    if (visitor && visitor->m_identity.m_headType > 0)
+    {
+        const FamilyMember& identity = visitor->m_identity;
+        Vector2 at = centre - Vector2(0.0f, kVisitorHeadRise);
+        at.y += kStoopPerAge * std::clamp((identity.m_age - kStoopFromAge) / kStoopFromAge, 0.0f, 1.0f);
+        ShiftHeadSideways(at, facing, visitor->m_subType);
+        if (identity.m_bodyType == SpriteIdOf("Prisoner3"))
+            at.y -= 0.05f;
+        AddObjectSprite(array, identity.m_headType, at, Vector2(1.0f, 0.0f), Vector2(0.0f, 1.0f), kHeadScale, skin,
                         lying ? nullptr : &facing, lying, false);
     }
 

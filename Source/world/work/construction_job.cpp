@@ -119,15 +119,9 @@ void PlanningJob::Bind(DataRegistry& registry)
     registry.RegisterData("Mat", &m_material);
 }
 
-// The registry takes the values it is bound to as the defaults it leaves
-// out, so it is bound to a fresh plan.
 void PlanningJob::Write(Directory* directory) const
 {
-    PlanningJob values;
-    DataRegistry registry;
-    values.Bind(registry);
-    values = *this;
-    registry.Write(directory, true);
+    WriteChangedValues(*this, directory);
 }
 
 void PlanningJob::Read(Directory* directory)

@@ -99,13 +99,12 @@ struct PlanningJob
 
     void Write(Directory* directory) const;
     void Read(Directory* directory);
+    // Binds the saved values, for the time of one write or read.
+    void Bind(DataRegistry& registry);
 
     // Never set by the game; kept in saves.
     int m_type = -1;
     int m_material = NoPlan;
     // Clock time at which a new plan shows; -1 once shown; not saved.
     float m_revealTime = -1.0f;
-
-private:
-    void Bind(DataRegistry& registry);
 };

@@ -158,6 +158,20 @@ void SetInterfaceCameraTrack(const ObjectId& id)
         g_app->m_interface.SetCameraTrack(id);
 }
 
+void JumpInterfaceCamera(const Vector2& pos, float zoom)
+{
+    if (!g_app)
+        return;
+    g_app->m_interface.m_camera = pos;
+    g_app->m_interface.m_zoom = zoom;
+    g_app->m_interface.ForceCameraJump();
+}
+
+bool IsCampaignInCutsceneCamera()
+{
+    return g_app && g_app->m_campaign && g_app->m_campaign->InCutsceneCamera();
+}
+
 bool IsInterfaceKeyHeld(int keyCode)
 {
     return g_app && keyCode >= 0 && keyCode < static_cast<int>(sizeof(g_keys)) && g_keys[keyCode] != 0;

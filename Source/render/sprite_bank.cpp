@@ -31,11 +31,11 @@ int FacingOf(const Vector2& d)
     return d.y < 0.0f ? Sprite::FacingUp : Sprite::FacingDown;
 }
 
-// The angle from the up-left diagonal to d, 0 to 2 pi, turning clockwise on
-// screen: the stored frame of an eight-way sprite looks up and left.
-// A direction of any length is measured by its angle alone; no direction at
-// all counts as the stored frame's.
-float AngleFromUpLeft(const Vector2& direction)
+}  // namespace
+
+// ---- Eight-way frames -----------------------------------------------------------
+
+float SpriteBank::AngleFromUpLeft(const Vector2& direction)
 {
     const float diagonal = -1.0f / std::numbers::sqrt2_v<float>;
     const Vector2 r(diagonal, diagonal);
@@ -49,15 +49,16 @@ float AngleFromUpLeft(const Vector2& direction)
     return theta;
 }
 
-// Which of the eight 45 degree sectors, centred on the stored frame's
-// direction, the angle lies in.
-int DirectionSector(float theta)
+int SpriteBank::DirectionSector(float theta)
 {
     int sector = static_cast<int>(std::fmod(theta + kPi / 8.0f, 2.0f * kPi) / (kPi / 4.0f));
     return std::clamp(sector, 0, kDirectionSectors - 1);
 }
 
-}  // namespace
+float SpriteBank::DirectionSectorOffset(float theta)
+{
+    return std::fmod(std::fmod(theta + kPi / 8.0f, 2.0f * kPi), kPi / 4.0f) - kPi / 8.0f;
+}
 
 // ---- Sprite and SpriteMarker ---------------------------------------------------
 
@@ -348,7 +349,7 @@ void SpriteBank::GetSpritePosition(const Sprite& sprite, const Vector2& front, i
     if (sprite.m_rotateType == 6)
     {
         float theta = AngleFromUpLeft(front);
-        float offset = std::fmod(std::fmod(theta + kPi / 8.0f, 2.0f * kPi), kPi / 4.0f) - kPi / 8.0f;
+        float offset = DirectionSectorOffset(theta);
         up.Rotate(offset);
         right.Rotate(offset);
     }

@@ -109,6 +109,16 @@ public:
     void GetSpritePosition(const Sprite& sprite, const Vector2& front, int w, int h, Vector2& pos, Vector2& right,
                            Vector2& up) const;
 
+    // The stored frame of an eight-way sprite looks up and left. The angle
+    // from that diagonal to a direction, 0 to 2 pi, turning clockwise on
+    // screen (any length counts by its angle alone; no direction at all is
+    // the stored frame's); which of the eight 45 degree sectors centred on
+    // the stored frame's direction it lies in; and how far off that
+    // sector's centre.
+    static float AngleFromUpLeft(const Vector2& direction);
+    static int DirectionSector(float theta);
+    static float DirectionSectorOffset(float theta);
+
     // The editor's side: the sprite file and the id header, ids in name
     // order after Sort, a sprite set by name, a slot emptied.
     void Save(const std::string& name) const;

@@ -76,6 +76,11 @@ bool GetInterfaceScreen(InterfaceScreen& screen);
 bool InterfaceLeftReleasedAt(float& x, float& y);
 // The interface's camera follows the object.
 void SetInterfaceCameraTrack(const ObjectId& id);
+// Puts the interface's camera on the point at that zoom at once, the zoom
+// not eased back to the player's; nothing without an application.
+void JumpInterfaceCamera(const Vector2& pos, float zoom);
+// Whether a running campaign's scripted camera move holds the view.
+bool IsCampaignInCutsceneCamera();
 // Whether the key of that code (the Windows numbering) is held; false
 // without an application or for a code out of range.
 bool IsInterfaceKeyHeld(int keyCode);

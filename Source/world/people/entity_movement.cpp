@@ -333,10 +333,12 @@ bool Entity::PlotRouteToDestination()
         ClearRouting();
         return false;
     }
+    // A held route leads somewhere else: walking would follow it, or stand
+    // still for good behind one that failed, instead of the short step.
+    ClearRouting();
     if ((m_pos - m_dest).Mag() < NoRouteNeededDistance)
         return true;
 
-    ClearRouting();
     m_routeId = nav->NewRoute(m_pos, m_dest, m_id, DetermineRoutingFlags(), ArrivalDistance(m_type));
     const Prisoner* prisoner = AsPrisoner(*this);
     GridNavigationRoute* created = prisoner ? nav->GetRoute(m_routeId) : nullptr;

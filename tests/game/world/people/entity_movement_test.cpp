@@ -266,6 +266,31 @@ TEST_F(EntityMovementTest, FailedRouteBlocksTheWalker)
     EXPECT_FALSE(workman->HasRoute());
 }
 
+// Shut in with a yard, he can find no room by type (such searches start only
+// from the outside); the failed search he still holds must not keep him from
+// the short step to a point at his feet, such as a pile a job sends him to.
+TEST_F(EntityMovementTest, AFailedRouteHeldDoesNotStopTheStepToANearPoint)
+{
+    WallBox(10, 6, 16, 10);
+    Room* yard = m_world->CreateRoom();
+    yard->m_roomType = MaterialLibrary::ZoneYard;
+    yard->AddCell(14, 8);
+    m_world->GetCell(14, 8)->m_room = yard->m_id;
+    RebuildSectors();
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 11.5f, 7.5f);
+    ASSERT_TRUE(workman->PlotRouteToRoomType(MaterialLibrary::ZoneYard));
+    RunRoutes();
+    ASSERT_EQ(Nav()->GetRoute(workman->m_routeId)->m_result, GridNavigationRoute::ResultFailed);
+
+    workman->m_dest.Set(11.8f, 7.2f);
+    EXPECT_TRUE(workman->PlotRouteToDestination());
+    EXPECT_FALSE(workman->HasRoute());
+    bool arrived = false;
+    for (int frame = 0; frame < 300 && !arrived; ++frame)
+        arrived = workman->WalkTowardsDestination(kFrame, 1.0f, Vector2());
+    EXPECT_TRUE(arrived);
+}
+
 TEST_F(EntityMovementTest, GuardsAreNeverPushedApartPrisonersAre)
 {
     for (int type : {WorldObject::TypeEntityGuard, WorldObject::TypeEntityPrisoner})

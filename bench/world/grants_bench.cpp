@@ -68,9 +68,13 @@ const Directory& SavedMap()
     return *saved;
 }
 
-void ReportGrants(benchmark::State& state, const App& app)
+// Untimed: the offers counted, then the world closed for the next round.
+void CloseUntimed(benchmark::State& state, App& app)
 {
+    state.PauseTiming();
     state.counters["grants"] = app.m_world ? app.m_world->m_grantSystem->m_grants.Size() : 0;
+    app.CloseMap();
+    state.ResumeTiming();
 }
 
 void BM_MakeWorld(benchmark::State& state)
@@ -83,10 +87,7 @@ void BM_MakeWorld(benchmark::State& state)
     for (auto _ : state)
     {
         NewBenchWorld(app, CaseFileSystem(withGrants), kMapSize);
-        state.PauseTiming();
-        ReportGrants(state, app);
-        app.CloseMap();
-        state.ResumeTiming();
+        CloseUntimed(state, app);
     }
     g_app = nullptr;
 }
@@ -103,10 +104,7 @@ void BM_LoadWorld(benchmark::State& state)
         g_fileSystem = &CaseFileSystem(withGrants);
         app.m_world = new World;
         app.m_world->Read(&saved);
-        state.PauseTiming();
-        ReportGrants(state, app);
-        app.CloseMap();
-        state.ResumeTiming();
+        CloseUntimed(state, app);
     }
     g_app = nullptr;
 }

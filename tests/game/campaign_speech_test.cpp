@@ -17,6 +17,7 @@
 #include "script/script_test_folder.h"
 #include "sound/sound_fixture.h"
 #include "text/language_table.h"
+#include "world/polaroid_system.h"
 
 // Adviser speech in a 1280 x 720 window without a display, on frames of
 // 1/30 s of the test's clock: the panel is 768 x 158.4 at (20, 545.76), the
@@ -226,6 +227,24 @@ TEST_F(AdviserSpeechTest, AnUnknownAdviserSpeaksAsRowZeroWithoutAMap)
     ASSERT_NE(TheCampaign().m_speech, nullptr);
     EXPECT_EQ(Campaign::GetAdviser(TheCampaign().m_speech->m_adviser).m_id, "None");
     EXPECT_EQ(m_app.m_world, nullptr);
+}
+
+// The photos are the program's, so an adviser's line unlocks his portrait's
+// photo with no map open.
+TEST_F(AdviserSpeechTest, ALineUnlocksTheAdvisersPhotographWithoutAMap)
+{
+    m_folder.Write("data/advisers/advisor_warden.png", "");
+    PolaroidSystem::BuildPolaroidList("data/");
+    const int warden = PolaroidSystem::FindPolaroid("advisers/advisor_warden.png");
+    ASSERT_GE(warden, 0);
+    TheCampaign().Queue_AdviserSay(Campaign::GetAdviserId("Warden"), "long_line");
+    // Run, not drawn: the portrait written here is no picture.
+    TheCampaign().Update(0.0f);
+    ASSERT_NE(TheCampaign().m_speech, nullptr);
+    EXPECT_EQ(m_app.m_world, nullptr);
+    EXPECT_EQ(PolaroidSystem::s_polaroids[warden]->m_status, PolaroidTracker::StatusUnlocked);
+    // The next world lists the game's own folders again.
+    PolaroidSystem::s_polaroids.clear();
 }
 
 // The click that takes the last line away must not land on a window the

@@ -87,6 +87,17 @@ float ZoneArgument(lua_State* state, int index)
     return static_cast<float>(IntArgument(state, index));
 }
 
+// Hands the first argument, a text, to the setter of the objective under
+// construction.
+int SetText(lua_State* state, Objective* objective, void (Objective::*setter)(const std::string&))
+{
+    if (!objective)
+        return 0;
+    LuaText text = TextArgument(state, 1);
+    (objective->*setter)(text.Str());
+    return 0;
+}
+
 int SetObjectSwitched(lua_State* state, bool on)
 {
     Objective* objective = ObjectiveInProgress(kNoObjectiveToSwitch);
@@ -213,22 +224,12 @@ int LuaCore::ObjectiveTargetZone(lua_State* state)
 
 int LuaCore::ObjectiveTargetObject(lua_State* state)
 {
-    Objective* objective = ObjectiveInProgress(kNoObjective);
-    if (!objective)
-        return 0;
-    LuaText name = TextArgument(state, 1);
-    objective->SetTarget_Object(name.Str());
-    return 0;
+    return SetText(state, ObjectiveInProgress(kNoObjective), &Objective::SetTarget_Object);
 }
 
 int LuaCore::ObjectiveTargetRoom(lua_State* state)
 {
-    Objective* objective = ObjectiveInProgress(kNoObjective);
-    if (!objective)
-        return 0;
-    LuaText name = TextArgument(state, 1);
-    objective->SetTarget_Room(name.Str());
-    return 0;
+    return SetText(state, ObjectiveInProgress(kNoObjective), &Objective::SetTarget_Room);
 }
 
 int LuaCore::ObjectiveRequireInsideBuilding(lua_State* state)
@@ -259,12 +260,7 @@ int LuaCore::ObjectiveRequireObject(lua_State* state)
 
 int LuaCore::ObjectiveRequireNamedObject(lua_State* state)
 {
-    Objective* objective = ObjectiveInProgress(kNoObjective);
-    if (!objective)
-        return 0;
-    LuaText name = TextArgument(state, 1);
-    objective->Require_NamedObject(name.Str());
-    return 0;
+    return SetText(state, ObjectiveInProgress(kNoObjective), &Objective::Require_NamedObject);
 }
 
 int LuaCore::ObjectiveRequireConstructMaterials(lua_State* state)
@@ -325,12 +321,7 @@ int LuaCore::ObjectiveRequirePrisonerInCell(lua_State* state)
 
 int LuaCore::ObjectiveRequireObjectPower(lua_State* state)
 {
-    Objective* objective = ObjectiveInProgressNamed("RequireObjectPower");
-    if (!objective)
-        return 0;
-    LuaText name = TextArgument(state, 1);
-    objective->Set_ObjectHasPower(name.Str());
-    return 0;
+    return SetText(state, ObjectiveInProgressNamed("RequireObjectPower"), &Objective::Set_ObjectHasPower);
 }
 
 int LuaCore::ObjectiveRequireObjectSwitchedOn(lua_State* state)
@@ -419,10 +410,5 @@ int LuaCore::ObjectiveRequireGangControl(lua_State* state)
 
 int LuaCore::ObjectiveResearched(lua_State* state)
 {
-    Objective* objective = ObjectiveInProgress(kNoObjective);
-    if (!objective)
-        return 0;
-    LuaText name = TextArgument(state, 1);
-    objective->Set_Researched(name.Str());
-    return 0;
+    return SetText(state, ObjectiveInProgress(kNoObjective), &Objective::Set_Researched);
 }

@@ -14,6 +14,7 @@
 #include "script/script_system.h"
 #include "script/script_system_log.h"
 #include "game/repository_world.h"
+#include "game/script/script_errors.h"
 #include "script_test_folder.h"
 #include "text/language_table.h"
 #include "world/world.h"
@@ -71,18 +72,7 @@ protected:
     Campaign& TheCampaign() { return *m_app.m_campaign; }
 
     // Runs the script text and gives the texts of the errors it logged.
-    std::vector<std::string> Run(const std::string& script)
-    {
-        int before = m_scripts.m_log.Size();
-        m_scripts.ParseCommand(script);
-        std::vector<std::string> errors;
-        for (int i = before; i < m_scripts.m_log.Size(); ++i)
-        {
-            if (m_scripts.m_log[i]->m_type == ScriptSystemLog::TypeError)
-                errors.push_back(m_scripts.m_log[i]->m_text);
-        }
-        return errors;
-    }
+    std::vector<std::string> Run(const std::string& script) { return RunForErrors(m_scripts, script); }
 
     // The text DebugOut logged last.
     std::string LastDebugText() const

@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include "game/script/script_errors.h"
 #include "script/lua_core.h"
 #include "script/script_system.h"
 #include "script/script_system_log.h"
@@ -94,19 +95,7 @@ public:
         return dynamic_cast<Electrical*>(Put(type, x, y, name));
     }
 
-    // Runs the script and gives the texts of the errors it logged.
-    std::vector<std::string> Run(const std::string& script)
-    {
-        int before = m_scripts.m_log.Size();
-        m_scripts.ParseCommand(script);
-        std::vector<std::string> errors;
-        for (int i = before; i < m_scripts.m_log.Size(); ++i)
-        {
-            if (m_scripts.m_log[i]->m_type == ScriptSystemLog::TypeError)
-                errors.push_back(m_scripts.m_log[i]->m_text);
-        }
-        return errors;
-    }
+    std::vector<std::string> Run(const std::string& script) { return RunForErrors(m_scripts, script); }
 
     // What the script wrote to the debug log.
     std::string DebugLogOf(const std::string& script)

@@ -106,6 +106,12 @@ mono grunt synth 0.2 pinknoise bandpass 250 150h synth 0.2 sawtooth mix 130:100 
 mono body_fall synth 0.4 brownnoise lowpass 500 synth 0.4 sine mix 70:35 fade 0 0.4 0.35 vol 0.8
 mono dog_yelp synth 0.15 sawtooth 900:1400 bandpass 1200 800h fade 0.01 0.15 0.08 vol 0.4
 mono dog_growl synth 0.4 sawtooth 90 tremolo 25 60 lowpass 600 fade 0.03 0.4 0.1 vol 0.5
+# A sniffer dog: two sharp barks at a find, a longer run of barks over a
+# tunnel, its sniffing, and the snarling loop while it shakes a man.
+mono dog_bark synth 0.12 sawtooth 420:300 bandpass 900 700h overdrive 6 fade 0.005 0.12 0.06 pad 0 0.08 repeat 1 vol 0.5
+mono dog_bark_long synth 0.12 sawtooth 380:280 bandpass 850 700h overdrive 6 fade 0.005 0.12 0.06 pad 0 0.14 repeat 3 vol 0.5
+mono dog_sniff synth 0.07 pinknoise highpass 1800 fade 0.01 0.07 0.04 pad 0 0.06 repeat 3 vol 0.4
+mono dog_shake synth 0.5 sawtooth 110 tremolo 12 70 synth 0.5 pinknoise mix lowpass 900 vol 0.4
 mono cloth_rustle synth 0.3 pinknoise highpass 2000 tremolo 14 60 fade 0.03 0.3 0.1 norm -10
 mono shout synth 0.5 sawtooth 220:280 synth 0.5 pinknoise mix bandpass 900 600h overdrive 8 tremolo 6 30 fade 0.02 0.5 0.15 vol 0.5
 mono exhale synth 0.4 pinknoise bandpass 1500 1000h fade 0.05 0.4 0.3 norm -10

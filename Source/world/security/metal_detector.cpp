@@ -34,22 +34,12 @@ void MetalDetector::Update(float dt)
         return;
     }
 
-    ForgetOldestScan();
+    m_history.ForgetOldest(static_cast<float>(TheWorld()->m_timeIndex), ScanInterval);
     if (std::fabs(m_alarmTimer) < kTimerEpsilon)
         ScanCell();
     else
         m_alarmTimer = std::max(0.0f, m_alarmTimer - dt);
     m_scanGlowTimer = std::max(0.0f, m_scanGlowTimer - dt);
-}
-
-// One record per update is enough: prisoners pass one at a time.
-void MetalDetector::ForgetOldestScan()
-{
-    if (m_history.Size() == 0)
-        return;
-    const float now = static_cast<float>(TheWorld()->m_timeIndex);
-    if (now - m_history[0].m_time > ScanInterval)
-        m_history.RemoveData(0);
 }
 
 void MetalDetector::ScanCell()
@@ -71,7 +61,7 @@ void MetalDetector::ScanEntity(const ObjectId& id)
     if (!object || object->m_type != TypeEntityPrisoner)
         return;
 
-    m_history.PutData({id, static_cast<float>(world->m_timeIndex)});
+    m_history.Add(id, static_cast<float>(world->m_timeIndex));
     m_scanGlowTimer = ScanGlowDuration;
     PlaySound("Scan");
 
@@ -93,12 +83,7 @@ void MetalDetector::ScanEntity(const ObjectId& id)
 
 bool MetalDetector::ScannedRecently(const ObjectId& id) const
 {
-    for (int i = 0; i < m_history.Size(); ++i)
-    {
-        if (m_history[i].m_id == id)
-            return true;
-    }
-    return false;
+    return m_history.Contains(id);
 }
 
 void MetalDetector::PlaySound(const char* event) const

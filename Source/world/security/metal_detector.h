@@ -1,15 +1,8 @@
 #pragma once
 
-#include "tosser/fast_list.h"
 #include "world/facilities/electrical.h"
 #include "world/object_id.h"
-
-// One prisoner's pass through a detector: who and when (game minutes).
-struct MetalDetectorHistory
-{
-    ObjectId m_id;
-    float m_time = 0.0f;
-};
+#include "world/recent_objects.h"
 
 // A walk-through detector that finds metal on prisoners. While it runs it
 // scans every prisoner in its cell, each at most once per ScanInterval; a
@@ -41,10 +34,9 @@ public:
     float m_alarmTimer = 0.0f;
 
 private:
-    void ForgetOldestScan();
     void ScanCell();
     void PlaySound(const char* event) const;
 
-    // In order of scanning, oldest first.
-    FastList<MetalDetectorHistory> m_history;
+    // The prisoners scanned, oldest first.
+    RecentObjects m_history;
 };

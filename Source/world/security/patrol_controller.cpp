@@ -33,9 +33,22 @@ void PatrolController::RegisterData(DataRegistry& registry, const std::string& p
     RegisterPosition(registry, prefix + ".StationPos", m_stationPos);
 }
 
+bool PatrolController::WalksDogRoute() const
+{
+    return m_parent->m_type == WorldObject::TypeEntityDogHandler;
+}
+
 void PatrolController::AttachToPatrol(int x, int y)
 {
     PatrolSystem& patrols = *TheWorld()->m_patrolSystem;
+    // Dog routes have no stations: a handler starts at any of their cells.
+    if (WalksDogRoute() && patrols.GetCell(x, y)->m_dog)
+    {
+        m_thisPos = m_lastPos = WorldPosition(x, y);
+        m_stationPos = WorldPosition(-1, -1);
+        m_active = true;
+        return;
+    }
     if (!patrols.IsStation(x, y))
     {
         AppDebugOut("WARNING: Tried to attach to patrol but not a valid start position\n");
@@ -49,7 +62,10 @@ void PatrolController::AttachToPatrol(int x, int y)
 WorldPosition PatrolController::GetTarget()
 {
     PatrolSystem& patrols = *TheWorld()->m_patrolSystem;
-    if (!patrols.IsPatrolRoute(m_thisPos.x, m_thisPos.y) || !patrols.OccupyStation(m_stationPos, m_parent->m_id))
+    const bool held = WalksDogRoute() ? patrols.GetCell(m_thisPos.x, m_thisPos.y)->m_dog
+                                      : patrols.IsPatrolRoute(m_thisPos.x, m_thisPos.y) &&
+                                            patrols.OccupyStation(m_stationPos, m_parent->m_id);
+    if (!held)
     {
         m_active = false;
         return m_thisPos;
@@ -58,8 +74,7 @@ WorldPosition PatrolController::GetTarget()
     if ((m_parent->m_pos - middle).Mag() <= kReachedDistance)
     {
         patrols.StampVisit(m_thisPos, m_parent->m_id);
-        const bool dogRoute = m_parent->m_type == WorldObject::TypeEntityDogHandler;
-        const WorldPosition next = patrols.GetNextCell(m_thisPos, m_lastPos, true, dogRoute);
+        const WorldPosition next = patrols.GetNextCell(m_thisPos, m_lastPos, true, WalksDogRoute());
         // Stamped now, so that another walker picks a different way.
         patrols.StampVisit(next, m_parent->m_id);
         m_lastPos = m_thisPos;

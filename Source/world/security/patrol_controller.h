@@ -25,10 +25,12 @@ public:
     void Detach() { m_active = false; }
     // Starts the patrol at the station at (x, y), taking it over from any
     // guard who held it; without a station there it logs and changes nothing.
+    // A dog handler starts at any dog route cell, with no station.
     void AttachToPatrol(int x, int y);
     // The route cell to walk to, stamped as visited once the owner reaches
     // the last one. Detaches itself when that cell is no route any more or
-    // the station is gone or another's, and then answers the old cell.
+    // the station is gone or another's (for a dog handler, when the cell is
+    // no dog route), and then answers the old cell.
     WorldPosition GetTarget();
     // While active, a line from the owner to the cell he walks to
     // (render/patrol_overlay.cpp).
@@ -39,4 +41,8 @@ public:
     WorldPosition m_lastPos{-1, -1};  // the route cell walked from
     WorldPosition m_thisPos{-1, -1};  // the route cell walked to
     WorldPosition m_stationPos{-1, -1};
+
+private:
+    // The owner walks the dog routes, which have no stations.
+    bool WalksDogRoute() const;
 };

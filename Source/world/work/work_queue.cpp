@@ -28,6 +28,8 @@ bool IsStaffWorker(int type)
     case WorldObject::TypeEntityJanitor:
     case WorldObject::TypeEntityGuard:
     case WorldObject::TypeEntityRiotGuard:
+    // He works the searches his dog calls.
+    case WorldObject::TypeEntityDogHandler:
         return true;
     default:
         return false;

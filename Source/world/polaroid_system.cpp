@@ -1,6 +1,7 @@
 #include "world/polaroid_system.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
@@ -26,6 +27,8 @@ namespace
 constexpr char kDataFolder[] = "data/";
 constexpr char kImages[] = "*.png";
 // Seconds within which each photo gets its first chance in a new world.
+// The chances draw from the C library's generator: every world makes them,
+// and they must not shift the game's own seeded sequence.
 constexpr int kFirstCheckSpread = 6;
 // A found scene's photo lies this many cells from it at most.
 constexpr int kPlacementReach = 2;
@@ -114,7 +117,7 @@ void PolaroidSystem::Initialise()
 {
     const double now = Now();
     for (const auto& tracker : s_polaroids)
-        tracker->m_nextCheck = now + static_cast<double>(g_random.rand() % kFirstCheckSpread);
+        tracker->m_nextCheck = now + static_cast<double>(std::rand() % kFirstCheckSpread);
     AppDebugOut("PolaroidSystem has %d polaroids in the database\n", static_cast<int>(s_polaroids.size()));
 }
 
@@ -207,7 +210,7 @@ bool PolaroidSystem::ConsiderPolaroid(int index)
     world->GetEmptyNearbyCells(scene.x, scene.y, kPlacementReach, cells);
     while (cells.Size() > 0)
     {
-        const int pick = static_cast<int>(g_random.rand() % static_cast<uint64_t>(cells.Size()));
+        const int pick = std::rand() % cells.Size();
         const WorldPosition cell = cells[pick];
         cells.RemoveData(pick);
         if (!world->ValidCell(cell.x, cell.y))
@@ -266,7 +269,7 @@ bool PolaroidSystem::PrisonerDeadInShower(ObjectId& room, WorldPosition& cell)
     }
     if (dead.empty())
         return false;
-    const WorldObject& victim = *dead[g_random.rand() % dead.size()];
+    const WorldObject& victim = *dead[static_cast<size_t>(std::rand()) % dead.size()];
     cell = CellOf(victim);
     if (world->ValidCell(cell.x, cell.y))
         room = world->GetCell(cell.x, cell.y)->m_room;

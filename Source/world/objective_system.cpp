@@ -5,6 +5,7 @@
 #include "text/language_table.h"
 #include "world/objective.h"
 #include "world/people/intake_system.h"
+#include "world/people/visitation_system.h"
 #include "world/security/misconduct_system.h"
 #include "world/work/finance_system.h"
 #include "world/work/regime.h"
@@ -267,9 +268,11 @@ void ObjectiveSystem::UpdateDailys()
         intake->m_nextTime = world->m_intakeSystem->PrisonersRequested() ? world->m_intakeSystem->m_nextIntake : -1.0f;
     if (Objective* outgoing = GetObjective(Objective::KindOutgoing))
         outgoing->m_hidden = world->m_intakeSystem->m_releasedSoon.Size() == 0;
-    // Nobody visits yet, so the visitors' line stays out of sight.
     if (Objective* visitors = GetObjective(Objective::KindVisitors))
-        visitors->m_hidden = true;
+    {
+        const VisitationSystem& visitation = *world->m_visitationSystem;
+        visitors->m_hidden = visitation.m_waiting <= 0 && visitation.CountVisitors() == 0;
+    }
 }
 
 LString ObjectiveSystem::GetTodoString() const

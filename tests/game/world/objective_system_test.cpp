@@ -13,6 +13,7 @@
 #include "world/facilities/electrical.h"
 #include "world/material_library.h"
 #include "world/objective.h"
+#include "world/people/visitation_system.h"
 #include "world/work/regime.h"
 #include "world/work/supply_chain.h"
 #include "world_fixture.h"
@@ -139,6 +140,16 @@ TEST_F(ObjectiveSystemTest, FeedingComesWithEveryDayAndGoesAtNight)
     EXPECT_EQ(Names(system), std::vector<std::string>({"ReadCeosLetter", "ActionRequired", "PrisonerIntake", "Outgoing",
                                                        "Visitors", "FeedAllPrisoners"}));
     EXPECT_TRUE(system.GetObjective("ActionRequired")->m_hidden) << "nothing needs the player";
+}
+
+TEST_F(ObjectiveSystemTest, TheVisitorsLineShowsWhileAVisitIsDue)
+{
+    ObjectiveSystem& system = *m_world->m_objectiveSystem;
+    system.Update(0.1f);
+    EXPECT_TRUE(system.GetObjective("Visitors")->m_hidden) << "no visit is due";
+    m_world->m_visitationSystem->m_waiting = 1;
+    system.Update(0.1f);
+    EXPECT_FALSE(system.GetObjective("Visitors")->m_hidden);
 }
 
 TEST_F(ObjectiveSystemTest, TheToDoCountLeavesHiddenObjectivesOut)

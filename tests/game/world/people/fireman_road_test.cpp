@@ -82,7 +82,11 @@ TEST_F(FiremanRoadTest, CalledOutFiremenPutOutAFireTwelveCellsFromTheYardThenBoa
     for (const ObjectId& id : crew)
     {
         EXPECT_EQ(Find(id)->m_fireEngine, engineId);
-        EXPECT_GE(Find(id)->m_hose.size(), 2u) << "no hose laid from the engine";
+        // He may roll the hose back up to its first point, which stays at the engine.
+        const std::vector<Vector2>& hose = Find(id)->m_hose;
+        ASSERT_FALSE(hose.empty()) << "no hose laid from the engine";
+        EXPECT_NEAR(hose.front().x, engine->m_pos.x - 1.3f, 0.01f);
+        EXPECT_NEAR(hose.front().y, engine->m_pos.y - 3.0f, 0.01f);
     }
 
     bool sprayed = false;

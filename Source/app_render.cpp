@@ -120,6 +120,8 @@ void App::Render()
         m_worldRenderer.Render();
         m_world->ClearScratched();
         m_interface.UpdateAndRender();
+        if (m_campaign)
+            m_campaign->RenderInWorld();
         if (m_worldRenderer.m_debug)
             g_renderer->Rect(static_cast<float>(m_world->m_originX) - 0.5f,
                              static_cast<float>(m_world->m_originY) - 0.5f,

@@ -437,6 +437,9 @@ void Campaign::Update(float)
     if (m_queue.Size() > 0)
     {
         CampaignCommand* command = m_queue.GetData(0);
+        // The notice gathers the unlocks that follow in one row of cards.
+        if (m_unlocks.UnlocksOnScreen() && command->m_type != CampaignCommand::TypeUnlock)
+            return;
         m_queue.RemoveData(0);
         RunCommand(command);
         delete command;
@@ -500,6 +503,9 @@ void Campaign::RunCommand(CampaignCommand* command)
         break;
     case CampaignCommand::TypeToggleRender:
         Run_ToggleRender(command);
+        break;
+    case CampaignCommand::TypePolaroid:
+        Run_Polaroid(command);
         break;
     case CampaignCommand::TypeHideArea:
         Run_HideArea(command);
@@ -588,6 +594,7 @@ void Campaign::EnterChapter(const std::string& chapter)
 {
     AppDebugOut("Campaign chapter set to '%s'\n", chapter.c_str());
     m_chapter = chapter;
+    m_polaroids.clear();
     delete m_scriptSystem;
     m_scriptSystem = new ScriptSystem;
     m_scriptSystem->Initialise();
@@ -608,7 +615,7 @@ bool Campaign::InCutscene() const
     // The call only rings: the player plays on until he answers it.
     if (m_speech && m_speech->IsIncoming())
         return false;
-    return m_queue.Size() > 0 || m_cameraMove || m_speech || m_pauseUntil > 0.0f;
+    return m_queue.Size() > 0 || m_cameraMove || m_speech || m_pauseUntil > 0.0f || m_unlocks.UnlocksOnScreen();
 }
 
 void Campaign::Render()
@@ -617,6 +624,7 @@ void Campaign::Render()
         RenderFade();
     if (m_speech)
         RenderAdviser();
+    m_unlocks.Render();
 }
 
 Adviser Campaign::GetAdviser(int i)

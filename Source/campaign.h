@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "campaign_hidden_area.h"
+#include "campaign_polaroid.h"
 #include "tosser/llist.h"
 #include "unlock_system.h"
 
@@ -125,6 +126,8 @@ public:
     bool InCutsceneCamera() const { return m_cameraMove != nullptr; }
     // The screen overlays, over the dialog windows.
     void Render();
+    // The hidden areas, then the photos, in world space.
+    void RenderInWorld();
     // Whether the mouse is over the incoming-call notice, which then takes
     // the clicks.
     bool MouseInAdviser() const;
@@ -167,6 +170,9 @@ public:
     UnlockSystem m_unlocks;
     // Kept for the whole campaign; drawn over the world.
     std::vector<CampaignHiddenArea> m_hiddenAreas;
+    // Shown in list order, the later over the earlier; a chapter or map
+    // change takes them all away.
+    std::vector<CampaignPolaroid> m_polaroids;
     // Campaign timings run on real time; tests set a clock of their own.
     double (*m_clock)();
 
@@ -208,6 +214,8 @@ private:
     void Run_Unlock(CampaignCommand* command);
     void Run_ToggleRender(CampaignCommand* command);
     void Run_HideArea(CampaignCommand* command);
+    // Shows, moves or hides photos (campaign_polaroids.cpp).
+    void Run_Polaroid(CampaignCommand* command);
     void Run_Power(CampaignCommand* command);
     void Run_SendEntityToRoom(CampaignCommand* command);
     void Run_SendEntityToPos(CampaignCommand* command);

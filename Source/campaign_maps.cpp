@@ -11,7 +11,10 @@ void Campaign::Run_SetMap(CampaignCommand* command)
     // A map that did not load is not the current one, so asking again tries
     // again instead of doing nothing.
     if (g_app->RunCampaignMap(command->m_name, false))
+    {
         m_map = command->m_name;
+        m_polaroids.clear();
+    }
 }
 
 void Campaign::Run_SaveMap(CampaignCommand* command)

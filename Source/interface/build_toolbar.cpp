@@ -93,11 +93,11 @@ bool IsPossible(int mode, int id)
     return !world || world->m_researchSystem->IsMaterialPossible(mode, id);
 }
 
-// A campaign grants the reports and crowd control by an unlock, and no
-// campaign unlock is granted yet.
+// A campaign grants the reports and crowd control by its "Reports" unlock.
 bool ReportsUnlocked()
 {
-    return !g_app || !g_app->m_campaign;
+    return !g_app || !g_app->m_campaign ||
+           g_app->m_campaign->m_unlocks.IsUnlocked(UnlockSystem::TypeSystem, UnlockSystem::SpecialReports);
 }
 
 bool InCutscene()

@@ -12,6 +12,7 @@
 #include "adviser_speech.h"
 #include "app.h"
 #include "campaign.h"
+#include "campaign_command.h"
 #include "campaign_fade.h"
 #include "campaign_screen.h"
 #include "campaign_test_clock.h"
@@ -165,6 +166,37 @@ protected:
         ClickPanel();
         ClickPanel();
     }
+    // Frames until the unlock notice shows, then a click on its "Dismiss";
+    // how many cards it showed.
+    int DismissUnlocks()
+    {
+        // Every unlock queued together joins the notice before it is judged.
+        auto allIn = [&] {
+            const LList<CampaignCommand*>& queue = TheCampaign().m_queue;
+            return TheCampaign().m_unlocks.UnlocksOnScreen() &&
+                   (queue.Size() == 0 || queue.GetData(0)->m_type != CampaignCommand::TypeUnlock);
+        };
+        if (!FramesUntil(allIn))
+        {
+            ADD_FAILURE() << "no unlock notice: notice " << TheCampaign().m_unlocks.UnlocksOnScreen() << " queue "
+                          << TheCampaign().m_queue.Size() << " speech " << (TheCampaign().m_speech != nullptr);
+            return 0;
+        }
+        const int cards = TheCampaign().m_unlocks.m_recentUnlocks.Size();
+        for (const Shape& shape : m_screen.m_renderer.m_shapes)
+        {
+            if (shape.kind == Shape::KindRectFill && shape.colour == Colour(30, 30, 60, 255))
+            {
+                m_screen.m_input.m_mouseX = static_cast<int>(shape.from.x + shape.to.x / 2.0f);
+                m_screen.m_input.m_mouseY = static_cast<int>(shape.from.y + shape.to.y / 2.0f);
+            }
+        }
+        m_screen.m_input.m_lmb = true;
+        Frame();
+        m_screen.m_input.m_lmb = false;
+        Frame();
+        return cards;
+    }
     float CameraDistanceTo(const Vector2& point)
     {
         return (m_app.m_interface.m_camera - point).Mag();
@@ -177,6 +209,7 @@ protected:
             ASSERT_TRUE(FramesUntil([&] { return Says(line); })) << line;
             ReadLine();
         }
+        ASSERT_EQ(DismissUnlocks(), 2);
     }
     // Frames until the condition holds, for at most the game minutes; false
     // when it never did.
@@ -245,6 +278,8 @@ TEST_F(FirstStartTest, DeathRowOpensOnTheMapFliesToOrvelAndTheWardenHandsOverThe
 
     ASSERT_TRUE(FramesUntil([&] { return Says("deathrow_warden_3"); }));
     ReadLine();
+    EXPECT_EQ(DismissUnlocks(), 2);
+    EXPECT_FALSE(TheCampaign().m_unlocks.UnlocksOnScreen());
     Frame();
     EXPECT_FALSE(TheCampaign().InCutscene());
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("has no effect yet"), std::string::npos);
@@ -360,6 +395,7 @@ TEST_F(FirstStartTest, DeathRowMovesOnAsThePlayerBuildsAndPowersTheChair)
     EXPECT_EQ(chair->m_type, WorldObject::TypeElectricChair);
     ASSERT_TRUE(FramesUntil([&] { return Says("deathrow_warden_4"); }));
     ReadLine();
+    EXPECT_EQ(DismissUnlocks(), 1);
 
     // The chair draws more than the station alone gives: capacitors beside
     // it, and a cable from the end of its run down to the chair and past it.
@@ -384,6 +420,8 @@ TEST_F(FirstStartTest, DeathRowMovesOnAsThePlayerBuildsAndPowersTheChair)
     ReadLine();
     ASSERT_TRUE(FramesUntil([&] { return Says("deathrow_warden_6"); }));
     ReadLine();
+    EXPECT_EQ(DismissUnlocks(), 1);
+    EXPECT_TRUE(TheCampaign().m_unlocks.IsUnlocked(UnlockSystem::TypeSystem, UnlockSystem::SpecialReports));
 
     ASSERT_TRUE(GameMinutesUntil(3 * 60.0, [&] { return !orvel->m_aiSetTarget; })) << "Orvel never reached the chair";
     EXPECT_LT((orvel->m_pos - chair->m_pos).Mag(), 1.5f);

@@ -261,8 +261,9 @@ TEST_F(CampaignWorldCommandsTest, CommandsActOnWhatTheyNameAndKeepQuietWhenItIsM
          [](auto&, Campaign& c) {
              c.Queue_SpawnDecal(Vector2(4.5f, 4.5f), 2.0f, WorldPosition(1, 2), WorldPosition(2, 2));
              c.Queue_HideArea("Vault", 12, 9, 4, 3);
-             c.Queue_Unlock(2, 3);
              c.Queue_GameOver();
+             // Last: its notice holds every command behind it.
+             c.Queue_Unlock(2, 3);
          },
          [](auto& t, const std::string&) {
              EXPECT_EQ(t.TheWorld().m_effectsSystem->NumEffects(), 1);

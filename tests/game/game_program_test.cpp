@@ -341,6 +341,7 @@ struct ScreenJudgement
     double blackShare = 0.0;
     int whiteTop = -1, whiteBottom = -1;
     double bandWhiteShare = 0.0;
+    double darkShare = 0.0;
     std::vector<int> points;  // R, G, B of each point asked for
 };
 
@@ -353,7 +354,8 @@ ScreenJudgement JudgeScreen(const WindowPlace& place, const std::vector<int>& po
         command += " " + std::to_string(value);
     std::istringstream judged(CommandOutput(command));
     ScreenJudgement judgement;
-    judged >> judgement.blackShare >> judgement.whiteTop >> judgement.whiteBottom >> judgement.bandWhiteShare;
+    judged >> judgement.blackShare >> judgement.whiteTop >> judgement.whiteBottom >> judgement.bandWhiteShare
+           >> judgement.darkShare;
     for (int value = 0; judged >> value;)
         judgement.points.push_back(value);
     return judgement;
@@ -393,6 +395,13 @@ constexpr double kPanelWidth = 0.6;
 constexpr double kNameBar = 0.3;
 // How often the player clicks through the Warden's lines.
 constexpr auto kClickInterval = std::chrono::seconds(1);
+// The unlock notice darkens the screen; its "Dismiss" button stands centred
+// at 0.8 of the height, 1.1 times its text high, the text half the title
+// bar, which is 0.1 of the height.
+constexpr double kNoticeDarkShare = 0.6;
+constexpr double kDismissTop = 0.8;
+constexpr double kDismissHeight = 1.1 * 0.5 * 0.1;
+constexpr auto kDismissPatience = std::chrono::seconds(1);
 
 TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
 {
@@ -448,15 +457,33 @@ TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
 
     // Each line is clicked whole, then away; the camera flies on between
     // the second and the third.
+    // After the third line the unlock notice waits for its "Dismiss".
     const std::string click = "xdotool mousemove --window " + window + " 400 " + std::to_string(outlineY) + " click 1";
+    const int dismissY = static_cast<int>((kDismissTop + 0.5 * kDismissHeight) * place.h);
+    const std::string dismiss = "xdotool mousemove --window " + window + " " + std::to_string(place.w / 2) + " " +
+                                std::to_string(dismissY) + " click 1";
     bool toolbarShown = false;
+    bool noticeShown = false;
     for (auto deadline = std::chrono::steady_clock::now() + kStartPatience;
          !toolbarShown && std::chrono::steady_clock::now() < deadline;)
     {
+        ScreenJudgement screen = JudgeScreen(place);
+        if (screen.darkShare >= kNoticeDarkShare && !noticeShown)
+        {
+            noticeShown = true;
+            CommandOutput(dismiss);
+            const auto clicked = std::chrono::steady_clock::now();
+            while (screen.darkShare >= kNoticeDarkShare &&
+                   std::chrono::steady_clock::now() < clicked + kDismissPatience)
+                screen = JudgeScreen(place);
+            EXPECT_LT(screen.darkShare, kNoticeDarkShare) << "the notice stayed after its Dismiss";
+            continue;
+        }
         CommandOutput(click);
         std::this_thread::sleep_for(kClickInterval);
         toolbarShown = JudgeScreen(place).bandWhiteShare >= 0.8;
     }
+    EXPECT_TRUE(noticeShown) << "no unlock notice after the third line";
     EXPECT_TRUE(toolbarShown) << "no toolbar after the Warden's lines";
 
     ASSERT_EQ(kill(pid, SIGTERM), 0);

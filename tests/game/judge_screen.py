@@ -9,6 +9,7 @@ named by DISPLAY and prints, on one line:
   of at least 230 in every channel (-1 -1 when none does);
   the largest share of pixels of at least 200 in every channel over the rows
   of its bottom 120;
+  the share of its pixels of at most 50 in every channel;
 then "R G B" of each point (PX, PY), counted from the rectangle's top left.
 """
 import sys
@@ -32,7 +33,8 @@ def main():
     top, bottom = (white[1], white[3] - 1) if white else (-1, -1)
     band = mask(image.crop((0, h - BAND_ROWS, w, h)), lambda v: v >= 200)
     row_shares = band.resize((1, BAND_ROWS), Image.BOX).getdata()
-    values = [black, top, bottom, max(row_shares) / 255.0]
+    dark = mask(image, lambda v: v <= 50).histogram()[255] / (w * h)
+    values = [black, top, bottom, max(row_shares) / 255.0, dark]
     points = [int(v) for v in sys.argv[5:]]
     for px, py in zip(points[0::2], points[1::2]):
         values.extend(image.getpixel((px, py)))

@@ -11,18 +11,28 @@ local BuildX1, BuildY1, BuildX2, BuildY2 = 43, 22, 48, 27
 local Chair = "ExecutionRoom_ElectricChair"
 -- How close the camera follows Orvel: world units per pixel.
 local FollowZoom = 0.03
+-- The land beyond the walls stays black: the story is inside.
+local BeyondX1, BeyondY1, BeyondX2, BeyondY2 = 60, 0, 69, 49
+-- The photograph of Orvel's crime, pinned beside his cell.
+local CrimePhoto = "campaign/deathrow/aftermath.png"
+local CrimePhotoX, CrimePhotoY = 14, 8
 
 function BeginChapter()
     Game.FadeToBlack(0, false)
     Game.Pause(4)
     Game.SetMap("deathrow")
+    Game.HideArea("Beyond", BeyondX1, BeyondY1, BeyondX2, BeyondY2)
     Game.CamMove(GateX1, GateY1, GateX2, GateY2, 0, false)
     Game.FadeUp(3, true)
     Game.CamMoveToObject("Orvel", 5, 0.5, true)
     Game.AdviserSay("Warden", "deathrow_warden_1")
+    Game.Polaroid("Crime", CrimePhoto, CrimePhotoX, CrimePhotoY, 4, 2)
     Game.AdviserSay("Warden", "deathrow_warden_2")
+    Game.HidePolaroid("Crime")
     Game.CamMoveAndZoom(PlotX1, PlotY1, PlotX2, PlotY2, 1.5, 4, true)
     Game.AdviserSay("Warden", "deathrow_warden_3")
+    Game.Unlock("Room", "Execution")
+    Game.Unlock("Object", "ElectricChair")
     SetExecutionRoomObjectives()
 end
 
@@ -57,6 +67,7 @@ end
 function ExecutionRoomBuilt()
     Game.CamMoveToObject(Chair, 3, 1, true)
     Game.AdviserSay("Warden", "deathrow_warden_4")
+    Game.Unlock("System", "Electricity")
 
     Objective.Create("PowerTheChair")
     Objective.RequireObjectPower(Chair)
@@ -74,4 +85,5 @@ function ChairPowered()
     Game.AdviserSay("Warden", "deathrow_warden_5")
     Game.AdviserSay("Warden", "deathrow_warden_6")
     Game.SaveMap("deathrow")
+    Game.Unlock("System", "Reports")
 end

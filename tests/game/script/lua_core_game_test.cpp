@@ -170,8 +170,10 @@ TEST_F(GameTableTest, EachCallQueuesItsCommand)
         {"Game.LoseEquipment('Orvel')", {.type = C::TypeGiveEquipment, .name = "Orvel", .text = "LOSE"}},
         {"Game.Drop('Orvel')", {.type = C::TypePickup, .name = "Orvel", .text = "DROP"}},
         {"Game.Damage('Orvel', 12.5, 'Guard')", {.type = C::TypeDamage, .value = 12.5f, .name = "Orvel", .text = "Guard"}},
-        // No unlock category exists yet.
-        {"Game.Unlock('Object', 'Bed')", {.type = C::TypeUnlock}},
+        {"Game.Unlock('Object', 'Bed')", {.type = C::TypeUnlock, .argA = 0, .argB = WorldObject::TypeBed}},
+        // Case counts, and a name matching nothing passes -1.
+        {"Game.Unlock('object', 'Bed')", {.type = C::TypeUnlock}},
+        {"Game.Unlock('System', 'Nothing')", {.type = C::TypeUnlock, .argA = 3}},
         {"Game.AdviserIncoming('warden')", {.type = C::TypeAdviserSay, .argA = 2, .name = "Incoming"}},
         {"Game.Sound('_Campaign', 'IncomingCall')", {.type = C::TypeSoundEvent, .name = "_Campaign", .text = "IncomingCall"}},
         // A number is taken as its text.

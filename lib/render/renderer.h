@@ -107,7 +107,8 @@ public:
     void SetFont(const std::string& name, bool flipped);
     const std::string& GetCurrentFont() const;
 
-    void TextSimple(float x, float y, const Colour& colour, float size, const LString& text);
+    // Virtual so that a renderer without a window can take texts down.
+    virtual void TextSimple(float x, float y, const Colour& colour, float size, const LString& text);
     void Text(float x, float y, const Colour& colour, float size, const LString& text);
     void TextRight(float x, float y, const Colour& colour, float size, const LString& text);
     void TextCentre(float x, float y, const Colour& colour, float size, const LString& text);
@@ -116,9 +117,9 @@ public:
     void TextInBox(float x, float y, float w, float h, const Colour& colour, float size, bool centred,
                    const LString& text);
     // Centred on (x, y) and turned by angle radians.
-    void TextAngled(float x, float y, const Colour& colour, float size, float angle, const LString& text);
+    virtual void TextAngled(float x, float y, const Colour& colour, float size, float angle, const LString& text);
     // -1 without any font set.
-    float TextWidth(const LString& text, float size) const;
+    virtual float TextWidth(const LString& text, float size) const;
 
     void RectFill(float x, float y, float w, float h, const Colour& colour);
     // Vertical: top c1 to bottom c2; otherwise left c1 to right c2.

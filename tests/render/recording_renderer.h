@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "render/renderer.h"
+#include "text/lstring.h"
 
 // A renderer without a window that takes down the lines, circles and
 // filled and outlined rectangles it is asked for, so that overlays and
@@ -25,9 +27,43 @@ struct Shape
     float width;  // of lines and outlines
 };
 
+// A text as it was asked for, as narrow text, at its left edge (centred ones at
+// their centre, with the angle).
+struct RecordedText
+{
+    std::string text;
+    Vector2 at;
+    Colour colour;
+    float size;
+    float angle;
+};
+
 class RecordingRenderer : public Renderer
 {
 public:
+    // Texts are measured as m_glyphWidth times the size per character; at 0,
+    // as without a font, they measure -1 and are still recorded.
+    void TextSimple(float x, float y, const Colour& colour, float size, const LString& text) override
+    {
+        m_texts.push_back({LStringToString(text), Vector2(x, y), colour, size, 0.0f});
+    }
+    void TextAngled(float x, float y, const Colour& colour, float size, float angle, const LString& text) override
+    {
+        m_texts.push_back({LStringToString(text), Vector2(x, y), colour, size, angle});
+    }
+    float TextWidth(const LString& text, float size) const override
+    {
+        return m_glyphWidth > 0.0f ? m_glyphWidth * size * float(text.size()) : -1.0f;
+    }
+    // The first recorded text containing the fragment, or null.
+    const RecordedText* FindText(const std::string& fragment) const
+    {
+        for (const RecordedText& t : m_texts)
+            if (t.text.find(fragment) != std::string::npos)
+                return &t;
+        return nullptr;
+    }
+
     void Circle(float x, float y, float radius, int, const Colour& colour, float lineWidth) override
     {
         m_shapes.push_back({Shape::KindCircle, Vector2(x, y), Vector2(radius, 0.0f), colour, lineWidth});
@@ -73,5 +109,7 @@ public:
     void BlitWithoutFilter(Image*, float, float, const Colour&) override {}
 
     std::vector<Shape> m_shapes;
+    std::vector<RecordedText> m_texts;
+    float m_glyphWidth = 0.0f;
 };
 

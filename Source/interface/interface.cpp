@@ -16,6 +16,7 @@
 #include "interface/build_toolbar.h"
 #include "interface/codex/codex_window.h"
 #include "interface/reports_window.h"
+#include "interface/top_bar.h"
 #include "math/colour.h"
 #include "profiler/profiler.h"
 #include "render/renderer.h"
@@ -445,6 +446,7 @@ void Interface::ReopenHud()
         return;
     g_dialogManager->CloseAllWindows();
     BuildToolbar::OpenModesBar();
+    TopBarWindow::OpenHeadlineWindows();
     // Docked reports show their tab strip at the right edge from the start.
     if (ReportsWindow::IsAttached())
     {

@@ -27,6 +27,14 @@ struct Shape
     float width;  // of lines and outlines
 };
 
+// A picture's box as it was asked for, with its turn in radians.
+struct RecordedBlit
+{
+    Vector2 at;
+    Vector2 size;
+    float angle;
+};
+
 // A text as it was asked for, as narrow text, at its left edge (centred ones at
 // their centre, with the angle).
 struct RecordedText
@@ -101,15 +109,18 @@ public:
     void Line(float, float) override {}
     void EndLines() override {}
     void Blit(Image*, float, float, float, float, const Colour&) override {}
-    void Blit(Image*, float, float, float, float, const Colour&, float, float, float, float, float, bool,
-              bool) override
+    void Blit(Image*, float x, float y, float w, float h, const Colour&, float angle, float, float, float, float,
+              bool, bool) override
     {
+        m_blits.push_back({Vector2(x, y), Vector2(w, h), angle});
     }
     void Blit(Image*, Vector2*, Vector2*, const Colour&, bool, bool) override {}
     void BlitWithoutFilter(Image*, float, float, const Colour&) override {}
 
     std::vector<Shape> m_shapes;
     std::vector<RecordedText> m_texts;
+    // Pictures drawn through a texture rectangle.
+    std::vector<RecordedBlit> m_blits;
     float m_glyphWidth = 0.0f;
 };
 

@@ -90,6 +90,9 @@ public:
     // The recent transactions as lines to draw under the balance at (x, y),
     // newest first; faded ones are left out, so a paused game draws no ghosts.
     std::vector<FinanceTransactionLine> LayOutRecentTransactions(float x, float y, float height) const;
+    // Draws those lines; defined with the top bar, so the simulation stays
+    // free of drawing. The width is not used.
+    void RenderRecentTransactions(int x, int y, int width, int height) const;
 
     void UpdateTodaysReport();
     void CommitTodaysReport();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "math/colour.h"
+
+// Draws a sprite of the interface bank upright into the box, turned by angle
+// radians about the box's centre. Nothing without a loaded bank or renderer.
+void BlitHudSprite(int sprite, float x, float y, float w, float h, const Colour& colour, float angle);

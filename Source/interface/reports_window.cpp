@@ -9,8 +9,11 @@
 #include "dialog/dialog_renderer.h"
 #include "gucci/input.h"
 #include "gucci/window_manager.h"
+#include "interface/policy_report.h"
+#include "interface/regime_report.h"
 #include "interface/report_stand_in_window.h"
 #include "interface/research_required_window.h"
+#include "interface/staff_report.h"
 #include "render/renderer.h"
 #include "resource/resource.h"
 #include "sound/sound_system.h"
@@ -96,9 +99,20 @@ ReportsWindow::ReportsWindow()
         report.m_caption = LookupGlobalPhrase("report_" + report.m_name);
 }
 
-ReportsWindow* ReportsWindow::CreateReportScreen(int /*id*/)
+ReportsWindow* ReportsWindow::CreateReportScreen(int id)
 {
-    return new ReportStandInWindow();
+    switch (id)
+    {
+    case ReportStaff:
+    case ReportPrisoners:
+        return new StaffWindow();
+    case ReportRegime:
+        return new RegimeWindow();
+    case ReportPolicy:
+        return new PolicyWindow();
+    default:
+        return new ReportStandInWindow();
+    }
 }
 
 void ReportsWindow::OpenReportsScreen(int id)
@@ -345,6 +359,16 @@ void ReportsWindow::CreateFromLayout(const std::string& layoutName)
 {
     CreateFromBlueprint(layoutName);
     DialogWindow::CreateComponents();
+}
+
+bool ReportsWindow::IsUnderMouse() const
+{
+    if (!g_dialogManager)
+        return false;
+    int windowId = -1;
+    int componentId = -1;
+    g_dialogManager->LookUnderMouse(windowId, componentId);
+    return windowId == m_id;
 }
 
 bool ReportsWindow::RenderScreenTitle(DialogRenderEvent* event)

@@ -113,6 +113,10 @@ protected:
     // Draws the component "Title" with the current report's name; false for
     // any other component.
     bool RenderScreenTitle(DialogRenderEvent* event);
+    // Whether this screen is the front-most window under the mouse: screens
+    // that act on the raw mouse while drawing must not act through a window
+    // lying over them.
+    bool IsUnderMouse() const;
 
 private:
     // The screen for an unlocked report.

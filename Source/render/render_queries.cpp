@@ -86,6 +86,11 @@ bool SoundEventsOverlayShown()
     return renderer && renderer->m_soundEvents;
 }
 
+Colour RoomColour(int roomType)
+{
+    return WorldRenderer::GetRoomColour(roomType);
+}
+
 void EffectsSystemDeleter::operator()(EffectsSystem* effects) const
 {
     delete effects;

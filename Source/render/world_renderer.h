@@ -209,6 +209,8 @@ public:
     VertexArray* GetObjectBatch() const { return m_vexObjects; }
     // The id of a name of the "Objects" table; "Nothing" for none.
     static int ObjectSpriteId(const char* name);
+    // The opaque tint of a room type; transparent for types without one.
+    static Colour GetRoomColour(int roomType);
     // One sprite of the "Objects" bank into the box (x, y, w, h) turned by
     // angle radians about its centre; nothing while the bank has no picture.
     void BlitObjectSprite(int spriteId, float x, float y, float w, float h, const Colour& colour, float angle,

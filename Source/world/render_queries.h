@@ -26,6 +26,8 @@ bool ObjectSpriteTexCoords(int sprite, float& u, float& v, float& w, float& h);
 bool ObjectAtlasPixel(float u, float v, Colour& colour);
 // Whether the "Sound Events" render option marks where looping sounds play.
 bool SoundEventsOverlayShown();
+// The tint the renderer gives rooms of the type; transparent for none.
+Colour RoomColour(int roomType);
 
 // The world owns its visual effects; the renderer makes, advances and frees
 // them, since only it knows what they are.

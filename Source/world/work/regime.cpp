@@ -8,6 +8,7 @@
 #include "tosser/directory.h"
 #include "world/material_library.h"
 #include "world/people/prisoner.h"
+#include "world/render_queries.h"
 #include "world/world.h"
 #include "world/world_access.h"
 
@@ -95,6 +96,27 @@ const char* Regime::GetRegimeName(int activity)
 LString Regime::GetRegimeLName(int activity)
 {
     return LookupGlobalPhrase(std::string("regime_") + GetRegimeName(activity));
+}
+
+Colour Regime::GetRegimeColour(int activity)
+{
+    switch (activity)
+    {
+    case ActivitySleep:
+        return RoomColour(MaterialLibrary::ZoneCell);
+    case ActivityEat:
+        return RoomColour(MaterialLibrary::ZoneCanteen);
+    case ActivityShower:
+        return RoomColour(MaterialLibrary::ZoneShower);
+    case ActivityYard:
+        return RoomColour(MaterialLibrary::ZoneYard);
+    case ActivityWork:
+        return Colour(150, 0, 0, 255);
+    case ActivityFreeTime:
+        return Colour(0, 255, 0, 255);
+    default:
+        return Colour(0, 0, 0, 0);
+    }
 }
 
 bool Regime::ShouldPrisonersBeInCells() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data_registry.h"
+#include "math/colour.h"
 #include "text/lstring.h"
 
 class Directory;
@@ -48,6 +49,9 @@ public:
     // "Nothing" for a value that is no activity.
     static const char* GetRegimeName(int activity);
     static LString GetRegimeLName(int activity);
+    // The colour of an activity in timetables: the rooms' tints where it has
+    // a room, transparent where it has none.
+    static Colour GetRegimeColour(int activity);
 
     bool ShouldPrisonersBeInCells() const;
     // The room type prisoners must be in now, or -1.

@@ -9,9 +9,9 @@
 #include "dialog/dialog_manager.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
-#include "interface/report_stand_in_window.h"
 #include "interface/reports_window.h"
 #include "interface/research_required_window.h"
+#include "interface/staff_report.h"
 #include "render/recording_renderer.h"
 #include "resource/image.h"
 #include "resource/resource.h"
@@ -133,7 +133,7 @@ TEST_F(ReportsTest, OpenReportsShowsTheLastReportOrTheFirstOnceOnly)
     ReportsWindow::OpenReports();
     ReportsWindow* screen = Screen();
     ASSERT_NE(screen, nullptr);
-    EXPECT_NE(dynamic_cast<ReportStandInWindow*>(screen), nullptr);
+    EXPECT_NE(dynamic_cast<StaffWindow*>(screen), nullptr);
     EXPECT_EQ(screen->GetReportId(), ReportsWindow::ReportStaff);
     EXPECT_EQ(ReportsWindow::s_currentReportId, ReportsWindow::ReportStaff);
     // Undocked, 10 pixels from the top and right edges, sized by the height.

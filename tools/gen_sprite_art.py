@@ -703,8 +703,13 @@ def draw_interface(layouts):
                 draw.line((cx + math.sin(a) * (r - l) * 0.4, cy - math.cos(a) * (b - t) * 0.4,
                            cx + math.sin(a) * (r - l) * 0.47, cy - math.cos(a) * (b - t) * 0.47), fill=OUTLINE, width=2)
         elif name in ("ClockHourHand", "ClockMinuteHand"):
-            reach = 0.28 if name == "ClockHourHand" else 0.44
-            draw.line((cx, cy, cx, cy - (b - t) * reach), fill=OUTLINE, width=4 if name == "ClockHourHand" else 2)
+            # The clock draws each hand's box pushed out from the hub (the hour hand
+            # square, the minute hand twice as high as wide), so each hand starts at
+            # the hub's place in its box and points up.
+            hub, tip = (0.9, 0.3) if name == "ClockHourHand" else (0.78, 0.1)
+            top, height = y * CELL, h * CELL
+            draw.line((cx, top + height * hub, cx, top + height * tip), fill=OUTLINE,
+                      width=4 if name == "ClockHourHand" else 2)
         elif name.startswith("Postit"):
             draw.rectangle((l, t, r, b), fill=(250, 235, 120, 255), outline=(200, 180, 60, 255))
         elif name.startswith("Blank"):

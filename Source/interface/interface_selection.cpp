@@ -5,7 +5,12 @@
 #include "app.h"
 #include "dialog/dialog_manager.h"
 #include "gucci/input.h"
+#include "gucci/window_manager.h"
+#include "interface/biography_window.h"
 #include "interface/interface.h"
+#include "interface/letter_window.h"
+#include "interface/polaroid_window.h"
+#include "interface/rapsheet_window.h"
 #include "math/colour.h"
 #include "math/vector3.h"
 #include "render/renderer.h"
@@ -119,6 +124,27 @@ constexpr float kDragThreshold = 0.5f;
 // A box takes the people standing within half a cell of it.
 constexpr float kBoxReach = 0.5f;
 
+// The papers' places on the screen.
+constexpr float kSheetMargin = 10.0f;
+constexpr float kRapSheetWidthShare = 0.65f;
+constexpr float kRapSheetHeightShare = 0.9f;
+constexpr float kPolaroidHeightShare = 0.7f;
+constexpr float kPolaroidAspect = 400.0f / 486.0f;
+constexpr float kPolaroidMargin = 20.0f;
+constexpr float kLetterShare = 0.95f;
+
+void ScreenSize(int& width, int& height)
+{
+    width = g_windowManager ? g_windowManager->m_screenW : 0;
+    height = g_windowManager ? g_windowManager->m_screenH : 0;
+}
+
+// Callers make a window only while a dialog manager exists.
+void OpenWindow(DialogWindow* window)
+{
+    g_dialogManager->RegisterWindow(window, nullptr);
+}
+
 World* TheAppWorld()
 {
     return g_app ? g_app->m_world : nullptr;
@@ -225,16 +251,47 @@ void Interface::SelectObject(const ObjectId& id, [[maybe_unused]] bool openInfo)
     if (!object)
         return;
     m_selection.push_back(id);
+    const bool prisoner = object->m_type == WorldObject::TypeEntityPrisoner;
+    const bool polaroid = object->m_type == WorldObject::TypePolaroid;
+    const bool windows = g_dialogManager != nullptr;
+    int screenW, screenH;
+    ScreenSize(screenW, screenH);
+    if (windows && openInfo && !prisoner && !polaroid)
+    {
+        auto* sheet = new BiographyWindow(id);
+        OpenWindow(sheet);
+        sheet->SetPosition(static_cast<float>(screenW) - sheet->m_w - kSheetMargin,
+                           static_cast<float>(screenH / 2) - sheet->m_h / 2.0f);
+    }
+    if (prisoner)
+    {
+        if (windows)
+        {
+            auto* file = new RapSheetWindow(id);
+            const auto height = static_cast<float>(screenH);
+            file->SetSize(kRapSheetWidthShare * height, kRapSheetHeightShare * height);
+            OpenWindow(file);
+            file->SetPosition(static_cast<float>(screenW) - file->m_w, kSheetMargin);
+            file->HandleResize();
+        }
+        if (g_soundSystem)
+            g_soundSystem->TriggerEvent("_Reports", "SelectPrisoner");
+    }
     // A photo found lying about is the player's; it leaves the ground.
-    if (object->m_type == WorldObject::TypePolaroid)
+    if (polaroid)
     {
         object->m_delete = true;
-        PolaroidSystem::UnlockPolaroid(static_cast<Polaroid*>(object)->m_polaroidIndex);
+        const int index = static_cast<Polaroid*>(object)->m_polaroidIndex;
+        PolaroidSystem::UnlockPolaroid(index);
+        if (windows && index >= 0 && index < static_cast<int>(PolaroidSystem::s_polaroids.size()))
+        {
+            auto* preview = new PolaroidPreviewWindow(PolaroidSystem::s_polaroids[index]->m_name);
+            OpenWindow(preview);
+            const float height = kPolaroidHeightShare * static_cast<float>(screenH);
+            preview->SetSize(kPolaroidAspect * height, height);
+            preview->SetPosition(kPolaroidMargin, kPolaroidMargin);
+        }
     }
-    // The biography, rap sheet and polaroid windows open here once the game
-    // has them; the rap sheet's sound already plays.
-    if (object->m_type == WorldObject::TypeEntityPrisoner && g_soundSystem)
-        g_soundSystem->TriggerEvent("_Reports", "SelectPrisoner");
 }
 
 void Interface::ClearSelection()
@@ -554,6 +611,18 @@ bool Interface::PerformAction(int action, const ObjectId& id)
 
 void Interface::ToggleCeosLetter()
 {
-    // The letter window opens here once the game has one.
-    CloseWindowNamed("Letter");
+    if (!g_dialogManager)
+        return;
+    if (g_dialogManager->FindOpenWindow(LetterWindow::WindowName))
+    {
+        CloseWindowNamed(LetterWindow::WindowName);
+        return;
+    }
+    int screenW, screenH;
+    ScreenSize(screenW, screenH);
+    auto* letter = new LetterWindow;
+    const float side = kLetterShare * static_cast<float>(screenH);
+    letter->SetSize(side, side);
+    OpenWindow(letter);
+    letter->Centralise();
 }

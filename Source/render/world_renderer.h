@@ -18,6 +18,7 @@
 class Entity;
 class Image;
 class OffscreenBuffer;
+class Prisoner;
 class SliceClock;
 class Vector3;
 class VertexArray;
@@ -143,6 +144,9 @@ public:
     void RenderPrisonerPolaroid(int bodySprite, float bodyScale, int headSprite, const Colour& headTint,
                                 const Colour& skinColour, const Colour& uniformColour, const LString& name,
                                 const LString& number, float x, float y, float w, float h, float zoom);
+    // His mugshot: his body in his category's uniform, his head and skin,
+    // his name and number on the board.
+    void RenderPrisonerPolaroid(const Prisoner& prisoner, float x, float y, float w, float h, float zoom);
     // Full-window logos the campaign switches on.
     void RenderGameLogo();
     void RenderCompanyLogo();

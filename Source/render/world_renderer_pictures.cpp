@@ -12,7 +12,10 @@
 #include "resource/bitmap.h"
 #include "resource/image.h"
 #include "resource/resource.h"
+#include "text/string_utils.h"
 #include "world/material_library.h"
+#include "world/people/name_in_the_game.h"
+#include "world/people/prisoner.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 #include "world/world_object.h"
@@ -413,6 +416,18 @@ void WorldRenderer::RenderPrisonerPolaroid(int bodySprite, float bodyScale, int 
     sprite(kHandSprite, boardX - 0.6f * s, handTop, 1.2f * s, 1.2f * s, skinColour);
     sprite(kHandSprite, boardX + boardW - 0.6f * s, handTop, 1.2f * s, 1.2f * s, skinColour);
     g_renderer->PopClip();
+}
+
+void WorldRenderer::RenderPrisonerPolaroid(const Prisoner& prisoner, float x, float y, float w, float h, float zoom)
+{
+    const Biography& bio = prisoner.m_bio;
+    const int bodySprite = MaterialLibrary::GetObject(prisoner.m_type).m_sprite + prisoner.m_subType;
+    // A named character's own face keeps its colours; shared heads take his skin.
+    const Colour headTint = NameInTheGame::IsCustomFITG(bio.m_headType) ? White : bio.m_skinColour;
+    const LString name = MakeLString(bio.m_forename + " " + bio.m_surname);
+    const LString number = MakeLString(ToString("#%d", prisoner.m_id.m_uniqueId));
+    RenderPrisonerPolaroid(bodySprite, bio.m_bodyScale, bio.m_headType, headTint, bio.m_skinColour,
+                           Prisoner::GetUniformColour(prisoner.m_category), name, number, x, y, w, h, zoom);
 }
 
 void WorldRenderer::RenderGameLogo()

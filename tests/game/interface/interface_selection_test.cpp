@@ -59,8 +59,8 @@ TEST_F(InterfaceSelectionTest, ClickingNearAPrisonerSelectsHimWithHisSounds)
     EXPECT_EQ(Played("_Reports", "SelectPrisoner"), 1);
     EXPECT_EQ(Played("_StaffControl", "HighlightUnit"), 0) << "only staff answer a hover";
 
-    // Empty ground drops him, and says so once.
-    MoveMouseTo(Vector2(110.0f, 80.5f));
+    // Empty ground, left of his rap sheet, drops him, and says so once.
+    MoveMouseTo(Vector2(90.0f, 80.5f));
     Click(SDL_BUTTON_LEFT);
     EXPECT_TRUE(Ui().m_selection.empty());
     EXPECT_EQ(Played("_StaffControl", "ClearSelection"), 1);

@@ -314,12 +314,12 @@ TEST_F(InterfaceCameraTest, EscapeOpensNoBookWhileAScenePlays)
 
 TEST_F(InterfaceCameraTest, ReopeningTheHudClosesEveryWindowAndDocksTheReports)
 {
-    for (const char* name : {"Clock", "Biography"})
+    for (const char* name : {"Letter", "Biography"})
         OpenWindow(name);
     ReportsWindow::s_attached = true;
     Ui().ReopenHud();
     g_dialogManager->Update();
-    EXPECT_EQ(g_dialogManager->LookupWindowId("Clock"), -1);
+    EXPECT_EQ(g_dialogManager->LookupWindowId("Letter"), -1);
     EXPECT_EQ(g_dialogManager->LookupWindowId("Biography"), -1);
     EXPECT_TRUE(ReportsWindow::AreReportsOpen());
     EXPECT_TRUE(ReportsWindow::AreReportsMinimised()) << "only the tabs show";
@@ -327,8 +327,9 @@ TEST_F(InterfaceCameraTest, ReopeningTheHudClosesEveryWindowAndDocksTheReports)
     ReportsWindow::s_attached = false;
     Ui().ReopenHud();
     g_dialogManager->Update();
-    EXPECT_EQ(g_dialogManager->NumWindows(), 1) << "the build toolbar alone";
-    EXPECT_NE(g_dialogManager->LookupWindowId(BuildToolbar::ModesBarName), -1);
+    EXPECT_FALSE(ReportsWindow::AreReportsOpen());
+    for (const char* name : {BuildToolbar::ModesBarName, "Objectives", "TopBar", "Clock"})
+        EXPECT_NE(g_dialogManager->LookupWindowId(name), -1) << name;
     ReportsWindow::MaximiseReports();
 }
 

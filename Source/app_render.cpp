@@ -25,6 +25,7 @@
 #include "world/facilities/light_map.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/thermometer.h"
+#include "world/security/contraband_system.h"
 #include "world/security/visibility_system.h"
 #include "world/world_object.h"
 #include "world/world.h"
@@ -163,6 +164,7 @@ void App::RenderScreenLayer(int width, int height)
         if (m_worldRenderer.m_thermometer)
             m_world->m_thermometer->RenderDebug();
         m_world->m_thermometer->RenderInterfaceOverlay();
+        m_world->m_contrabandSystem->RenderDebug2DOverlay();
     }
 
     if (m_windowsShown)

@@ -16,6 +16,7 @@
 #include "interface/build_toolbar.h"
 #include "interface/codex/codex_window.h"
 #include "interface/reports_window.h"
+#include "interface/squad_window.h"
 #include "interface/top_bar.h"
 #include "math/colour.h"
 #include "profiler/profiler.h"
@@ -453,4 +454,5 @@ void Interface::ReopenHud()
         ReportsWindow::OpenReports();
         ReportsWindow::MinimiseReports();
     }
+    SquadWindow::OpenPanel();
 }

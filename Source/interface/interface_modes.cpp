@@ -7,6 +7,7 @@
 #include "app.h"
 #include "gucci/input.h"
 #include "gucci/key_codes.h"
+#include "interface/minimap_window.h"
 #include "math/colour.h"
 #include "math/vector3.h"
 #include "render/renderer.h"
@@ -597,6 +598,7 @@ void Interface::UpdateAndRender_ModeSpawn()
                 else if (spawned && spawned->m_type == WorldObject::TypeEntityAvatar)
                 {
                     SelectMode(ModeTopLevel);
+                    MiniMapWindow::OpenMiniMap();
                 }
             }
         }

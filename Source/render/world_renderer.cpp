@@ -35,6 +35,7 @@
 #include "world/security/escape_map.h"
 #include "world/security/escape_tunnel_manager.h"
 #include "world/security/influence_system.h"
+#include "world/security/contraband_system.h"
 #include "world/security/misconduct_system.h"
 #include "world/security/sector_system.h"
 #include "world/stack.h"
@@ -514,6 +515,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassMisconduct:
                 world->m_misconductSystem->RenderDebug();
                 break;
+            case PassContraband:
+                world->m_contrabandSystem->RenderDebug();
+                break;
+            case PassAllContraband:
+                world->m_contrabandSystem->RenderAllContrabandDebug();
+                break;
             case PassElectricity:
                 world->m_powerSystem->RenderDebug();
                 break;
@@ -557,10 +564,11 @@ void WorldRenderer::RenderOverlays()
     World* world = g_app ? g_app->m_world : nullptr;
     if (!world)
         return;
-    // The contraband view waits for its system's drawing.
     int overlay = g_app->m_interface.GetOverlay();
     if (overlay == Interface::OverlaySecurity)
         world->m_escapeMap->RenderDebug();
     else if (overlay == Interface::OverlayDecay)
         world->m_growthSystem->RenderDebug();
+    else if (overlay == Interface::OverlayContraband)
+        world->m_contrabandSystem->RenderDebug();
 }

@@ -244,8 +244,7 @@ void ContrabandSystem::Tick()
         }
         if (IsNowhere(*tracker))
         {
-            m_trackers.RemoveData(i);
-            delete tracker;
+            RemoveTracker(i);
             continue;
         }
         ++i;
@@ -425,6 +424,23 @@ void ContrabandSystem::RecordPotentialTheft(Prisoner* prisoner, Room* room, int 
         const bool visit = room->m_roomType == MaterialLibrary::ZoneVisitation;
         tracker->Log(prisoner->m_pos, visit ? ContrabandLog::TypeSmuggled : ContrabandLog::TypeStolen);
     }
+}
+
+void ContrabandSystem::RemoveTracker(int index)
+{
+    delete m_trackers[index];
+    m_trackers.RemoveData(index);
+    if (index == m_selectedTracker)
+        m_selectedTracker = -1;
+    else if (index < m_selectedTracker)
+        --m_selectedTracker;
+}
+
+ContrabandTracker* ContrabandSystem::GetSelectedTracker()
+{
+    if (!m_trackers.ValidIndex(m_selectedTracker))
+        m_selectedTracker = -1;
+    return GetTracker(m_selectedTracker);
 }
 
 ContrabandTracker* ContrabandSystem::NewTracker(Prisoner* prisoner, int equipmentType, int state)

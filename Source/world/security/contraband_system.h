@@ -8,6 +8,7 @@
 #include "world/material_library.h"
 #include "world/object_id.h"
 
+class Colour;
 class ContrabandTracker;
 class Directory;
 class Prisoner;
@@ -111,6 +112,24 @@ public:
     void EnsureValidHidingPlace(Prisoner* prisoner, ContrabandTracker& tracker);
     void Tick();
 
+    // --- drawing, defined with the renderer (render/contraband_overlay.cpp) ---------------
+    // The interface's Contraband mode: likely items per room and recent finds.
+    void RenderDebug();
+    // Every owned item at its owner or hiding place.
+    void RenderAllContrabandDebug();
+    // The shakedown's progress across the top of the screen, in pixels.
+    void RenderDebug2DOverlay();
+    // One item icon with its top-left corner at (x, y); true while the mouse
+    // lies within size of that corner.
+    bool RenderContrabandIcon(float x, float y, float size, const Colour& colour, float alpha, int equipmentType);
+    // The owner marker and the logged trail of the item.
+    void RenderContrabandKnownHistory(const ContrabandTracker* tracker);
+    // Fills the shared tooltip with the item's description at (x, y).
+    void UpdatePopup(const ContrabandTracker* tracker, float screenX, float screenY);
+    // The selected item, or null when the selection names none; a stale
+    // selection is cleared.
+    ContrabandTracker* GetSelectedTracker();
+
     int NumTrackers() const { return m_trackers.Size(); }
     ContrabandTracker* GetTracker(int index) const { return m_trackers.ValidIndex(index) ? m_trackers[index] : nullptr; }
     // The record of the prisoner's slot when it is his, else null.
@@ -125,7 +144,8 @@ public:
     int m_searchJobsLeft = 0;
     int m_searchJobsInProgress = 0;
     int m_searchJobsPrevious = 0;
-    // The item chosen in the contraband view; not saved.
+    // The item chosen in the contraband view, by index; not saved. Removing
+    // a tracker before it shifts it, removing it clears it.
     int m_selectedTracker = -1;
     int m_numFound[MaterialLibrary::NumEquipment] = {};
     float m_stolen[NumCategories] = {};
@@ -134,6 +154,8 @@ public:
 
 private:
     ContrabandTracker* NewTracker(Prisoner* prisoner, int equipmentType, int state);
+    // Deletes the tracker at the index and keeps the selection on its item.
+    void RemoveTracker(int index);
     // The next prisoner after the last one updated, within one lap of the slots.
     Prisoner* NextPrisoner();
     void UpdateShakedown();

@@ -1,21 +1,16 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "build_toolbar_fixture.h"
 #include "campaign.h"
 #include "dialog/rich_text_popup.h"
-#include "filesys/file_system.h"
+#include "gl_interface_setup.h"
 #include "interface/reports_window.h"
 #include "render/app_dialog_renderer.h"
 #include "render/renderer.h"
-#include "resource/font_set.h"
 #include "resource/image.h"
-#include "resource/resource.h"
-#include "source_paths.h"
 #include "world/work/regime.h"
 
 // The modes bar's large buttons, drawn for real in the test window: they
@@ -28,28 +23,19 @@ class BuildToolbarButtonsGlTest : public BuildToolbarFixture
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        g_fileSystem = &m_files;
-        g_resource = &m_resource;
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
-        g_resource->GetFontSet("verdana")->LoadBitmapFont("data/fonts/verdana-bold.bmp", 0, 0.0f);
-        g_renderer->SetDefaultFont("verdana");
+        m_gl.Start();
         glEnable(GL_BLEND);
         g_renderer->SetBlendMode(BlendModeNormal);
         BuildToolbarFixture::SetUp();
         // The tooltips' styles come with the skin.
         AppDialogRenderer::Install(*m_dialogs);
-        const Image* letter = m_resource.GetImage("letter.png");
+        const Image* letter = m_gl.m_resource.GetImage("letter.png");
         m_reportsW = 55.0f * letter->Width() / letter->Height();
     }
     void TearDown() override
     {
         BuildToolbarFixture::TearDown();
-        m_renderer.reset();
-        g_renderer = nullptr;
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
+        m_gl.Stop();
     }
 
     // The reports button: the letter, 55 pixels high, at the bottom right.
@@ -60,9 +46,7 @@ protected:
     float CrowdCentreX(int button) const { return kScreenW - 40.0f - m_reportsW - 100.0f - 60.0f * button + 20.0f; }
     static float CrowdCentreY() { return kScreenH - 55.0f + 20.0f; }
 
-    FileSystem m_files;
-    Resource m_resource;
-    std::unique_ptr<Renderer> m_renderer;
+    GlInterfaceSetup m_gl;
     float m_reportsW = 0.0f;
 };
 

@@ -1,22 +1,18 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_renderer.h"
-#include "filesys/file_system.h"
+#include "gl_interface_setup.h"
 #include "interface/clock_window.h"
 #include "interface/top_bar.h"
 #include "interface_fixture.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
-#include "resource/font_set.h"
-#include "resource/resource.h"
-#include "source_paths.h"
 #include "world/work/finance_system.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
@@ -30,13 +26,7 @@ class HeadlineWindowsGlTest : public InterfaceFixture
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        g_fileSystem = &m_files;
-        g_resource = &m_resource;
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
-        g_resource->GetFontSet("verdana")->LoadBitmapFont("data/fonts/verdana-bold.bmp", 0, 0.0f);
-        g_renderer->SetDefaultFont("verdana");
+        m_gl.Start();
         InterfaceFixture::SetUp();
         GlTestWindow::StartPixelFrame();
         glEnable(GL_BLEND);
@@ -45,10 +35,7 @@ protected:
     void TearDown() override
     {
         InterfaceFixture::TearDown();
-        m_renderer.reset();
-        g_renderer = nullptr;
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
+        m_gl.Stop();
     }
 
     // The window's component drawn at the window's place.
@@ -77,9 +64,7 @@ protected:
         return static_cast<float>(passed) / static_cast<float>(w * h);
     }
 
-    FileSystem m_files;
-    Resource m_resource;
-    std::unique_ptr<Renderer> m_renderer;
+    GlInterfaceSetup m_gl;
 };
 
 TEST_F(HeadlineWindowsGlTest, TheClockTagSitsRightOfCentreInTheMorningAndLeftInTheAfternoon)

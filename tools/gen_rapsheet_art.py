@@ -6,9 +6,13 @@
   held by a paper clip, ruled faintly, the folder's edges worn darker.
   Opaque, 468 by 648 pixels: the window's size on a 720-pixel screen.
 
+With --fixtures it writes instead the test picture of a named character's
+own mugshot, tests/data/mugshots/7.png: a flat green print in a white
+border, easy to tell from a generated mugshot.
+
 Repeatable: a fixed seed, so a second run writes the same file.
 Needs python3-pil.
-Usage: tools/gen_rapsheet_art.py [repository root]
+Usage: tools/gen_rapsheet_art.py [--fixtures] [repository root]
 """
 import os
 import random
@@ -70,8 +74,20 @@ def folder(width=468, height=648, seed=11):
     return picture
 
 
+def mugshot_fixture(width=64, height=80):
+    picture = Image.new("RGB", (width, height), (255, 255, 255))
+    ImageDraw.Draw(picture).rectangle((4, 4, width - 5, height - 5), fill=(0, 200, 0))
+    return picture
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    args = [a for a in sys.argv[1:] if a != "--fixtures"]
+    root = args[0] if args else os.path.join(os.path.dirname(__file__), "..")
+    if "--fixtures" in sys.argv[1:]:
+        folder_path = os.path.join(root, "tests", "data", "mugshots")
+        os.makedirs(folder_path, exist_ok=True)
+        mugshot_fixture().save(os.path.join(folder_path, "7.png"))
+        return
     folder().save(os.path.join(root, "data", "rapsheet-folder.png"))
 
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app.h"
+#include "dialog/dialog_component.h"
 #include "dialog/dialog_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "interface/polaroid_window.h"
@@ -14,6 +15,8 @@
 #include "render/gl_test_window.h"
 #include "renderer_gl_fixture.h"
 #include "source_paths.h"
+#include "world/people/biography_generator.h"
+#include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
 #include "world/world.h"
 
@@ -93,6 +96,37 @@ TEST_F(PapersGlTest, TheTimeBarShowsServedInRedAndParoleInItsLowerHalf)
     const double beforeParole = MeanBlueLessRed(barX + barW / 4 + 4, parole - 2, lowerTop, lowerBottom);
     const double afterParole = MeanBlueLessRed(parole + 2, barX + barW - 2, lowerTop, lowerBottom);
     EXPECT_GE(afterParole - beforeParole, 30.0);
+}
+
+TEST_F(PapersGlTest, ANamedCharactersFileShowsHisOwnPictureTurned)
+{
+    NameInTheGame character;
+    character.m_id = 900;
+    character.m_combinedName = "Harlan Moss";
+    character.m_mugshotPath = "tests/data/mugshots/7.png";
+    m_app->m_world->m_biographyGenerator->m_namesInTheGame.PutData(character);
+    auto* prisoner = static_cast<Prisoner*>(WorldObject::Create(WorldObject::TypeEntityPrisoner));
+    m_app->m_world->AddObject(prisoner);
+    prisoner->m_bio.m_nitg = character.m_id;
+
+    DialogManager dialogs;
+    g_dialogManager = &dialogs;
+    auto* file = new RapSheetWindow(prisoner->m_id);
+    dialogs.RegisterWindow(file, nullptr);
+    file->SetPosition(0.0f, 0.0f);
+    dialogs.Render();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    g_dialogManager = nullptr;
+
+    // His picture stands half as large again as its place, 10 pixels up
+    // and left: its middle is green, where a generated mugshot has its board.
+    const DialogComponent* mugshot = file->GetComponent("Mugshot");
+    ASSERT_NE(mugshot, nullptr);
+    const float centreX = -10.0f + 0.75f * mugshot->m_w;
+    const float centreY = mugshot->m_y - 10.0f + 0.75f * mugshot->m_h;
+    const Colour middle = GlTestWindow::ReadPixel(static_cast<int>(centreX), static_cast<int>(centreY));
+    EXPECT_TRUE(middle.m_g >= 150 && middle.m_r <= 60 && middle.m_b <= 60)
+        << int(middle.m_r) << " " << int(middle.m_g) << " " << int(middle.m_b);
 }
 
 TEST_F(PapersGlTest, APhotosFirstFrameFlashesTheScreenWhite)

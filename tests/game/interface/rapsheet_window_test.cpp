@@ -114,14 +114,14 @@ TEST_F(RapSheetWindowTest, TheStoryTellsTheCurrentConvictionsAndTheFamilyButTheL
 TEST_F(RapSheetWindowTest, ANamedCharacterBringsHisNameStoryAndPicture)
 {
     NameInTheGame character;
-    character.m_id = 7;
+    character.m_id = 900;
     character.m_combinedName = "Harlan \"Ace\" Moss";
     character.m_bio = "Ran the docks.";
     // A picture that is there: the file's own, not a generated mugshot.
-    character.m_mugshotPath = "data/mugshot-bg.png";
+    character.m_mugshotPath = "tests/data/mugshots/7.png";
     m_world->m_biographyGenerator->m_namesInTheGame.PutData(character);
     Prisoner* prisoner = AddPrisoner({{"Arson", 6, false}});
-    prisoner->m_bio.m_nitg = 7;
+    prisoner->m_bio.m_nitg = 900;
 
     RapSheetWindow file(prisoner->m_id);
     EXPECT_EQ(LStringToString(file.GetName()), "Harlan \"Ace\" Moss");

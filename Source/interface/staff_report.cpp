@@ -104,6 +104,39 @@ World* TheWorld()
     return g_app ? g_app->m_world : nullptr;
 }
 
+// Where a roll of people is drawn on the canvas: its left edge and width,
+// and the top of the area as scrolled.
+struct Roll
+{
+    Canvas* canvas = nullptr;
+    int x = 0;
+    int top = 0;
+    int width = 0;
+};
+
+// False for another component. People scrolled off the canvas must not show
+// over the rest of the sheet, so the canvas clips until EndRoll.
+bool BeginRoll(DialogRenderEvent* event, Roll& roll)
+{
+    roll.canvas = dynamic_cast<Canvas*>(event->m_component);
+    if (!roll.canvas)
+        return false;
+    float scrollX, scrollY;
+    roll.canvas->GetRenderRange(scrollX, scrollY);
+    roll.top = static_cast<int>(event->m_y - scrollY);
+    roll.x = static_cast<int>(event->m_x);
+    roll.width = static_cast<int>(roll.canvas->m_w);
+    g_renderer->PushClip(roll.x, static_cast<int>(event->m_y), roll.width, static_cast<int>(roll.canvas->m_h));
+    return true;
+}
+
+// The area reaches down to y.
+void EndRoll(const Roll& roll, int y)
+{
+    roll.canvas->SetCanvasSize(roll.canvas->m_w, static_cast<float>(y - roll.top));
+    g_renderer->PopClip();
+}
+
 bool MouseWithin(float x, float y, float w, float h)
 {
     float mouseX = static_cast<float>(g_inputManager->m_mouseX);
@@ -161,39 +194,24 @@ bool StaffWindow::MouseActsOn(DialogRenderEvent* event) const
 
 void StaffWindow::RenderStaff(DialogRenderEvent* event)
 {
-    auto* canvas = dynamic_cast<Canvas*>(event->m_component);
-    if (!canvas)
+    Roll roll;
+    if (!BeginRoll(event, roll))
         return;
-    float scrollX, scrollY;
-    canvas->GetRenderRange(scrollX, scrollY);
-    int top = static_cast<int>(event->m_y - scrollY);
-    int y = top;
-    int x = static_cast<int>(event->m_x);
-    int width = static_cast<int>(canvas->m_w);
-    // People scrolled off the canvas must not show over the rest of the sheet.
-    g_renderer->PushClip(x, static_cast<int>(event->m_y), width, static_cast<int>(canvas->m_h));
+    int y = roll.top;
     g_renderer->SetFont("handwriting", false);
     for (int group : {GroupBuilders, GroupGuards, GroupStaff, GroupAdministrators})
-        RenderStaffType(group, x, y, width, -1);
+        RenderStaffType(group, roll.x, y, roll.width, -1);
     g_renderer->SetFont("", false);
-    canvas->SetCanvasSize(canvas->m_w, static_cast<float>(y - top));
-    g_renderer->PopClip();
+    EndRoll(roll, y);
 }
 
 void StaffWindow::RenderPrisoners(DialogRenderEvent* event)
 {
-    auto* canvas = dynamic_cast<Canvas*>(event->m_component);
+    Roll roll;
     World* world = TheWorld();
-    if (!canvas)
+    if (!BeginRoll(event, roll))
         return;
-    float scrollX, scrollY;
-    canvas->GetRenderRange(scrollX, scrollY);
-    int top = static_cast<int>(event->m_y - scrollY);
-    int y = top;
-    int x = static_cast<int>(event->m_x);
-    int width = static_cast<int>(canvas->m_w);
-    g_renderer->PushClip(x, static_cast<int>(event->m_y), width, static_cast<int>(canvas->m_h));
-
+    int y = roll.top;
     IntakeSystem& intake = *world->m_intakeSystem;
     struct Category
     {
@@ -209,16 +227,16 @@ void StaffWindow::RenderPrisoners(DialogRenderEvent* event)
     for (Category& category : categories)
     {
         category.headerY = y;
-        RenderStaffType(GroupPrisoners, x, y, width, category.category);
+        RenderStaffType(GroupPrisoners, roll.x, y, roll.width, category.category);
     }
     if (!world->m_enabledIntake)
     {
         for (Category& category : categories)
-            RenderIntakeButton(static_cast<int>(event->m_x + kIntakeLeftShare * canvas->m_w), category.headerY,
-                               static_cast<int>(kIntakeWidthShare * canvas->m_w), HeaderHeight, category.request);
+            RenderIntakeButton(static_cast<int>(event->m_x + kIntakeLeftShare * roll.canvas->m_w), category.headerY,
+                               static_cast<int>(kIntakeWidthShare * roll.canvas->m_w), HeaderHeight,
+                               category.request);
     }
-    canvas->SetCanvasSize(canvas->m_w, static_cast<float>(y - top));
-    g_renderer->PopClip();
+    EndRoll(roll, y);
 }
 
 bool StaffWindow::IsListed(const WorldObject& object, int group, int category, int typeRank)

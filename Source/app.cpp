@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <sstream>
 #include <string_view>
 
 #include "app_sound_interface.h"
@@ -272,6 +271,8 @@ void App::CloseMap()
 
 bool App::LoadMap(const std::string& path)
 {
+    // A map still being written is read whole, as saved.
+    m_mapWriter.Finish();
     std::unique_ptr<TextReader> reader(g_fileSystem ? g_fileSystem->GetTextReader(path) : nullptr);
     return LoadMap(reader.get(), path);
 }
@@ -328,6 +329,11 @@ bool App::LoadMap(TextReader* reader, const std::string& path)
 
 bool App::SaveMap(const std::string& path)
 {
+    return SaveMapInBackground(path) && m_mapWriter.Finish();
+}
+
+bool App::SaveMapInBackground(const std::string& path, MapWriter::WhenWritten whenWritten)
+{
     if (!m_world)
     {
         AppDebugOut("App ERROR : there is no map to save to '%s'\n", path.c_str());
@@ -336,24 +342,12 @@ bool App::SaveMap(const std::string& path)
     double startTime = GetHighResTime();
     AppDebugOut("Saving map to '%s'...", path.c_str());
 
-    Directory root;
-    m_world->Write(&root);
-    double serialiseTime = GetHighResTime() - startTime;
-
-    // Written beside the old file and renamed over it in one step, so that a
-    // full disk or a crash never leaves the player half a prison.
-    double writeStart = GetHighResTime();
-    std::ostringstream text;
-    root.WritePlainText(text, -1, false);
-    if (!ReplaceFileContents(FindCaseInsensitive(path), text.view(), "App"))
-    {
-        AppDebugOut("App ERROR : the map was not saved to '%s'; any earlier file there is unchanged\n",
-                    path.c_str());
-        return false;
-    }
-    double writeTime = GetHighResTime() - writeStart;
-    AppDebugOut("Save completed in %dms (%dms to serialise world, %dms to write file)\n",
-                Milliseconds(writeTime + serialiseTime), Milliseconds(serialiseTime), Milliseconds(writeTime));
+    // Only gathering the world holds the frame; the writer makes the text
+    // and the file.
+    auto root = std::make_unique<Directory>();
+    m_world->Write(root.get());
+    m_mapWriter.Start(std::move(root), FindCaseInsensitive(path), GetHighResTime() - startTime,
+                      std::move(whenWritten));
 
     std::string thumbnail = GenerateThumbnailFilename(path);
     if (thumbnail.empty())
@@ -415,6 +409,7 @@ void App::UpdateFrame(float frameTime)
         m_world->m_navigationSystem->Update();
         AutoSaveIfDue(m_clock());
     }
+    m_mapWriter.Poll();
 
     if (g_profiler)
         g_profiler->Advance();
@@ -442,15 +437,18 @@ void App::AutoSaveIfDue(double now)
         return;
     // The next attempt is a whole interval away even when this one fails: a
     // full disk must not cost a save attempt every frame.
-    if (SaveMap(GetMapPath(kAutosaveName)))
-    {
-        g_preferences.m_recentMap = kAutosaveName;
-        g_preferences.m_dirty = true;
-    }
-    else
-    {
-        AppDebugOut("App ERROR : the autosave failed; trying again in %d minutes\n", g_preferences.m_autoSaveTimer);
-    }
+    SaveMapInBackground(GetMapPath(kAutosaveName), [](bool saved) {
+        if (saved)
+        {
+            g_preferences.m_recentMap = kAutosaveName;
+            g_preferences.m_dirty = true;
+        }
+        else
+        {
+            AppDebugOut("App ERROR : the autosave failed; trying again in %d minutes\n",
+                        g_preferences.m_autoSaveTimer);
+        }
+    });
     m_autosaveTime = m_clock();
 }
 

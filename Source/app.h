@@ -3,6 +3,7 @@
 #include <string>
 
 #include "interface/interface.h"
+#include "map_writer.h"
 #include "render/world_renderer.h"
 
 class Campaign;
@@ -53,8 +54,13 @@ public:
     // Writes the current world as a map file, then its picture beside it. The
     // map is written beside the target and renamed over it, so a failed save
     // leaves the old file whole; the picture is only a picture, and a map
-    // saved without one still counts as saved.
+    // saved without one still counts as saved. Returns once the file is
+    // written.
     bool SaveMap(const std::string& path);
+    // The same, returning once the world is gathered: the map writer writes
+    // the file and tells whenWritten, on a later frame or when the writer is
+    // finished. False when there is no world.
+    bool SaveMapInBackground(const std::string& path, MapWriter::WhenWritten whenWritten = {});
     // The path of a map of that name in the save folder's "saves" folder,
     // which is made when missing.
     static std::string GetMapPath(const std::string& mapName);
@@ -92,8 +98,9 @@ public:
     // sectors and routes, which run even while the game is paused, then the
     // autosave and the engine services.
     void UpdateFrame(float frameTime);
-    // Writes the autosave when its interval has run out since the map was
-    // made, loaded or last autosaved; never during a campaign.
+    // Starts the autosave's write when its interval has run out since the
+    // map was made, loaded or last autosaved; never during a campaign. The
+    // recent map names the autosave once it is written.
     void AutoSaveIfDue(double now);
     // Seconds between autosaves, 0 when they are off.
     static double AutoSaveInterval();
@@ -126,6 +133,8 @@ public:
     OffscreenBuffer* m_offscreenBuffer = nullptr;
     // Owned; made by the main menu on first use.
     TimeLapse* m_timeLapse = nullptr;
+    // Writes saved maps off the main thread; quitting finishes its write.
+    MapWriter m_mapWriter;
     // The main loop ends after the frame in which this is set.
     bool m_requestQuit = false;
     // Whether the last frame drew the dialog windows. They are hidden while

@@ -291,5 +291,7 @@ void AppMain()
     StartUp();
     while (!QuitRequested())
         RunFrame();
+    // A map still being written is finished before the program ends.
+    g_app->m_mapWriter.Finish();
     g_preferences.Save();
 }

@@ -319,11 +319,12 @@ protected:
         AppTest::TearDown();
     }
 
-    // One frame at that clock reading.
+    // One frame at that clock reading, and the end of any file it began.
     void FrameAt(double now)
     {
         s_now = now;
         m_app.UpdateFrame(0.1f);
+        m_app.m_mapWriter.Finish();
     }
 
     static double s_now;

@@ -128,6 +128,12 @@ private:
     int m_index = 0;
 };
 
+// Deadlines flash in the first five minutes of each of their last three hours.
+bool DeadlineFlashes(int hours, int minutes)
+{
+    return minutes <= kFlashMinutes && hours <= kFlashHours;
+}
+
 int CountHungryPrisoners(const World& world)
 {
     int hungry = 0;
@@ -347,11 +353,6 @@ float ObjectivesWindow::RenderObjective(const Objective& objective, float x, flo
     if (explained && g_dialogManager && MouseWithin(x, y, w, static_cast<float>(height)))
         ShowTooltip(objective, x, y, w, paid, total);
     return static_cast<float>(height);
-}
-
-bool ObjectivesWindow::DeadlineFlashes(int hours, int minutes)
-{
-    return minutes <= kFlashMinutes && hours <= kFlashHours;
 }
 
 float ObjectivesWindow::Render_FeedAllPrisoners(float x, float y, float w)

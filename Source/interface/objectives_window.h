@@ -37,9 +37,6 @@ public:
     float Render_PrisonersLeaving(float x, float y, float w);
     float Render_Visitors(float x, float y, float w);
 
-    // Deadlines flash in the first five minutes of each of their last three hours.
-    static bool DeadlineFlashes(int hours, int minutes);
-
 private:
     // Hovering and clicking act only while the sheet is in front under the mouse.
     bool MouseWithin(float x, float y, float w, float h) const;

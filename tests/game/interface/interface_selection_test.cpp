@@ -57,6 +57,7 @@ TEST_F(InterfaceSelectionTest, ClickingNearAPrisonerSelectsHimWithHisSounds)
     EXPECT_EQ(Ui().m_selection, std::vector<ObjectId>{prisoner->m_id});
     EXPECT_EQ(Played("_StaffControl", "SelectUnit"), 1);
     EXPECT_EQ(Played("_Reports", "SelectPrisoner"), 1);
+    EXPECT_NE(m_dialogs->FindOpenWindow("Rapsheet"), nullptr) << "his rap sheet opens";
     EXPECT_EQ(Played("_StaffControl", "HighlightUnit"), 0) << "only staff answer a hover";
 
     // Empty ground, left of his rap sheet, drops him, and says so once.

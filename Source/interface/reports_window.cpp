@@ -9,6 +9,10 @@
 #include "dialog/dialog_renderer.h"
 #include "gucci/input.h"
 #include "gucci/window_manager.h"
+#include "interface/finance_report.h"
+#include "interface/grants_report.h"
+#include "interface/jobs_report.h"
+#include "interface/needs_report.h"
 #include "interface/policy_report.h"
 #include "interface/regime_report.h"
 #include "interface/report_stand_in_window.h"
@@ -106,10 +110,18 @@ ReportsWindow* ReportsWindow::CreateReportScreen(int id)
     case ReportStaff:
     case ReportPrisoners:
         return new StaffWindow();
+    case ReportJobs:
+        return new JoblistWindow();
+    case ReportNeeds:
+        return new NeedsWindow();
     case ReportRegime:
         return new RegimeWindow();
     case ReportPolicy:
         return new PolicyWindow();
+    case ReportGrants:
+        return new GrantsWindow();
+    case ReportFinance:
+        return new FinanceWindow();
     default:
         return new ReportStandInWindow();
     }

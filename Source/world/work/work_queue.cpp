@@ -69,6 +69,30 @@ void WorkQueue::RegisterJob(WorkQueueItem* job)
     job->m_id = m_nextJobId;
     Append(job);
     ++m_nextJobId;
+    RaiseNotification(job);
+}
+
+void WorkQueue::RaiseNotification(WorkQueueItem* job)
+{
+    if (job->m_notificationRaised)
+        return;
+    job->m_notificationRaised = true;
+    ++m_raisedNotifications;
+}
+
+void WorkQueue::ClearNotification(WorkQueueItem* job)
+{
+    if (!job || !job->m_notificationRaised)
+        return;
+    job->m_notificationRaised = false;
+    --m_raisedNotifications;
+}
+
+int WorkQueue::TakeJob(WorkQueueItem* job)
+{
+    job->m_inProgress = true;
+    RaiseNotification(job);
+    return job->m_id;
 }
 
 void WorkQueue::Append(WorkQueueItem* job)
@@ -130,6 +154,8 @@ WorkQueueItem* WorkQueue::Remove(int index)
 {
     WorkQueueItem* job = m_items[index];
     m_items.RemoveData(index);
+    // A job gone unannounced must not keep the job list refreshing.
+    ClearNotification(job);
     UnindexByObject(job);
     job->m_queueOrder = -1;
     auto found = m_jobsById.find(job->m_id);

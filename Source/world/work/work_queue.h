@@ -39,6 +39,8 @@ public:
     // Numbers the job and takes ownership of it.
     void RegisterJob(WorkQueueItem* job);
     int Size() const { return m_items.Size(); }
+    // The id the next new job gets.
+    int NextJobId() const { return m_nextJobId; }
     WorkQueueItem* GetJob(int index) const { return m_items[index]; }
     // Null for -1 and for an id that names no job.
     WorkQueueItem* LookupJob(int id) const;
@@ -70,6 +72,11 @@ public:
     void CancelAllJobs(const ObjectId& object);
     // Points the job at the object; an invalid id releases it.
     void AssignObject(WorkQueueItem* job, const ObjectId& object);
+    // Jobs made or taken by a worker since the job list last looked: a
+    // worker taking a job changes neither the size nor the next id, so the
+    // list needs this count to notice.
+    int CountRaisedNotifications() const { return m_raisedNotifications; }
+    void ClearNotification(WorkQueueItem* job);
 
     // --- outcomes ----------------------------------------------------------------------
     void NotifyInterupted(int id);
@@ -128,6 +135,9 @@ private:
     static void PlayOrderSound(const char* event, int x, int y);
     // A job of the type at the cell, registered; the caller fills the rest.
     WorkQueueItem* NewJob(int type, int x, int y);
+    void RaiseNotification(WorkQueueItem* job);
+    // A worker holds the job from now on.
+    int TakeJob(WorkQueueItem* job);
 
     FastList<WorkQueueItem*> m_items;
     int m_nextJobId = 1;
@@ -142,6 +152,8 @@ private:
     // cost the square of its jobs.
     std::unordered_map<std::uint64_t, std::vector<WorkQueueItem*>> m_jobsByObject;
     long long m_nextQueueOrder = 0;
+    // Jobs in the queue whose notification is raised; not saved.
+    int m_raisedNotifications = 0;
     // Seconds until the next pass of the automatic jobs; not saved.
     float m_timer = 0.0f;
 };

@@ -232,8 +232,7 @@ int WorkQueue::AssignJob(Entity* worker, WorkQueueItem* job)
 {
     if (!worker || !job)
         return -1;
-    job->m_inProgress = true;
-    return job->m_id;
+    return TakeJob(job);
 }
 
 int WorkQueue::AssignJob(Entity* worker)
@@ -367,8 +366,7 @@ int WorkQueue::AssignJob(Entity* worker)
 
     if (!choice)
         return -1;
-    choice->m_inProgress = true;
-    return choice->m_id;
+    return TakeJob(choice);
 }
 
 // --- materials ------------------------------------------------------------------------------

@@ -88,6 +88,9 @@ public:
     // The object the job works on, carries or uses up. Changed only through
     // WorkQueue::AssignObject, which keeps the queue's index by object.
     const ObjectId& AssignedObject() const { return m_objAssigned; }
+    // Raised when the job is made and when a worker takes it, until the job
+    // list has announced it; changed only through the queue, which counts them.
+    bool IsNotificationRaised() const { return m_notificationRaised; }
 
     DataRegistry m_registry;
     int m_id = -1;
@@ -118,6 +121,7 @@ private:
     ObjectId m_objAssigned;
     // Place in the queue's order while queued, else -1; not saved.
     long long m_queueOrder = -1;
+    bool m_notificationRaised = false;  // not saved
 
     // The cell made spotless and its neighbours a little cleaner.
     void Clean(World* world);

@@ -314,3 +314,38 @@ TEST_F(WorkQueueTest, JobsAreFoundByTheirObjectThroughEveryChange)
 }
 
 }  // namespace
+
+TEST_F(WorkQueueTest, NotificationsAreRaisedWhenJobsAreMadeAndTakenAndCountedUntilCleared)
+{
+    Entity* workman = Person(WorldObject::TypeEntityWorkman, 2.5f, 2.5f);
+    WorkQueueItem* first = Queue().LookupJob(Wall(1, 1));
+    WorkQueueItem* second = Queue().LookupJob(Wall(2, 1));
+    EXPECT_TRUE(first->IsNotificationRaised());
+    EXPECT_EQ(Queue().CountRaisedNotifications(), 2);
+
+    Queue().ClearNotification(first);
+    Queue().ClearNotification(first);
+    EXPECT_FALSE(first->IsNotificationRaised());
+    EXPECT_EQ(Queue().CountRaisedNotifications(), 1);
+
+    // Taking a job raises its flag again, once however often it is raised.
+    Queue().AssignJob(workman, first);
+    Queue().AssignJob(workman, first);
+    EXPECT_TRUE(first->IsNotificationRaised());
+    EXPECT_EQ(Queue().CountRaisedNotifications(), 2);
+
+    // Jobs leaving the queue take their raised flags with them.
+    Queue().CancelJob(second->m_id, false);
+    Queue().NotifyFinished(first->m_id);
+    EXPECT_EQ(Queue().CountRaisedNotifications(), 0);
+
+    // Flags are not saved: loaded jobs have nothing to announce.
+    Wall(3, 1);
+    Directory section;
+    Queue().Write(&section);
+    MakeWorld(kWidth, kHeight);
+    Queue().Read(&section);
+    ASSERT_EQ(Queue().Size(), 1);
+    EXPECT_FALSE(Queue().GetJob(0)->IsNotificationRaised());
+    EXPECT_EQ(Queue().CountRaisedNotifications(), 0);
+}

@@ -27,6 +27,7 @@
 namespace
 {
 
+constexpr const char* kHandwriting = "handwriting";
 constexpr Colour kHeaderColour(0, 150, 0, 30);
 constexpr float kHeaderLineWidth = 3.0f;
 // The first row of people starts this far below the header's top.
@@ -198,7 +199,7 @@ void StaffWindow::RenderStaff(DialogRenderEvent* event)
     if (!BeginRoll(event, roll))
         return;
     int y = roll.top;
-    g_renderer->SetFont("handwriting", false);
+    g_renderer->SetFont(kHandwriting, false);
     for (int group : {GroupBuilders, GroupGuards, GroupStaff, GroupAdministrators})
         RenderStaffType(group, roll.x, y, roll.width, -1);
     g_renderer->SetFont("", false);

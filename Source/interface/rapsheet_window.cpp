@@ -289,8 +289,9 @@ void RapSheetWindow::RenderText(const LString& text, float x, float y, float w, 
 
 float RapSheetWindow::CalculateFontHeight(const LString& text, float size, float maxWidth)
 {
+    // Without a font nothing measures, and nothing is fitted.
     const float width = g_renderer ? g_renderer->TextWidth(text, size) : -1.0f;
-    return width > maxWidth ? size * maxWidth / width : size;
+    return width > 0.0f && width > maxWidth ? std::max(0.0f, size * maxWidth / width) : size;
 }
 
 void RapSheetWindow::RenderCanvas(Canvas* canvas, const MultiLineText& lines, float x, float y, float w, float h)

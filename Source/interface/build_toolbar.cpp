@@ -84,14 +84,6 @@ constexpr float kButtonBorderShare = 0.1f;
 constexpr float kButtonCaptionSize = 13.0f;
 constexpr double kFlashPeriod = 0.5;
 constexpr float kTooltipGap = 10.0f;
-constexpr float kTooltipWidthShare = 0.2f;
-
-// Research and the campaign lock items; without a world nothing is locked.
-bool IsPossible(int mode, int id)
-{
-    const World* world = TheWorld();
-    return !world || world->m_researchSystem->IsMaterialPossible(mode, id);
-}
 
 // A campaign grants the reports and crowd control by its "Reports" unlock.
 bool ReportsUnlocked()
@@ -124,15 +116,19 @@ void ShowButtonTooltip(const std::string& name, const LString& caption, float x,
         return;
     popup->Clear();
     popup->AddLine(caption, AppDialogRenderer::TooltipTitle);
-    const float titleSize = popup->m_textLines.back().m_size;
-    const float width = std::max(ScreenWidth() * kTooltipWidthShare, 2.0f * g_renderer->TextWidth(caption, titleSize));
     popup->AddLines(LookupGlobalPhrase("buildtoolbar_tooltip_" + name), AppDialogRenderer::TooltipBody,
-                    TruncateToInt(width));
+                    BuildToolbar::TooltipWidth(*popup, caption, 2.0f));
     popup->Finished();
     popup->SetPosition(x, y - popup->m_h - kTooltipGap);
 }
 
 }  // namespace
+
+bool BuildToolbar::IsItemPossible(int mode, int id)
+{
+    const World* world = TheWorld();
+    return !world || world->m_researchSystem->IsMaterialPossible(mode, id);
+}
 
 BuildToolbar::BuildToolbar(int mode) : m_mode(mode)
 {
@@ -432,7 +428,7 @@ void BuildToolbar::SelectIcon(int index)
     if (!m_items.ValidIndex(index) || !g_app)
         return;
     const int id = m_items[index];
-    if (!IsPossible(m_mode, id))
+    if (!IsItemPossible(m_mode, id))
         return;
     Interface& ui = g_app->m_interface;
     if (m_mode == ModeEmergencies)
@@ -473,7 +469,14 @@ void BuildToolbar::InputEvent(DialogInputEvent* event)
 void BuildToolbar::RenderEvent(DialogRenderEvent* event)
 {
     const auto* icon = dynamic_cast<const IconBoxItem*>(event->m_component);
-    if (icon && g_app && m_items.ValidIndex(icon->m_index))
+    if (!icon)
+    {
+        DialogWindow::RenderEvent(event);
+        return;
+    }
+    if (event->m_highlighted)
+        UpdatePopup(event);
+    if (g_app && m_items.ValidIndex(icon->m_index))
     {
         const int id = m_items[icon->m_index];
         const Interface& ui = g_app->m_interface;
@@ -481,6 +484,7 @@ void BuildToolbar::RenderEvent(DialogRenderEvent* event)
             event->m_highlighted = true;
     }
     DialogWindow::RenderEvent(event);
+    RenderIconSprite(event);
 }
 
 void BuildToolbar::Render()

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "dialog/dialog_window.h"
 #include "math/colour.h"
+#include "text/lstring.h"
 #include "tosser/llist.h"
 
 class IconBox;
 class Image;
+class RichTextPopup;
+class SpriteBank;
 
 // The player's palette along the bottom of the screen. The modes bar (mode
 // 0) lists the interface modes and carries the reports, bang-up, lockdown
@@ -24,6 +28,8 @@ public:
     static constexpr const char* IconBoxName = "IconBox";
     // Of the screen height, before the icons are fitted.
     static constexpr float HeightShare = 0.08f;
+    // Tooltips wrap at least at this share of the screen width.
+    static constexpr float TooltipWidthShare = 0.2f;
 
     explicit BuildToolbar(int mode);
 
@@ -31,8 +37,16 @@ public:
     // left of the screen.
     static BuildToolbar* OpenModesBar();
 
+    // Research and the campaign lock items; without a world nothing is locked.
+    static bool IsItemPossible(int mode, int id);
+    // Where a tooltip's text wraps: the share of the screen, or the given
+    // number of widths of its title, the popup's last line so far.
+    static int TooltipWidth(const RichTextPopup& popup, const LString& title, float titleWidths);
+
     // The layout, then the items of the mode.
     void CreateComponents() override;
+    // Sub-toolbars look again each frame at what the rooms in view suggest.
+    bool Update() override;
     // The background, and on the modes bar the large buttons, which act on
     // the click of the frame in which they are drawn.
     void Render() override;
@@ -53,7 +67,19 @@ public:
     // the open one. Locked items and indices outside the items do nothing.
     void SelectIcon(int index);
 
+    // One icon's picture, count, lock shade, objective flash, frame of the
+    // current choice, likely-object glow and research progress bars.
+    void RenderIconSprite(DialogRenderEvent* event);
+    // The hovered icon's tooltip: its title, costs, walking speed, room
+    // requirements, description and the research it waits for.
+    void UpdatePopup(DialogRenderEvent* event);
+    // The object types that the rooms in the middle of the view usually
+    // hold; none when they would light up half the toolbar.
+    void RegenerateLikelyObjectList();
+
     int GetMode() const { return m_mode; }
+    const std::vector<int>& GetLikelyObjects() const { return m_likelyObjects; }
+    const std::vector<int>& GetLikelyAlphas() const { return m_likelyAlphas; }
     // The id of every icon, in icon order; what an id names depends on the
     // mode.
     const LList<int>& GetItems() const { return m_items; }
@@ -90,6 +116,19 @@ private:
     // An interface-bank sprite as a large button, upright.
     bool RenderSpriteButton(int sprite, const std::string& name, bool flashing, float x, float y, float size);
 
+    // The picture of the item inside the icon, and its count label.
+    void RenderIconPicture(int id, float x, float y, float w, float h, std::string& label) const;
+    void RenderResearchProgress(float x, float y, float w, float h) const;
+    // The tooltip lines of an item by the toolbar's mode.
+    void AddMaterialTooltip(RichTextPopup& popup, int id) const;
+    void AddRoomTooltip(RichTextPopup& popup, int id) const;
+    void AddObjectTooltip(RichTextPopup& popup, int id) const;
+
     int m_mode;
+    std::vector<int> m_likelyObjects;
+    // One per likely object: how much of the view its rooms fill.
+    std::vector<int> m_likelyAlphas;
+
+protected:
     LList<int> m_items;
 };

@@ -15,6 +15,7 @@
 #include "gucci/window_manager.h"
 #include "interface/build_toolbar.h"
 #include "interface/codex/codex_window.h"
+#include "interface/land_purchase.h"
 #include "interface/reports_window.h"
 #include "interface/squad_window.h"
 #include "interface/top_bar.h"
@@ -31,6 +32,7 @@
 #include "world/security/marker_system.h"
 #include "world/security/visibility_system.h"
 #include "world/work/construction_system.h"
+#include "world/work/research_system.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -63,6 +65,8 @@ constexpr float kNoFootprint = 99999.0f;
 constexpr int kInterfaceSpriteCellPixels = 32;
 const Colour kCancelBoxColour(250, 50, 50, 255);
 constexpr float kCancelBoxLineWidth = 2.0f;
+// A left drag longer than this hides the tooltip over the world.
+constexpr float kPopupDragReach = 0.5f;
 
 constexpr int kScrollLeftKeys[] = {'A', KEY_LEFT};
 constexpr int kScrollRightKeys[] = {'D', KEY_RIGHT};
@@ -216,13 +220,26 @@ void Interface::UpdateAndRender()
     RunModeHandler();
 
     const bool rightHeld = g_inputManager && g_inputManager->m_rmb;
-    if (g_renderer && rightHeld && m_selection.empty() && m_drawState == DrawCancel && m_mode != ModeDeployment &&
-        m_mode != ModeClone)
+    const bool cancelBox = rightHeld && m_selection.empty() && m_drawState == DrawCancel &&
+                           m_mode != ModeDeployment && m_mode != ModeClone;
+    if (g_renderer && cancelBox)
     {
         g_renderer->Rect(std::min(m_anchor.x, m_mousePos.x), std::min(m_anchor.y, m_mousePos.y),
                          std::fabs(m_mousePos.x - m_anchor.x), std::fabs(m_mousePos.y - m_anchor.y),
                          kCancelBoxColour, kCancelBoxLineWidth);
     }
+
+    // No tooltip gets in the way of a drag.
+    const bool dragging = g_inputManager && g_inputManager->m_lmb && (m_anchor - m_mousePos).Mag() > kPopupDragReach;
+    if (!cancelBox && !dragging)
+    {
+        // Building shows what is under the cursor, but not its details.
+        const bool building = (m_mode >= ModeFoundations && m_mode <= ModeObjects) || m_mode == ModeContraband;
+        UpdateAndRender_Popup(true, !building, true);
+    }
+    // Buying land replaces the world: nothing after this may use `world`.
+    if (world->m_researchSystem->IsResearchedAndActivated(ResearchSystem::ItemLandExpansion))
+        LandPurchase::UpdateAndRender();
 }
 
 void Interface::HandleCameraControls()

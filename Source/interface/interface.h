@@ -63,6 +63,14 @@ public:
     // Closes the window of that name, when one is open.
     static void CloseWindowNamed(const std::string& name);
 
+    // --- The tooltip over the world (interface_popup.cpp).
+
+    // What lies under the cursor: the hovered object, the room's unmet
+    // requirements and the jobs of the cell, each when asked for.
+    void UpdateAndRender_Popup(bool showCellJobs, bool showObject, bool showRoom);
+    // A readout of the kitchen's counts at the bottom left, for debugging.
+    void RenderFoodStatus();
+
     // --- Modes, tools and drag gestures.
 
     static std::string GetModeName(int mode);

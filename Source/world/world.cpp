@@ -410,6 +410,17 @@ void World::Update(float dt)
     }
 }
 
+int World::CountObjectsOfType(int type) const
+{
+    int count = 0;
+    for (int i = 0; i < m_objects.Size(); ++i)
+    {
+        if (m_objects.ValidIndex(i) && m_objects[i]->m_type == type)
+            ++count;
+    }
+    return count;
+}
+
 void World::CountObject(WorldObject* object)
 {
     if (!WorldObject::IsEntity(object->m_type))

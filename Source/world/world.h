@@ -157,6 +157,8 @@ public:
 
     // --- people and piles ----------------------------------------------------
     int CountAttackers(const ObjectId& id);
+    // Every object of the type in the world, carried ones too.
+    int CountObjectsOfType(int type) const;
     void AssignPrisonerToCell(const ObjectId& prisonerId, const ObjectId& roomId);
     ObjectId ConsiderStackingObject(const ObjectId& id);
     ObjectId ConsiderStackingObject(const ObjectId& targetId, const ObjectId& otherId);

@@ -78,17 +78,6 @@ bool RoomOfTypeExists(const World& world, int roomType)
     return false;
 }
 
-int CountObjectsOfType(const World& world, int type)
-{
-    int count = 0;
-    for (int i = 0; i < world.m_objects.Size(); ++i)
-    {
-        if (world.m_objects.ValidIndex(i) && world.m_objects[i]->m_type == type)
-            ++count;
-    }
-    return count;
-}
-
 int CurrentHour(const World& world)
 {
     return static_cast<int>(world.m_timeIndex / kMinutesPerHour) % kHoursPerDay;
@@ -483,7 +472,8 @@ void Supplychain::HandleGarbage()
         }
     }
     // Each truck already here takes 8 away.
-    if (garbage >= kGarbageMinimum && garbage - kGarbagePerTruck * CountObjectsOfType(*world, WorldObject::TypeSupplyTruck) >= 1)
+    if (garbage >= kGarbageMinimum &&
+        garbage - kGarbagePerTruck * world->CountObjectsOfType(WorldObject::TypeSupplyTruck) >= 1)
         SpawnDeliveryTruck();
 }
 

@@ -7,6 +7,8 @@
 #include "dialog/components/icon_box.h"
 #include "interface/build_toolbar.h"
 #include "interface_fixture.h"
+#include "world/work/research_system.h"
+#include "world/work/supply_chain.h"
 
 // Clicks are timed on this clock, so two clicks on one icon never pair
 // into a double click however fast the frames run.
@@ -62,6 +64,17 @@ protected:
         Button(SDL_BUTTON_LEFT, false);
         ToolbarFrame();
         ToolbarFrame();
+    }
+
+    // Researched with everything before it, and its head on site.
+    void Activate(int item)
+    {
+        for (int step = item; step > ResearchSystem::ItemNone && step < ResearchSystem::NumItems;
+             step = ResearchSystem::s_researchItems[step].m_prerequisite)
+            ResearchSystem::s_researchItems[step].m_progress = 1.0f;
+        const int head = ResearchSystem::MapResearchOntoEntityType(item);
+        if (head >= 0)
+            m_world->m_supplyChain->m_onSite[head] = 1;
     }
 
     static IconBox* Box(const BuildToolbar* toolbar)

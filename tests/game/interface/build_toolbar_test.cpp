@@ -40,6 +40,27 @@ protected:
                 toolbar->m_y + box->m_y + icon->m_y - box->m_iconH / 2.0f - box->m_scrollY);
     }
     bool Possible(int mode, int id) const { return m_world->m_researchSystem->IsMaterialPossible(mode, id); }
+    // Front to back; -1 when not open.
+    int WindowPlace(const DialogWindow* window) const
+    {
+        for (int i = 0; i < m_dialogs->m_windows.Size(); ++i)
+        {
+            if (m_dialogs->m_windows[i] == window)
+                return i;
+        }
+        return -1;
+    }
+    // Open toolbars, leaving out the tooltip their icons show.
+    int NumToolbars() const
+    {
+        int count = 0;
+        for (int i = 0; i < m_dialogs->m_windows.Size(); ++i)
+        {
+            const auto* toolbar = dynamic_cast<const BuildToolbar*>(m_dialogs->m_windows[i]);
+            count += toolbar && !toolbar->HasShutdown() ? 1 : 0;
+        }
+        return count;
+    }
 };
 
 TEST_F(BuildToolbarTest, TheModesBarListsTheModesInOneRowAlongTheBottomLeftOfTheScreen)
@@ -74,10 +95,11 @@ TEST_F(BuildToolbarTest, ConstructionThenBrickWallMakesTheBrickWallTheTool)
     BuildToolbar* sub = SubToolbar();
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->GetMode(), ModeConstruction);
-    // Just above the modes bar, and in front of it.
+    // Just above the modes bar, and in front of it; only the tooltip of the
+    // hovered icon stands before it.
     EXPECT_FLOAT_EQ(sub->m_x, m_bar->m_x + 20.0f);
     EXPECT_FLOAT_EQ(sub->m_y + sub->m_h, m_bar->m_y - 10.0f);
-    EXPECT_EQ(m_dialogs->m_windows[0], sub);
+    EXPECT_LT(WindowPlace(sub), WindowPlace(m_bar));
 
     ClickItem(sub, MaterialLibrary::MaterialBrickWall);
     EXPECT_EQ(Ui().m_mode, 2);
@@ -92,14 +114,14 @@ TEST_F(BuildToolbarTest, TheOpenModeClickedAgainClosesItsSubToolbarAndReturnsToT
     ClickItem(m_bar, ModeConstruction);
     ASSERT_NE(SubToolbar(), nullptr);
     EXPECT_EQ(SubToolbar()->GetMode(), ModeConstruction);
-    EXPECT_EQ(m_dialogs->NumWindows(), 2);
+    EXPECT_EQ(NumToolbars(), 2);
 
     ClickItem(m_bar, ModeConstruction);
     EXPECT_EQ(Ui().m_mode, ModeTopLevel);
     EXPECT_EQ(Ui().m_tool, -1);
     EXPECT_EQ(SubToolbar(), nullptr);
     ToolbarFrame();
-    EXPECT_EQ(m_dialogs->NumWindows(), 1);
+    EXPECT_EQ(NumToolbars(), 1);
 }
 
 TEST_F(BuildToolbarTest, ALockedItemDoesNothingOnEitherToolbar)

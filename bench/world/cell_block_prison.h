@@ -24,14 +24,15 @@ class CellBlockPrison
 public:
     static constexpr float Frame = 1.0f / 60.0f;
 
-    CellBlockPrison(int size, unsigned seed)
+    // Blocks above the row firstCellRow are left unzoned, for other rooms.
+    CellBlockPrison(int size, unsigned seed, int firstCellRow = 0)
     {
         InitialiseHighResTime();
         g_random.Seed(seed);
         World& world = NewBenchWorld(m_app, m_fileSystem, size);
         m_layout = new GeneratedPrison(&world, seed);
         FinishSectorMap(world);
-        ZoneCells(world);
+        ZoneCells(world, firstCellRow);
     }
 
     ~CellBlockPrison()
@@ -76,11 +77,11 @@ public:
 
 private:
     // Every floor cell of a block's rows of cells becomes a holding cell.
-    void ZoneCells(World& world)
+    void ZoneCells(World& world, int firstRow)
     {
         for (int x = 0; x < world.m_numCellsX; ++x)
         {
-            for (int y = 0; y < world.m_numCellsY; ++y)
+            for (int y = firstRow; y < world.m_numCellsY; ++y)
             {
                 if (!IsCellFloor(world, x, y))
                     continue;

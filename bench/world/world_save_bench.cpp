@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app.h"
+#include "debug/hi_res_time.h"
 #include "filesys/file_system.h"
 #include "source_paths.h"
 #include "world/material_library.h"
@@ -179,6 +182,30 @@ void BM_SaveMap(benchmark::State& state)
     prison.Report(state, true);
 }
 
+// What an autosave holds the frame for: gathering the world into memory.
+// The file is made and written off the main thread, untimed; the median and
+// the worst of the stalls are counters.
+void BM_AutosaveStall(benchmark::State& state)
+{
+    BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
+    std::vector<double> stalls;
+    for (auto _ : state)
+    {
+        const double start = GetHighResTime();
+        prison.m_app.SaveMapInBackground(prison.m_path);
+        const double stall = GetHighResTime() - start;
+        state.SetIterationTime(stall);
+        stalls.push_back(stall);
+        state.PauseTiming();
+        prison.m_app.m_mapWriter.Finish();
+        state.ResumeTiming();
+    }
+    std::sort(stalls.begin(), stalls.end());
+    state.counters["median_stall_ms"] = stalls[stalls.size() / 2] * 1000.0;
+    state.counters["worst_stall_ms"] = stalls.back() * 1000.0;
+    prison.Report(state, true);
+}
+
 // The file part of a save alone: the same bytes, written beside the map,
 // forced to disk and renamed over it.
 void BM_RawWrite(benchmark::State& state)
@@ -255,6 +282,11 @@ const bool kRegistered = [] {
     {
         for (const auto& [name, function] : benchmarks)
             benchmark::RegisterBenchmark(name, function)->Arg(side)->ArgName("side")->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_AutosaveStall", BM_AutosaveStall)
+            ->Arg(side)
+            ->ArgName("side")
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

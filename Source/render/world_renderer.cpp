@@ -273,6 +273,9 @@ void WorldRenderer::Reset()
     ReleaseLayer(m_vexCellEdges);
     ReleaseLayer(m_vexCellSecondLayer);
     ReleaseLayer(m_vexObjects);
+    // Made again from the shader files at their next use.
+    m_shaderLightMap.reset();
+    m_shaderRoofs.reset();
     m_blackAndWhite = false;
     m_objects.EmptyAndDelete();
     m_sortedObjects.clear();

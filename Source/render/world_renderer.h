@@ -19,6 +19,7 @@ class Entity;
 class Image;
 class OffscreenBuffer;
 class Prisoner;
+class ShaderOpenGL;
 class SliceClock;
 class Vector3;
 class VertexArray;
@@ -29,6 +30,12 @@ class WorldObject;
 struct OffscreenBufferDeleter
 {
     void operator()(OffscreenBuffer* buffer) const;
+};
+
+// Releases a shader's program on the card, then the shader.
+struct ShaderDeleter
+{
+    void operator()(ShaderOpenGL* shader) const;
 };
 
 // The renderer's cached drawing of one object, kept per object slot index.
@@ -237,6 +244,26 @@ public:
     // The needs panels of the prisoners in view, behind the "Stats" option.
     void RenderEntityStatsDebug();
 
+    // --- lighting shaders (world_renderer_lighting.cpp) --------------------------
+    // Each makes its program on first use and feeds it; in safe mode, or
+    // when the program failed to build, nothing is bound and the caller's
+    // draw goes through the fixed pipeline. Unit 0 is left active.
+    void ActivateShader_Lightmap(bool noTexture, float alpha);
+    void ActivateShader_Roofs();
+    void ActivateShader_SunShadows(float pixelWidth, float pixelHeight, float viewWidth, float viewHeight,
+                                   int shadowTexture);
+    void DeActivateShader_Lightmap();
+    void DeActivateShader_Roofs();
+    void DeActivateShader_SunShadows();
+    // The sun's shadow direction and length in cells at that game time.
+    static Vector2 SunShadowVector(double timeIndex);
+    // How high the sun stands at that hour: below 0 at night, 1 at its height.
+    static float SunElevation(float hour);
+    // Null until made (never in safe mode).
+    const ShaderOpenGL* GetLightMapShader() const { return m_shaderLightMap.get(); }
+    const ShaderOpenGL* GetRoofsShader() const { return m_shaderRoofs.get(); }
+    const ShaderOpenGL* GetSunShadowsShader() const { return m_shaderSunShadows.get(); }
+
     WorldRendererFrameStats m_frameStats;
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }
     const SpriteBank& GetTileset() const { return m_tileset; }
@@ -289,6 +316,11 @@ public:
     int m_maxTextureSize = 0;
 
 private:
+    using ShaderPointer = std::unique_ptr<ShaderOpenGL, ShaderDeleter>;
+    // The shader made if needed and made current; null when it cannot be used.
+    ShaderOpenGL* UsableShader(ShaderPointer& shader, const char* cacheName, const char* fragmentFile);
+    void DeActivateShader(ShaderPointer& shader, int lastUnit);
+
     // A cell layer of the map's size with 6 vertices a cell, or null.
     VertexArray* BuildCellLayer(const char* name);
     // Makes the layer when missing and calls updateCell(x, y) for the cells
@@ -308,6 +340,11 @@ private:
     void AddObjectSprite(VertexArray* array, int spriteId, const Vector2& pos, const Vector2& right,
                          const Vector2& up, float scale, const Colour& colour, const Vector2* facing, bool lyingFrame,
                          bool mirrored) const;
+
+    ShaderPointer m_shaderLightMap;
+    ShaderPointer m_shaderRoofs;
+    // Lives as long as the renderer: Reset leaves it.
+    ShaderPointer m_shaderSunShadows;
 
     VertexArray* m_vexCells = nullptr;
     VertexArray* m_vexCellEdges = nullptr;

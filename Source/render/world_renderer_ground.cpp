@@ -272,8 +272,10 @@ void WorldRenderer::RenderCellTypes()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
     LogPendingGLError("RenderCellTypes");
+    ActivateShader_Lightmap(false, 1.0f);
     DrawRowsInView(m_vexCells, m_pseudo3d);
     glDisable(GL_TEXTURE_2D);
+    DeActivateShader_Lightmap();
 }
 
 void WorldRenderer::RenderCellTypesDebug()
@@ -382,8 +384,10 @@ void WorldRenderer::RenderCellSecondLayer()
         return;
     glColor4f(1.0f, 1.0f, 1.0f, kSecondLayerAlpha);
     BindTileset(m_tileset, GL_NEAREST, GL_NEAREST);
+    ActivateShader_Lightmap(false, 1.0f);
     DrawRowsInView(m_vexCellSecondLayer, false);
     glDisable(GL_TEXTURE_2D);
+    DeActivateShader_Lightmap();
 }
 
 // ---- soft edges --------------------------------------------------------------------------
@@ -493,8 +497,10 @@ void WorldRenderer::RenderCellEdges()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
     LogPendingGLError("RenderCellEdges");
+    ActivateShader_Lightmap(false, 1.0f);
     m_vexCellEdges->RenderAll();
     glDisable(GL_TEXTURE_2D);
+    DeActivateShader_Lightmap();
 }
 
 void WorldRenderer::RenderCellEdgesDebug()
@@ -518,6 +524,7 @@ void WorldRenderer::RenderCellEdgesDebug()
         vertex(strip.Far(1), strip.FarTex(1), 0.0f);
         vertex(strip.Far(0), strip.FarTex(0), 0.0f);
     };
+    ActivateShader_Lightmap(false, 1.0f);
     glBegin(GL_QUADS);
     for (int y = y0; y < y1; ++y)
     {
@@ -547,5 +554,6 @@ void WorldRenderer::RenderCellEdgesDebug()
     }
     glEnd();
     glDisable(GL_TEXTURE_2D);
+    DeActivateShader_Lightmap();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }

@@ -729,7 +729,9 @@ void WorldRenderer::RenderObjectsQuicker()
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    ActivateShader_Lightmap(false, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     m_vexObjects->RenderAll();
     glDisable(GL_TEXTURE_2D);
+    DeActivateShader_Lightmap();
 }

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "filesys/file_system.h"
+#include "preferences.h"
+#include "render/gl_test_window.h"
+#include "render/renderer.h"
+#include "render/shader_opengl.h"
+#include "render/world_renderer.h"
+#include "resource/resource.h"
+#include "source_paths.h"
+#include "world/facilities/light_map.h"
+#include "world/material_library.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+
+// The world drawn through the lighting shaders and judged by its pixels, 32
+// pixels a cell: each case against the same frame with the thing absent.
+namespace
+{
+
+constexpr int kCell = 32;
+constexpr int kMapW = GlTestWindow::kWidth / kCell;
+constexpr int kMapH = GlTestWindow::kHeight / kCell;
+constexpr double kFrameSeconds = 1.0 / 32.0;
+constexpr int kSweepFrames = 64;
+
+float Luminance(const Colour& c)
+{
+    return 0.299f * c.m_r + 0.587f * c.m_g + 0.114f * c.m_b;
+}
+
+class WorldLightingGlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
+        GlTestWindow::StartPixelFrame();
+        g_fileSystem = &m_fileSystem;
+        m_resource = std::make_unique<Resource>();
+        g_resource = m_resource.get();
+        m_renderer.reset(::Renderer::Create());
+        g_renderer = m_renderer.get();
+        m_app = std::make_unique<App>();
+        m_app->m_world = new World();
+        m_app->m_world->Initialise(kMapW, kMapH);
+        Fill(MaterialLibrary::MaterialConcreteFloor, true);
+        // The halved atlas is quicker to compose; the shaders are made later,
+        // out of safe mode.
+        g_preferences.m_safeMode = true;
+        testing::internal::CaptureStderr();
+        Passes().SetupSpriteBanks();
+        testing::internal::GetCapturedStderr();
+        g_preferences.m_safeMode = false;
+        Interface& view = m_app->m_interface;
+        view.m_screenW = GlTestWindow::kWidth;
+        view.m_screenH = GlTestWindow::kHeight;
+        view.m_zoom = 1.0f / kCell;
+        view.m_camera.x = kMapW / 2.0f;
+        view.m_camera.y = kMapH / 2.0f;
+        Passes().m_terrainSecondLayer = false;
+        Passes().m_softEdges = false;
+    }
+
+    void TearDown() override
+    {
+        g_preferences.m_safeMode = false;
+        m_app.reset();
+        g_renderer = nullptr;
+        m_renderer.reset();
+        g_resource = nullptr;
+        m_resource.reset();
+        g_fileSystem = nullptr;
+    }
+
+    WorldRenderer& Passes() { return m_app->m_worldRenderer; }
+    World& TheMap() { return *m_app->m_world; }
+
+    void Fill(int material, bool indoor)
+    {
+        for (int y = 0; y < kMapH; ++y)
+        {
+            for (int x = 0; x < kMapW; ++x)
+            {
+                WorldCell* cell = TheMap().GetCell(x, y);
+                cell->m_material = material;
+                cell->m_indoor = indoor;
+            }
+        }
+        TheMap().ScratchAll(true);
+    }
+
+    // Full sweeps of the light map at that hour, a lamp burning on each lit cell.
+    void Settle(double hour, const std::vector<std::pair<int, int>>& lamps = {})
+    {
+        TheMap().m_timeIndex = hour * 60.0;
+        for (int frame = 0; frame < kSweepFrames; ++frame)
+        {
+            TheMap().m_lightMap->Sweep(kFrameSeconds);
+            for (const auto& [x, y] : lamps)
+                TheMap().m_lightMap->ProvideLight(x, y, 1.0f);
+        }
+    }
+
+    std::vector<Colour> Frame()
+    {
+        GlTestWindow::StartPixelFrame();
+        float left, right, top, bottom;
+        m_app->m_interface.GetViewBounds(left, right, top, bottom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        Passes().Render();
+        TheMap().ClearScratched();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return GlTestWindow::ReadFrame();
+    }
+
+    // The mean colour of the middle half of a cell.
+    static Colour CellMean(const std::vector<Colour>& frame, int x, int y)
+    {
+        int sum[3] = {};
+        int count = 0;
+        for (int py = y * kCell + kCell / 4; py < y * kCell + 3 * kCell / 4; ++py)
+        {
+            for (int px = x * kCell + kCell / 4; px < x * kCell + 3 * kCell / 4; ++px)
+            {
+                const Colour& c = frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+                sum[0] += c.m_r;
+                sum[1] += c.m_g;
+                sum[2] += c.m_b;
+                ++count;
+            }
+        }
+        return Colour(sum[0] / count, sum[1] / count, sum[2] / count, 255);
+    }
+
+    int Uniform(const ShaderOpenGL& shader, const char* name)
+    {
+        GLint value = -1;
+        glGetUniformiv(static_cast<GLuint>(shader.m_programId),
+                       glGetUniformLocation(static_cast<GLuint>(shader.m_programId), name), &value);
+        return value;
+    }
+
+    // Unit 0 active and no extra unit left texturing.
+    static void ExpectUnitsReleased(const char* after)
+    {
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        EXPECT_EQ(active, GL_TEXTURE0) << after;
+        for (int unit = 1; unit <= 4; ++unit)
+        {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << after << ": unit " << unit;
+        }
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    FileSystem m_fileSystem;
+    std::unique_ptr<Resource> m_resource;
+    std::unique_ptr<::Renderer> m_renderer;
+    std::unique_ptr<App> m_app;
+};
+
+TEST_F(WorldLightingGlTest, AtMidnightALampLightsItsRoomAndTheOtherSideOfTheWallStaysDark)
+{
+    for (int y = 0; y < kMapH; ++y)
+        TheMap().GetCell(4, y)->m_material = MaterialLibrary::MaterialBrickWall;
+    TheMap().ScratchAll(true);
+    Settle(0.0, {{1, 1}});
+    std::vector<Colour> frame = Frame();
+    ASSERT_NE(Passes().GetLightMapShader(), nullptr);
+    EXPECT_GE(Luminance(CellMean(frame, 1, 1)), 1.5f * Luminance(CellMean(frame, 6, 1)));
+}
+
+TEST_F(WorldLightingGlTest, GrassIsBrighterAtNoonThanAtMidnightAndGreyUnderBlackAndWhite)
+{
+    Fill(MaterialLibrary::MaterialGrass, false);
+    Settle(0.0);
+    const float night = Luminance(CellMean(Frame(), 2, 2));
+    Settle(12.0);
+    const float noon = Luminance(CellMean(Frame(), 2, 2));
+    EXPECT_GE(noon, 1.5f * night);
+
+    Passes().m_blackAndWhite = true;
+    std::vector<Colour> frame = Frame();
+    for (const Colour& c : frame)
+    {
+        ASSERT_LE(std::max({c.m_r, c.m_g, c.m_b}) - std::min({c.m_r, c.m_g, c.m_b}), 2)
+            << int(c.m_r) << ", " << int(c.m_g) << ", " << int(c.m_b);
+    }
+    EXPECT_EQ(Uniform(*Passes().GetLightMapShader(), "blackAndWhite"), 1);
+}
+
+TEST_F(WorldLightingGlTest, ActivationsLeaveUnitZeroActiveAndSetTheirFlags)
+{
+    Passes().ActivateShader_Lightmap(true, 1.0f);
+    const ShaderOpenGL* lighting = Passes().GetLightMapShader();
+    ASSERT_NE(lighting, nullptr);
+    EXPECT_EQ(Uniform(*lighting, "noTexture"), 1);
+    EXPECT_EQ(Uniform(*lighting, "blackAndWhite"), 0);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
+    Passes().DeActivateShader_Lightmap();
+    ExpectUnitsReleased("lighting");
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+
+    Passes().ActivateShader_Lightmap(false, 1.0f);
+    EXPECT_EQ(Uniform(*lighting, "noTexture"), 0);
+    Passes().DeActivateShader_Lightmap();
+
+    Passes().ActivateShader_Roofs();
+    Passes().DeActivateShader_Roofs();
+    ExpectUnitsReleased("roofs");
+    Passes().ActivateShader_SunShadows(1.0f / kMapW, 1.0f / kMapH, kMapW, kMapH, 0);
+    Passes().DeActivateShader_SunShadows();
+    ExpectUnitsReleased("sun shadows");
+    EXPECT_TRUE(Passes().GetRoofsShader()->m_valid);
+    EXPECT_TRUE(Passes().GetSunShadowsShader()->m_valid);
+
+    // A new map makes the lighting and roof programs again; the sun's stays.
+    Passes().Reset();
+    EXPECT_EQ(Passes().GetLightMapShader(), nullptr);
+    EXPECT_EQ(Passes().GetRoofsShader(), nullptr);
+    EXPECT_NE(Passes().GetSunShadowsShader(), nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(WorldLightingGlTest, SafeModeMakesNoShaderAndTheGroundIsStillDrawn)
+{
+    Settle(0.0);
+    g_preferences.m_safeMode = true;
+    std::vector<Colour> frame = Frame();
+    EXPECT_EQ(Passes().GetLightMapShader(), nullptr);
+    EXPECT_GT(Luminance(CellMean(frame, 2, 2)), 20.0f);
+    Passes().DeActivateShader_Lightmap();
+    ExpectUnitsReleased("a deactivation in safe mode");
+}
+
+TEST_F(WorldLightingGlTest, ABrokenShaderIsLoggedOnceAndItsPassesDrawAsInSafeMode)
+{
+    Settle(0.0);
+    g_preferences.m_safeMode = true;
+    const Colour unlit = CellMean(Frame(), 2, 2);
+    g_preferences.m_safeMode = false;
+
+    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "halvorn-broken-shaders";
+    std::filesystem::create_directories(broken / "data" / "shaders");
+    std::ofstream(broken / "data" / "shaders" / "lightmap.vs") << "#version 110\nvoid main() { not glsl }\n";
+    std::ofstream(broken / "data" / "shaders" / "lightmap.fs") << "#version 110\nvoid main() {}\n";
+    ASSERT_EQ(chdir(broken.c_str()), 0);
+
+    testing::internal::CaptureStderr();
+    Colour drawn = CellMean(Frame(), 2, 2);
+    Frame();
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
+    std::filesystem::remove_all(broken);
+
+    size_t first = log.find("'LightMap' unusable");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("'LightMap' unusable", first + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("isn't properly set up"), std::string::npos) << log;
+    EXPECT_EQ(drawn, unlit);
+}
+
+TEST(SunShadowVector, TurnsWithTheHourAndShortensWhileTheSunStandsHigh)
+{
+    struct Case
+    {
+        double hour;
+        float x;
+        float y;
+    };
+    const Case cases[] = {{0, 0.0f, -13.0f},   {6, 13.0f, 0.0f},     {9, 3.17f, 3.17f},    {12, 0.0f, 2.12f},
+                          {14, -1.06f, 1.84f}, {18, -3.81f, 0.0f},   {21, -9.19f, -9.19f}, {24, 0.0f, -13.0f}};
+    for (const Case& c : cases)
+    {
+        Vector2 light = WorldRenderer::SunShadowVector(c.hour * 60.0);
+        EXPECT_NEAR(light.x, c.x, 0.02f) << c.hour;
+        EXPECT_NEAR(light.y, c.y, 0.02f) << c.hour;
+    }
+}
+
+}  // namespace

@@ -110,8 +110,7 @@ void LandPurchase::UpdateAndRender()
     {
         int x, y, w, h;
     };
-    // Below, above, right and left; a purchase replaces the world, so the
-    // strips are taken down before any is drawn.
+    // Below, above, right and left.
     const Strip strips[] = {
         {0, h, w, originH / 2},
         {0, 0, w, -(originH / 2)},
@@ -120,8 +119,10 @@ void LandPurchase::UpdateAndRender()
     };
     for (const Strip& strip : strips)
     {
-        world = g_app->m_world;
-        if (world && IsOffered(*world, strip.w, strip.h))
+        // A purchase replaced the world: its strips are the next frame's.
+        if (g_app->m_world != world)
+            return;
+        if (IsOffered(*world, strip.w, strip.h))
             RenderButton(strip.x, strip.y, strip.w, strip.h);
     }
 }

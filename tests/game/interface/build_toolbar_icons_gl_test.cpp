@@ -1,19 +1,13 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <memory>
 
 #include "build_toolbar_fixture.h"
-#include "filesys/file_system.h"
+#include "gl_interface_setup.h"
 #include "interface/land_purchase.h"
 #include "render/app_dialog_renderer.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
-#include "resource/font_set.h"
 #include "resource/image.h"
-#include "resource/resource.h"
-#include "source_paths.h"
 #include "world/work/research_system.h"
 
 // Toolbar icons and the land purchase's strips drawn for real in the test
@@ -36,19 +30,13 @@ class BuildToolbarIconsGlTest : public BuildToolbarFixture
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        g_fileSystem = &m_files;
-        g_resource = &m_resource;
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
-        g_resource->GetFontSet("verdana")->LoadBitmapFont("data/fonts/verdana-bold.bmp", 0, 0.0f);
-        g_renderer->SetDefaultFont("verdana");
+        m_gl.Start();
         glEnable(GL_BLEND);
         g_renderer->SetBlendMode(BlendModeNormal);
         BuildToolbarFixture::SetUp();
         AppDialogRenderer::Install(*m_dialogs);
         // The application was made before the test had pictures to give it.
-        Image* ui = m_resource.GetImage("ui.png");
+        Image* ui = m_gl.m_resource.GetImage("ui.png");
         ASSERT_NE(ui, nullptr);
         ui->MakeTexture(true, true);
         Ui().m_spriteBank.LoadImage(ui, 32, 32);
@@ -57,10 +45,7 @@ protected:
     void TearDown() override
     {
         BuildToolbarFixture::TearDown();
-        m_renderer.reset();
-        g_renderer = nullptr;
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
+        m_gl.Stop();
     }
 
     // The modes bar's icon of the mode alone in the window, at (kIconX, kIconY).
@@ -86,9 +71,7 @@ protected:
         return GlTestWindow::ReadPixel(static_cast<int>(kIconX + side / 2.0f), static_cast<int>(kIconY + side / 2.0f));
     }
 
-    FileSystem m_files;
-    Resource m_resource;
-    std::unique_ptr<Renderer> m_renderer;
+    GlInterfaceSetup m_gl;
 };
 
 TEST_F(BuildToolbarIconsGlTest, TheChosenModeIsFramedInWhite)

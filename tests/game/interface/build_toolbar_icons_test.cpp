@@ -7,7 +7,7 @@
 
 #include "campaign.h"
 #include "dialog/dialog_renderer.h"
-#include "interface_texts_fixture.h"
+#include "hud_fixture.h"
 #include "world/material_library.h"
 #include "world/objective.h"
 #include "world/objective_system.h"
@@ -33,7 +33,7 @@ public:
     }
 };
 
-class BuildToolbarIconsTest : public InterfaceTextsFixture
+class BuildToolbarIconsTest : public HudFixture
 {
 protected:
     static constexpr float kItemX = 200.0f;
@@ -59,7 +59,8 @@ protected:
             index = items[i] == id ? i : -1;
         ASSERT_NE(index, -1) << "item " << id;
         m_clock.m_now += 2.0 * RichTextPopup::UpdateInterval;
-        ClearRecording();
+        m_renderer.m_shapes.clear();
+        m_renderer.m_texts.clear();
         DialogRenderEvent event;
         event.m_component = Box(&toolbar)->m_icons[index];
         event.m_x = kItemX;
@@ -105,10 +106,10 @@ TEST_F(BuildToolbarIconsTest, ALockedItemIsShadedAndItsTooltipEndsInRedWithTheRe
         LString waitsFor;
     };
     const Case cases[] = {
-        {objects, locked, Phrase("research_" + std::string(ResearchSystem::s_researchNames[research]))},
-        {m_bar, ModeDeployment, Phrase("research_Deployment")},
+        {objects, locked, m_language.LookupPhrase("research_" + std::string(ResearchSystem::s_researchNames[research]))},
+        {m_bar, ModeDeployment, m_language.LookupPhrase("research_Deployment")},
         // Contraband waits on research the toolbar names by no single item.
-        {m_bar, ModeContraband, Phrase("interfacemode_research")},
+        {m_bar, ModeContraband, m_language.LookupPhrase("interfacemode_research")},
     };
     for (const Case& c : cases)
     {
@@ -119,7 +120,7 @@ TEST_F(BuildToolbarIconsTest, ALockedItemIsShadedAndItsTooltipEndsInRedWithTheRe
         ASSERT_NE(Popup(), nullptr);
         ASSERT_FALSE(Popup()->m_textLines.empty());
         const RichTextPopupLine& last = Popup()->m_textLines.back();
-        EXPECT_EQ(last.m_text, ReplaceFlags(Phrase("buildtoolbar_locked"), 'B', c.waitsFor));
+        EXPECT_EQ(last.m_text, ReplaceFlags(m_language.LookupPhrase("buildtoolbar_locked"), 'B', c.waitsFor));
         EXPECT_EQ(last.m_colour, Colour(255, 0, 0, 255));
         EXPECT_FLOAT_EQ(last.m_size, 20.0f);
         EXPECT_FLOAT_EQ(Popup()->m_y, kItemY - Popup()->m_h - 10.0f);
@@ -141,7 +142,7 @@ TEST_F(BuildToolbarIconsTest, TooltipsShowCostsByModeAndNothingForAnOverlay)
     const std::vector<RichTextPopupLine>& lines = Popup()->m_textLines;
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].m_text, MaterialLibrary::GetMaterial(MaterialLibrary::MaterialBrickWall).m_displayName);
-    EXPECT_EQ(lines[1].m_text, ReplaceFlags(Phrase("buildtoolbar_cost_sqrft"), 'C', MakeLString("20")));
+    EXPECT_EQ(lines[1].m_text, ReplaceFlags(m_language.LookupPhrase("buildtoolbar_cost_sqrft"), 'C', MakeLString("20")));
 
     BuildToolbar* overlays = Open(ModeOverlays);
     ASSERT_TRUE(BuildToolbar::IsItemPossible(ModeOverlays, OverlayTerritory));

@@ -40,17 +40,6 @@ protected:
         ReportsWindow::s_minimised = false;
     }
 
-    // Researched with everything before it, and its head hired.
-    void Activate(int item)
-    {
-        for (int step = item; step > ResearchSystem::ItemNone && step < ResearchSystem::NumItems;
-             step = ResearchSystem::s_researchItems[step].m_prerequisite)
-            ResearchSystem::s_researchItems[step].m_progress = 1.0f;
-        const int head = ResearchSystem::MapResearchOntoEntityType(item);
-        if (head >= 0)
-            m_world->m_supplyChain->m_onSite[head] = 1;
-    }
-
     template <class Window>
     Window* FindWindow(const std::string& name) const
     {
@@ -102,6 +91,19 @@ protected:
         ClickAt(x, y);
     }
     RichTextPopup* Popup() const { return FindWindow<RichTextPopup>("RichTextPopup"); }
+    // The tooltip's first line holding the fragment, or null.
+    const RichTextPopupLine* PopupLine(const std::string& fragment) const
+    {
+        const RichTextPopup* popup = Popup();
+        if (!popup)
+            return nullptr;
+        for (const RichTextPopupLine& line : popup->m_textLines)
+        {
+            if (LStringToString(line.m_text).find(fragment) != std::string::npos)
+                return &line;
+        }
+        return nullptr;
+    }
 
     LanguageTable m_language;
     RecordingRenderer m_renderer;

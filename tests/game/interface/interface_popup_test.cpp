@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "interface_texts_fixture.h"
+#include "hud_fixture.h"
 #include "world/container.h"
 #include "world/material_library.h"
 #include "world/people/entity_needs_library.h"
@@ -19,7 +19,7 @@ namespace
 
 using namespace BuildModes;
 
-class InterfacePopupTest : public InterfaceTextsFixture
+class InterfacePopupTest : public HudFixture
 {
 protected:
     // The popup of the object, rebuilt as the per-frame step asks for it.
@@ -40,18 +40,6 @@ protected:
         }
         return texts;
     }
-    const RichTextPopupLine* LineWith(const std::string& fragment) const
-    {
-        const RichTextPopup* popup = Popup();
-        if (!popup)
-            return nullptr;
-        for (const RichTextPopupLine& line : popup->m_textLines)
-        {
-            if (LStringToString(line.m_text).find(fragment) != std::string::npos)
-                return &line;
-        }
-        return nullptr;
-    }
     Container* BoxOfBricks()
     {
         auto* box = dynamic_cast<Container*>(Place(WorldObject::TypeBox, 20.5f, 20.5f));
@@ -62,7 +50,7 @@ protected:
     {
         return dynamic_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, at.x, at.y));
     }
-    std::string Text(const std::string& key) const { return LStringToString(Phrase(key)); }
+    std::string Text(const std::string& key) const { return LStringToString(m_language.LookupPhrase(key)); }
 };
 
 TEST_F(InterfacePopupTest, ABoxOfBricksNamesItsContents)
@@ -71,7 +59,7 @@ TEST_F(InterfacePopupTest, ABoxOfBricksNamesItsContents)
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], LStringToString(MaterialLibrary::GetObject(WorldObject::TypeBox).m_displayName));
     EXPECT_EQ(texts[1],
-              LStringToString(ReplaceFlags(Phrase("box_contents"), 'X',
+              LStringToString(ReplaceFlags(m_language.LookupPhrase("box_contents"), 'X',
                                            MaterialLibrary::GetObject(WorldObject::TypeBrick).m_displayName)));
     // Placed beside the mouse.
     EXPECT_FLOAT_EQ(Popup()->m_x, kScreenW / 2.0f + 40.0f);
@@ -99,23 +87,23 @@ TEST_F(InterfacePopupTest, AFullNeedShoutsWithTenMarksAndPunishmentsCountDownInM
     report->m_currentPunishment = PunishmentSolitary;
 
     PopupOf(*prisoner);
-    const RichTextPopupLine* need = LineWith("FOOD");
+    const RichTextPopupLine* need = PopupLine("FOOD");
     ASSERT_NE(need, nullptr);
     EXPECT_EQ(LStringToString(need->m_text), "++++++++++ FOOD");
     EXPECT_FLOAT_EQ(need->m_size, 16.0f);
-    EXPECT_NE(LineWith("=[Misconduct]="), nullptr);
-    EXPECT_NE(LineWith(LStringToString(MisconductSystem::GetReportNameTranslated(MisconductDestruction))), nullptr);
-    const RichTextPopupLine* lockdown = LineWith("+ Lockdown");
+    EXPECT_NE(PopupLine("=[Misconduct]="), nullptr);
+    EXPECT_NE(PopupLine(LStringToString(MisconductSystem::GetReportNameTranslated(MisconductDestruction))), nullptr);
+    const RichTextPopupLine* lockdown = PopupLine("+ Lockdown");
     ASSERT_NE(lockdown, nullptr);
     EXPECT_EQ(LStringToString(lockdown->m_text), "+ Lockdown 1h 15m");
-    const RichTextPopupLine* solitary = LineWith("+ Solitary");
+    const RichTextPopupLine* solitary = PopupLine("+ Solitary");
     ASSERT_NE(solitary, nullptr);
     EXPECT_EQ(LStringToString(solitary->m_text), "+ Solitary 60m  ACTIVE");
 
     // Below its action point, and met by nothing he does, a need is left out.
     food->m_charge = 1.0f;
     PopupOf(*prisoner);
-    EXPECT_EQ(LineWith("Food"), nullptr);
+    EXPECT_EQ(PopupLine("Food"), nullptr);
 }
 
 TEST_F(InterfacePopupTest, BuildingModesShowTheRoomAndTheCellsJobsButNotTheObject)
@@ -143,13 +131,13 @@ TEST_F(InterfacePopupTest, BuildingModesShowTheRoomAndTheCellsJobsButNotTheObjec
         m_clock.m_now += 2.0 * RichTextPopup::UpdateInterval;
         Frame();
         EXPECT_EQ(Ui().m_hover, prisoner->m_id);
-        EXPECT_EQ(LineWith(name) != nullptr, c.objectShown);
-        EXPECT_NE(LineWith("=[Room Requirements]="), nullptr);
-        EXPECT_NE(LineWith("[FAILED] "), nullptr);
-        const RichTextPopupLine* queued = LineWith(Text("job_queued"));
+        EXPECT_EQ(PopupLine(name) != nullptr, c.objectShown);
+        EXPECT_NE(PopupLine("=[Room Requirements]="), nullptr);
+        EXPECT_NE(PopupLine("[FAILED] "), nullptr);
+        const RichTextPopupLine* queued = PopupLine(Text("job_queued"));
         ASSERT_NE(queued, nullptr);
         EXPECT_EQ(queued->m_colour, Colour(255, 200, 0, 255));
-        EXPECT_NE(LineWith(Text("job_rightclicktocancel")), nullptr);
+        EXPECT_NE(PopupLine(Text("job_rightclicktocancel")), nullptr);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "filesys/file_system_utils.h"
 #include "interface/land_purchase.h"
-#include "interface_texts_fixture.h"
+#include "hud_fixture.h"
 #include "world/material_library.h"
 #include "world/room.h"
 #include "world/work/finance_system.h"
@@ -21,18 +21,18 @@ namespace fs = std::filesystem;
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-class LandPurchaseTest : public InterfaceTextsFixture
+class LandPurchaseTest : public HudFixture
 {
 protected:
     void SetUp() override
     {
-        InterfaceTextsFixture::SetUp();
+        HudFixture::SetUp();
         MakeMap(100, 100);
     }
     void TearDown() override
     {
         LandPurchase::s_workFolder.clear();
-        InterfaceTextsFixture::TearDown();
+        HudFixture::TearDown();
     }
     void MakeMap(int width, int height)
     {
@@ -66,7 +66,8 @@ TEST_F(LandPurchaseTest, LandExpansionOffersFourStripsPricedByTheCellWithLabelsA
     EXPECT_EQ(m_renderer.FindText("sq metres"), nullptr) << "not offered before the research";
 
     Activate(ResearchSystem::ItemLandExpansion);
-    ClearRecording();
+    m_renderer.m_shapes.clear();
+    m_renderer.m_texts.clear();
     Frame();
     struct Case
     {
@@ -113,7 +114,8 @@ TEST_F(LandPurchaseTest, ClickingTheLeftStripMovesThePrisonThirtyCellsRightAndPa
     Ui().m_zoom = Ui().m_targetZoom = 0.05f;
     Frame();
     MoveMouseTo(Vector2(-6.0f, 50.0f));
-    ClearRecording();
+    m_renderer.m_shapes.clear();
+    m_renderer.m_texts.clear();
     Frame();
     const auto strip = std::find_if(m_renderer.m_shapes.begin(), m_renderer.m_shapes.end(), [](const Shape& s) {
         return s.kind == Shape::KindRectFill && s.colour == Colour(255, 0, 0, 100);

@@ -39,18 +39,6 @@ protected:
         }
         return found;
     }
-    const RichTextPopupLine* PopupLine(const std::string& fragment) const
-    {
-        const RichTextPopup* popup = Popup();
-        if (!popup)
-            return nullptr;
-        for (const RichTextPopupLine& line : popup->m_textLines)
-        {
-            if (LStringToString(line.m_text).find(fragment) != std::string::npos)
-                return &line;
-        }
-        return nullptr;
-    }
     int& OnSite(int type) { return m_world->m_supplyChain->m_onSite[type]; }
 
     TopBarWindow* m_bar = nullptr;

@@ -6,10 +6,14 @@
 
 void BlitHudSprite(int sprite, float x, float y, float w, float h, const Colour& colour, float angle)
 {
-    if (!g_app || !g_renderer)
-        return;
-    const SpriteBank& bank = g_app->m_interface.m_spriteBank;
-    if (!bank.Loaded() || !bank.GetImage())
+    if (g_app)
+        BlitUprightSprite(g_app->m_interface.m_spriteBank, sprite, x, y, w, h, colour, angle);
+}
+
+void BlitUprightSprite(const SpriteBank& bank, int sprite, float x, float y, float w, float h, const Colour& colour,
+                       float angle)
+{
+    if (!g_renderer || !bank.Loaded() || !bank.GetImage())
         return;
     float u = 0.0f, v = 0.0f, uw = 0.0f, vh = 0.0f;
     if (!bank.GetTexCoords(bank.GetSprite(sprite), u, v, uw, vh))

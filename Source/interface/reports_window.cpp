@@ -13,11 +13,13 @@
 #include "interface/grants_report.h"
 #include "interface/jobs_report.h"
 #include "interface/needs_report.h"
+#include "interface/contraband_report.h"
 #include "interface/policy_report.h"
 #include "interface/regime_report.h"
 #include "interface/report_stand_in_window.h"
 #include "interface/research_required_window.h"
 #include "interface/staff_report.h"
+#include "interface/valuation_report.h"
 #include "render/renderer.h"
 #include "resource/resource.h"
 #include "sound/sound_system.h"
@@ -122,6 +124,10 @@ ReportsWindow* ReportsWindow::CreateReportScreen(int id)
         return new GrantsWindow();
     case ReportFinance:
         return new FinanceWindow();
+    case ReportContraband:
+        return new ContrabandWindow();
+    case ReportValuation:
+        return new ValuationWindow();
     default:
         return new ReportStandInWindow();
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,15 +26,15 @@
 #include "world/material_library.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world_frame_gl_fixture.h"
 
 // The world drawn through the lighting shaders and judged by its pixels, 32
 // pixels a cell: each case against the same frame with the thing absent.
 namespace
 {
 
-constexpr int kCell = 32;
-constexpr int kMapW = GlTestWindow::kWidth / kCell;
-constexpr int kMapH = GlTestWindow::kHeight / kCell;
+constexpr int kMapW = WorldFrameGlFixture::kViewW;
+constexpr int kMapH = WorldFrameGlFixture::kViewH;
 constexpr double kFrameSeconds = 1.0 / 32.0;
 constexpr int kSweepFrames = 64;
 
@@ -42,52 +43,21 @@ float Luminance(const Colour& c)
     return 0.299f * c.m_r + 0.587f * c.m_g + 0.114f * c.m_b;
 }
 
-class WorldLightingGlTest : public ::testing::Test
+class WorldLightingGlTest : public WorldFrameGlFixture
 {
 protected:
+    WorldLightingGlTest() : WorldFrameGlFixture(kMapW, kMapH, MaterialLibrary::MaterialConcreteFloor) {}
+
     void SetUp() override
     {
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        GlTestWindow::StartPixelFrame();
-        g_fileSystem = &m_fileSystem;
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        m_renderer.reset(::Renderer::Create());
-        g_renderer = m_renderer.get();
-        m_app = std::make_unique<App>();
-        m_app->m_world = new World();
-        m_app->m_world->Initialise(kMapW, kMapH);
-        Fill(MaterialLibrary::MaterialConcreteFloor, true);
-        // The halved atlas is quicker to compose; the shaders are made later,
-        // out of safe mode.
-        g_preferences.m_safeMode = true;
-        testing::internal::CaptureStderr();
-        Passes().SetupSpriteBanks();
-        testing::internal::GetCapturedStderr();
+        WorldFrameGlFixture::SetUp();
+        // The shaders are made out of safe mode.
         g_preferences.m_safeMode = false;
-        Interface& view = m_app->m_interface;
-        view.m_screenW = GlTestWindow::kWidth;
-        view.m_screenH = GlTestWindow::kHeight;
-        view.m_zoom = 1.0f / kCell;
-        view.m_camera.x = kMapW / 2.0f;
-        view.m_camera.y = kMapH / 2.0f;
-        Passes().m_terrainSecondLayer = false;
         Passes().m_softEdges = false;
+        Fill(MaterialLibrary::MaterialConcreteFloor, true);
     }
 
-    void TearDown() override
-    {
-        g_preferences.m_safeMode = false;
-        m_app.reset();
-        g_renderer = nullptr;
-        m_renderer.reset();
-        g_resource = nullptr;
-        m_resource.reset();
-        g_fileSystem = nullptr;
-    }
-
-    WorldRenderer& Passes() { return m_app->m_worldRenderer; }
-    World& TheMap() { return *m_app->m_world; }
+    World& Map() { return *TheMap(); }
 
     void Fill(int material, bool indoor)
     {
@@ -95,39 +65,24 @@ protected:
         {
             for (int x = 0; x < kMapW; ++x)
             {
-                WorldCell* cell = TheMap().GetCell(x, y);
+                WorldCell* cell = Map().GetCell(x, y);
                 cell->m_material = material;
                 cell->m_indoor = indoor;
             }
         }
-        TheMap().ScratchAll(true);
+        Map().ScratchAll(true);
     }
 
     // Full sweeps of the light map at that hour, a lamp burning on each lit cell.
     void Settle(double hour, const std::vector<std::pair<int, int>>& lamps = {})
     {
-        TheMap().m_timeIndex = hour * 60.0;
+        Map().m_timeIndex = hour * 60.0;
         for (int frame = 0; frame < kSweepFrames; ++frame)
         {
-            TheMap().m_lightMap->Sweep(kFrameSeconds);
+            Map().m_lightMap->Sweep(kFrameSeconds);
             for (const auto& [x, y] : lamps)
-                TheMap().m_lightMap->ProvideLight(x, y, 1.0f);
+                Map().m_lightMap->ProvideLight(x, y, 1.0f);
         }
-    }
-
-    std::vector<Colour> Frame()
-    {
-        GlTestWindow::StartPixelFrame();
-        float left, right, top, bottom;
-        m_app->m_interface.GetViewBounds(left, right, top, bottom);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(left, right, bottom, top, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        Passes().Render();
-        TheMap().ClearScratched();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return GlTestWindow::ReadFrame();
     }
 
     // The mean colour of the middle half of a cell.
@@ -171,17 +126,13 @@ protected:
         glActiveTexture(GL_TEXTURE0);
     }
 
-    FileSystem m_fileSystem;
-    std::unique_ptr<Resource> m_resource;
-    std::unique_ptr<::Renderer> m_renderer;
-    std::unique_ptr<App> m_app;
 };
 
 TEST_F(WorldLightingGlTest, AtMidnightALampLightsItsRoomAndTheOtherSideOfTheWallStaysDark)
 {
     for (int y = 0; y < kMapH; ++y)
-        TheMap().GetCell(4, y)->m_material = MaterialLibrary::MaterialBrickWall;
-    TheMap().ScratchAll(true);
+        Map().GetCell(4, y)->m_material = MaterialLibrary::MaterialBrickWall;
+    Map().ScratchAll(true);
     Settle(0.0, {{1, 1}});
     std::vector<Colour> frame = Frame();
     ASSERT_NE(Passes().GetLightMapShader(), nullptr);

@@ -33,15 +33,13 @@
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world_frame_gl_fixture.h"
 
 // The world drawn by its ground and object passes in a window and judged by
 // its pixels: 32 pixels a cell, so a tile's texels land on pixels one to one.
 namespace
 {
 
-constexpr int kCell = 32;
-constexpr int kViewW = GlTestWindow::kWidth / kCell;
-constexpr int kViewH = GlTestWindow::kHeight / kCell;
 constexpr int kMapW = 12;
 constexpr int kMapH = 8;
 const Colour kWallColour(175, 175, 170, 255);
@@ -58,82 +56,10 @@ std::string Describe(const Colour& c)
     return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
 }
 
-class WorldPassesGlTest : public ::testing::Test
+class WorldPassesGlTest : public WorldFrameGlFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        GlTestWindow::StartPixelFrame();
-        g_fileSystem = &m_fileSystem;
-        // The halved atlas: quicker to compose, and sprites sit where they do
-        // in the full one.
-        g_preferences.m_safeMode = true;
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        m_renderer.reset(::Renderer::Create());
-        g_renderer = m_renderer.get();
-        m_app = std::make_unique<App>();
-        NewWorld(kMapW, kMapH, MaterialLibrary::MaterialConcreteFloor);
-        testing::internal::CaptureStderr();
-        Passes().SetupSpriteBanks();
-        testing::internal::GetCapturedStderr();
-        Interface& view = m_app->m_interface;
-        view.m_screenW = GlTestWindow::kWidth;
-        view.m_screenH = GlTestWindow::kHeight;
-        view.m_zoom = 1.0f / kCell;
-        view.m_camera.x = kViewW / 2.0f;
-        view.m_camera.y = kViewH / 2.0f;
-        // Unlit, as in safe mode: no light map tints the picture.
-        Passes().m_terrainSecondLayer = false;
-    }
-
-    void TearDown() override
-    {
-        g_preferences.m_safeMode = false;
-        m_app.reset();
-        g_renderer = nullptr;
-        m_renderer.reset();
-        g_resource = nullptr;
-        m_resource.reset();
-        g_fileSystem = nullptr;
-    }
-
-    WorldRenderer& Passes() { return m_app->m_worldRenderer; }
-    World* TheMap() { return m_app->m_world; }
-
-    void NewWorld(int width, int height, int material)
-    {
-        delete m_app->m_world;
-        m_app->m_world = new World();
-        m_app->m_world->Initialise(width, height);
-        for (int y = 0; y < height; ++y)
-        {
-            for (int x = 0; x < width; ++x)
-                m_app->m_world->GetCell(x, y)->m_material = material;
-        }
-        m_app->m_world->ScratchAll(true);
-    }
-
-    // One frame as the application draws it: world projection over the
-    // view, the world and what the test draws after it, then the change
-    // flags lowered.
-    std::vector<Colour> Frame(const std::function<void()>& drawAfter = nullptr)
-    {
-        GlTestWindow::StartPixelFrame();
-        float left, right, top, bottom;
-        m_app->m_interface.GetViewBounds(left, right, top, bottom);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(left, right, bottom, top, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        Passes().Render();
-        if (drawAfter)
-            drawAfter();
-        TheMap()->ClearScratched();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return GlTestWindow::ReadFrame();
-    }
+    WorldPassesGlTest() : WorldFrameGlFixture(kMapW, kMapH, MaterialLibrary::MaterialConcreteFloor) {}
 
     static Colour At(const std::vector<Colour>& frame, float x, float y)
     {
@@ -186,10 +112,6 @@ protected:
 
     static bool IsOrange(const Colour& c) { return c.m_r > 180 && c.m_g > 90 && c.m_g < 170 && c.m_b < 80; }
 
-    FileSystem m_fileSystem;
-    std::unique_ptr<Resource> m_resource;
-    std::unique_ptr<::Renderer> m_renderer;
-    std::unique_ptr<App> m_app;
     std::vector<Colour> m_tileset;
     int m_tilesetSide = 0;
 };

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app.h"
+#include "filesys/file_system.h"
+#include "preferences.h"
+#include "render/gl_test_window.h"
+#include "render/renderer.h"
+#include "render/world_renderer.h"
+#include "resource/resource.h"
+#include "source_paths.h"
+#include "world/world.h"
+#include "world/world_cell.h"
+
+// A world of the size given drawn whole frames at a time in the test window,
+// 32 pixels a cell so that a tile's texels land on pixels one to one, the
+// window's view from the map's top left corner. The sprite banks are made in
+// safe mode (the halved atlas, quicker to compose, with sprites where they
+// are in the full one); safe mode stays on unless the test turns it off.
+class WorldFrameGlFixture : public ::testing::Test
+{
+public:
+    static constexpr int kCell = 32;
+    static constexpr int kViewW = GlTestWindow::kWidth / kCell;
+    static constexpr int kViewH = GlTestWindow::kHeight / kCell;
+
+protected:
+    WorldFrameGlFixture(int width, int height, int material) : m_mapW(width), m_mapH(height), m_material(material)
+    {
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
+        GlTestWindow::StartPixelFrame();
+        g_fileSystem = &m_fileSystem;
+        g_preferences.m_safeMode = true;
+        m_resource = std::make_unique<Resource>();
+        g_resource = m_resource.get();
+        m_renderer.reset(::Renderer::Create());
+        g_renderer = m_renderer.get();
+        m_app = std::make_unique<App>();
+        NewWorld(m_mapW, m_mapH, m_material);
+        testing::internal::CaptureStderr();
+        Passes().SetupSpriteBanks();
+        testing::internal::GetCapturedStderr();
+        Interface& view = m_app->m_interface;
+        view.m_screenW = GlTestWindow::kWidth;
+        view.m_screenH = GlTestWindow::kHeight;
+        view.m_zoom = 1.0f / kCell;
+        view.m_camera.x = kViewW / 2.0f;
+        view.m_camera.y = kViewH / 2.0f;
+        Passes().m_terrainSecondLayer = false;
+    }
+
+    void TearDown() override
+    {
+        g_preferences.m_safeMode = false;
+        m_app.reset();
+        g_renderer = nullptr;
+        m_renderer.reset();
+        g_resource = nullptr;
+        m_resource.reset();
+        g_fileSystem = nullptr;
+    }
+
+    WorldRenderer& Passes() { return m_app->m_worldRenderer; }
+    World* TheMap() { return m_app->m_world; }
+
+    void NewWorld(int width, int height, int material)
+    {
+        delete m_app->m_world;
+        m_app->m_world = new World();
+        m_app->m_world->Initialise(width, height);
+        for (int y = 0; y < height; ++y)
+        {
+            for (int x = 0; x < width; ++x)
+                m_app->m_world->GetCell(x, y)->m_material = material;
+        }
+        m_app->m_world->ScratchAll(true);
+    }
+
+    // One frame as the application draws it: world projection over the
+    // view, the world and what the test draws after it, then the change
+    // flags lowered.
+    std::vector<Colour> Frame(const std::function<void()>& drawAfter = nullptr)
+    {
+        GlTestWindow::StartPixelFrame();
+        float left, right, top, bottom;
+        m_app->m_interface.GetViewBounds(left, right, top, bottom);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(left, right, bottom, top, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        Passes().Render();
+        if (drawAfter)
+            drawAfter();
+        TheMap()->ClearScratched();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return GlTestWindow::ReadFrame();
+    }
+
+    FileSystem m_fileSystem;
+    std::unique_ptr<Resource> m_resource;
+    std::unique_ptr<::Renderer> m_renderer;
+    std::unique_ptr<App> m_app;
+
+private:
+    int m_mapW;
+    int m_mapH;
+    int m_material;
+};

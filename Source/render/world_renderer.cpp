@@ -39,6 +39,7 @@
 #include "world/security/misconduct_system.h"
 #include "world/security/sector_system.h"
 #include "world/stack.h"
+#include "world/work/construction_system.h"
 #include "world/world.h"
 #include "world/world_object.h"
 
@@ -554,6 +555,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassOverlays:
                 RenderOverlays();
+                break;
+            case PassBlueprintsFirst:
+                world->m_constructionSystem->DebugRender(true, false);
+                break;
+            case PassBlueprintsSecond:
+                world->m_constructionSystem->DebugRender(false, true);
                 break;
             default:
                 // Drawn once its own pass exists.

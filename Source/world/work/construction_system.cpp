@@ -226,62 +226,6 @@ void ConstructionSystem::Commit()
     m_proposal.m_type = TypeNone;
 }
 
-// --- plans --------------------------------------------------------------------------------
-
-void ConstructionSystem::Propose_Planning(int material, int x, int y, int w, int h)
-{
-    m_planningProposal.m_type = PlacePlans;
-    m_planningProposal.m_material = material;
-    m_planningArea[0] = x;
-    m_planningArea[1] = y;
-    m_planningArea[2] = w;
-    m_planningArea[3] = h;
-}
-
-void ConstructionSystem::Propose_CancelPlanning(int x, int y, int w, int h)
-{
-    m_planningProposal.m_type = TypeCancel;
-    m_planningArea[0] = x;
-    m_planningArea[1] = y;
-    m_planningArea[2] = w;
-    m_planningArea[3] = h;
-}
-
-void ConstructionSystem::CommitPlanning()
-{
-    m_planningProposal.m_type = TypeNone;
-}
-
-PlanningJob* ConstructionSystem::LookupPlanningJob(int x, int y)
-{
-    if (!m_planningGrid || x < 0 || y < 0 || x >= m_planningWidth || y >= m_planningHeight)
-        return nullptr;
-    return &m_planningGrid[x + static_cast<size_t>(y) * m_planningWidth];
-}
-
-void ConstructionSystem::NotifyAppliedMaterial(int x, int y, int material)
-{
-    PlanningJob* plan = LookupPlanningJob(x, y);
-    if (plan && plan->m_material == MaterialLibrary::MaterialConcreteWall && MaterialLibrary::IsWall(material))
-        plan->m_material = PlanningJob::NoPlan;
-}
-
-void ConstructionSystem::Update_Planning()
-{
-    for (int x = 0; x < m_planningWidth; ++x)
-    {
-        for (int y = 0; y < m_planningHeight; ++y)
-        {
-            PlanningJob* plan = LookupPlanningJob(x, y);
-            if (plan->m_revealTime > -1.0f && plan->m_revealTime < m_clock)
-            {
-                plan->m_revealTime = -1.0f;
-                m_planningSound = PlaySound("_Construction", "OrderMaterial", static_cast<float>(x), static_cast<float>(y));
-            }
-        }
-    }
-}
-
 // --- queries and dispatch -------------------------------------------------------------------
 
 bool ConstructionSystem::IsBlockedArea(int x, int y) const

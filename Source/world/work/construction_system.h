@@ -32,7 +32,9 @@ struct BlockedArea
 // construction_system.cpp: proposals, commit, the frame step and saving;
 // construction_evaluation.cpp: what a proposal will do and cost;
 // construction_foundations.cpp: buildings and their entrances;
-// construction_jobs.cpp: carrying out the committed jobs and cancelling.
+// construction_jobs.cpp: carrying out the committed jobs and cancelling;
+// construction_plans.cpp: the plans;
+// render/construction_overlay.cpp: the drawing of orders, plans and the ruler.
 class ConstructionSystem
 {
 public:
@@ -85,15 +87,41 @@ public:
     // Makes the pending proposal a job, or refuses it with its sound.
     void Commit();
 
-    // Plans are painted apart from the orders; until they are drawn a
-    // committed plan is only dropped.
+    // --- plans (construction_plans.cpp) ------------------------------------------------
+    // Plans are painted apart from the orders, as a guide that costs nothing.
+    // The proposals clip their rectangle to the map.
     void Propose_Planning(int material, int x, int y, int w, int h);
     void Propose_CancelPlanning(int x, int y, int w, int h);
+    // Lays the outline's plans, each shown a moment after the one before
+    // it, or removes the plans of the rectangle; drops the proposal.
     void CommitPlanning();
+    // Clips a rectangle to the map; one wholly past the right or bottom
+    // edge collapses onto the last column or row.
+    void SanitiseCellCoords(int& x, int& y, int& w, int& h) const;
     // Null off the map.
     PlanningJob* LookupPlanningJob(int x, int y);
+    const PlanningJob* LookupPlanningJob(int x, int y) const;
+    bool HasPlan(int x, int y) const;
     // A wall built on a plan removes the plan.
     void NotifyAppliedMaterial(int x, int y, int material);
+
+    // --- drawing (render/construction_overlay.cpp) -------------------------------------
+    // The world renderer calls it twice a frame: among the ground layers for
+    // the orders that change the ground, and after the objects for the rest.
+    // The pending proposal and the plans are drawn in both.
+    void DebugRender(bool groundPass, bool objectPass) const;
+    // One proposal or job: its cells green and rejected cells red, objects as
+    // tinted sprites, the price, the ruler and the reason of a refusal.
+    void RenderJob(const ConstructionJob& job) const;
+    // Alpha 0 to 255: the pending planning proposal in the Planning mode,
+    // then every plan as a ghost wall.
+    void RenderPlanning(int alpha) const;
+    void RenderPlanningJob(int x, int y, int alpha) const;
+    // A cell the pending planning proposal will change, in green.
+    void RenderingPendingPlanningJob(int x, int y, int alpha) const;
+    // The width below and the height right of a rectangle in metres; alpha 0
+    // to 1, size the text's height in cells. A side of one cell gets none.
+    static void RenderRuler(int x, int y, int w, int h, float alpha, float size);
 
     // --- queries (construction_system.cpp) ----------------------------------------------
     // Water, the map's outer ring and the road.
@@ -169,6 +197,8 @@ private:
     void Propose(const ConstructionJob& job, bool evaluateNow);
     // Shows the plans whose time has come.
     void Update_Planning();
+    // The planning proposal of the type over the clipped rectangle.
+    void SetPlanningProposal(int type, int x, int y, int w, int h);
     // Loaded jobs whose save had no clock: their timers move onto the new clock.
     void RebaseTimers(const LList<ConstructionJob*>& loaded);
     // Keeps the cells on the map; false, with a log line, for a job that

@@ -7,7 +7,6 @@
 #include "report_screen_fixture.h"
 #include "world/work/finance_system.h"
 #include "world/work/research_system.h"
-#include "world/work/supply_chain.h"
 
 namespace
 {
@@ -20,11 +19,7 @@ protected:
     void SetUp() override
     {
         ReportScreenFixture::SetUp();
-        // Finance researched with an accountant on the payroll.
-        for (int item = ResearchSystem::ItemFinance; item > ResearchSystem::ItemNone;
-             item = ResearchSystem::s_researchItems[item].m_prerequisite)
-            ResearchSystem::s_researchItems[item].m_progress = 1.0f;
-        m_world->m_supplyChain->m_onSite[WorldObject::TypeEntityAccountant] = 1;
+        ActivateResearch(*m_world, ResearchSystem::ItemFinance);
     }
 
     // The last text drawn exactly so.

@@ -6,7 +6,7 @@
 #include "gl_interface_setup.h"
 #include "interface/needs_report.h"
 #include "interface/reports_window.h"
-#include "interface_fixture.h"
+#include "report_screen_fixture.h"
 #include "render/app_dialog_renderer.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
@@ -59,10 +59,7 @@ protected:
 
 TEST_F(NeedsReportGlTest, TenHungryPrisonersFillTheFoodBarInTheCriticalRed)
 {
-    for (int item = ResearchSystem::ItemMentalHealth; item > ResearchSystem::ItemNone;
-         item = ResearchSystem::s_researchItems[item].m_prerequisite)
-        ResearchSystem::s_researchItems[item].m_progress = 1.0f;
-    m_world->m_supplyChain->m_onSite[WorldObject::TypeEntityPsychologist] = 1;
+    ActivateResearch(*m_world, ResearchSystem::ItemMentalHealth);
     for (int i = 0; i < 10; ++i)
     {
         auto* prisoner = dynamic_cast<Prisoner*>(Place(WorldObject::TypeEntityPrisoner, 20.5f + i, 20.5f));

@@ -22,11 +22,7 @@ protected:
     void SetUp() override
     {
         ReportScreenFixture::SetUp();
-        // MentalHealth researched with a psychologist on the payroll.
-        for (int item = ResearchSystem::ItemMentalHealth; item > ResearchSystem::ItemNone;
-             item = ResearchSystem::s_researchItems[item].m_prerequisite)
-            ResearchSystem::s_researchItems[item].m_progress = 1.0f;
-        m_world->m_supplyChain->m_onSite[WorldObject::TypeEntityPsychologist] = 1;
+        ActivateResearch(*m_world, ResearchSystem::ItemMentalHealth);
     }
 
     // Prisoners standing in the world, counted present as the supply chain counts them.

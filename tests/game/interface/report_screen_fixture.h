@@ -9,16 +9,45 @@
 #include "interface_fixture.h"
 #include "render/recording_renderer.h"
 #include "text/language_table.h"
+#include "world/work/research_system.h"
+#include "world/work/supply_chain.h"
+#include "world/world.h"
 
-// Rebuilt in place of a fixture lost to a clash of file names: the report
-// screens in the interface's application, with the game's English texts,
-// the dialogs on a clock the test moves and drawn on a recording renderer.
+// The report screens' own sounds, each on the interface fixture's silent sample.
+constexpr const char* kReportScreenSounds =
+    "OBJECT _Bureaucracy\n"
+    " EVENT EnterScreen\n  SOUNDNAME beep\n END\n"
+    " EVENT ExitScreen\n  SOUNDNAME beep\n END\n"
+    "END\n"
+    "OBJECT _Reports\n"
+    " EVENT TabRollover\n  SOUNDNAME beep\n END\n"
+    " EVENT TabSelect\n  SOUNDNAME beep\n END\n"
+    " EVENT JobQueued\n  SOUNDNAME beep\n END\n"
+    " EVENT JobInProgress\n  SOUNDNAME beep\n END\n"
+    "END\n";
+
+// The research item done with everything before it, and the head of its
+// department, if it has one, on the payroll.
+inline void ActivateResearch(World& world, int item)
+{
+    for (int step = item; step > ResearchSystem::ItemNone && step < ResearchSystem::NumItems;
+         step = ResearchSystem::s_researchItems[step].m_prerequisite)
+        ResearchSystem::s_researchItems[step].m_progress = 1.0f;
+    int head = ResearchSystem::MapResearchOntoEntityType(item);
+    if (head >= 0)
+        world.m_supplyChain->m_onSite[head] = 1;
+}
+
+// A report screen open in the game's interface with its English texts:
+// frames run as the application runs them (the dialogs' update, the
+// interface, the dialogs drawn on a recording renderer), clicks are SDL
+// events routed by the dialog manager on a clock that stands still.
 class ReportScreenFixture : public InterfaceFixture
 {
 protected:
-    class ManualClock : public SliceClock
+    // Clicks are timed on it; it moves only when the test moves it.
+    struct StillClock : SliceClock
     {
-    public:
         double Now() override { return m_now; }
         double m_now = 100.0;
     };
@@ -28,36 +57,39 @@ protected:
         m_language.Load("data/language/english.txt", false);
         g_languageTable = &m_language;
         InterfaceFixture::SetUp();
-        ReadDesign(g_soundSystem->GetBlueprints(), "OBJECT _Reports\n"
-                                                   " EVENT JobQueued\n  SOUNDNAME beep\n END\n"
-                                                   " EVENT JobInProgress\n  SOUNDNAME beep\n END\n"
-                                                   "END\n");
+        ReadDesign(g_soundSystem->GetBlueprints(), kReportScreenSounds);
         m_dialogs->SetClock(&m_clock);
     }
     void TearDown() override
     {
+        m_dialogs->CloseAllWindows();
+        m_dialogs->Update();
         InterfaceFixture::TearDown();
-        g_renderer = nullptr;
         g_languageTable = nullptr;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_highlightedTab = -1;
+        ReportsWindow::s_attached = false;
         ReportsWindow::s_minimised = false;
     }
 
-    template <class Screen>
-    Screen* Open(int reportId)
+    // The report's screen, opened as the top bar opens it.
+    template <class T>
+    T* Open(int reportId)
     {
         ReportsWindow::OpenReportsScreen(reportId);
-        return dynamic_cast<Screen*>(m_dialogs->FindOpenWindow(ReportsWindow::WindowName));
+        auto* screen = dynamic_cast<T*>(m_dialogs->FindOpenWindow(ReportsWindow::WindowName));
+        EXPECT_NE(screen, nullptr) << "report " << reportId;
+        return screen;
     }
 
-    // One frame in the application's order: the dialogs take the input,
-    // the interface steps, and the windows are drawn afresh on the recorder.
+    // One frame with the screens drawn afresh on the recording renderer;
+    // the interface draws nothing, as in a game without a screen.
     void Step()
     {
-        m_clock.m_now += kFrameSeconds;
+        m_input->Advance();
+        SetFrameTime(kFrameSeconds);
         m_dialogs->Update();
-        Frame();
+        Ui().UpdateAndRender();
         m_renderer.m_shapes.clear();
         m_renderer.m_texts.clear();
         g_renderer = &m_renderer;
@@ -70,7 +102,21 @@ protected:
             Step();
     }
 
-    // The recorded shapes of the kind that start within the component.
+    // A left click in the middle of the window's component, long enough
+    // after the last that the two never make a double click.
+    void ClickOn(const DialogWindow& window, const DialogComponent& component)
+    {
+        m_clock.m_now += DialogManager::DoubleClickTime;
+        MoveMouse(static_cast<int>(window.m_x + component.m_x + 0.5f * component.m_w),
+                  static_cast<int>(window.m_y + component.m_y + 0.5f * component.m_h));
+        Step();
+        Button(SDL_BUTTON_LEFT, true);
+        Step();
+        Button(SDL_BUTTON_LEFT, false);
+        Step();
+    }
+
+    // The shapes of the kind that start inside the component's rectangle on the screen.
     std::vector<Shape> ShapesIn(const DialogWindow& window, const DialogComponent& component, Shape::Kind kind) const
     {
         float left = window.m_x + component.m_x;
@@ -85,20 +131,7 @@ protected:
         return found;
     }
 
-    // A left click in the middle of the component, long after the last one.
-    void ClickOn(const DialogWindow& window, const DialogComponent& component)
-    {
-        m_clock.m_now += DialogManager::DoubleClickTime;
-        MoveMouse(static_cast<int>(window.m_x + component.m_x + component.m_w / 2.0f),
-                  static_cast<int>(window.m_y + component.m_y + component.m_h / 2.0f));
-        Steps(2);
-        Button(SDL_BUTTON_LEFT, true);
-        Steps(2);
-        Button(SDL_BUTTON_LEFT, false);
-        Steps(2);
-    }
-
     LanguageTable m_language;
-    ManualClock m_clock;
+    StillClock m_clock;
     RecordingRenderer m_renderer;
 };

@@ -103,6 +103,10 @@ public:
     int NumInstancesPlaying(const SoundObjectId& objectId, const char* fullEventName);
     int NumInstances(const SoundObjectId& objectId, const char* fullEventName);
     int NumSoundInstances() const { return m_instances.NumUsed(); }
+    // The instance table's slots, used or not, and the instance in one (null
+    // when free); callers walking it hold the sound mutex.
+    int NumInstanceSlots() const { return m_instances.Size(); }
+    SoundInstance* GetInstanceInSlot(int slot) const { return m_instances.ValidIndex(slot) ? m_instances[slot] : nullptr; }
     bool IsMusicChannel(int channel) const { return channel >= m_numChannels - m_numMusicChannels; }
     // Live instances other than `except` that hold the sample open.
     int NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except);

@@ -85,10 +85,16 @@ public:
         m_dspParams[type].assign(params, params + count);
     }
     void DisableDspFX(int channel) override { m_channels[channel].m_effects.clear(); }
-    void SetListenerPosition(const Vector3&, const Vector3&, const Vector3&, const Vector3&) override {}
+    void SetListenerPosition(const Vector3& pos, const Vector3& front, const Vector3&, const Vector3&) override
+    {
+        m_listenerPos = pos;
+        m_listenerFront = front;
+    }
     void Advance() override {}
 
     std::vector<RecordedChannel> m_channels;
+    Vector3 m_listenerPos;
+    Vector3 m_listenerFront;
     // The last parameters sent, by effect type.
     std::map<int, std::vector<float>> m_dspParams;
 };

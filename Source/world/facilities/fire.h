@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ambience_tracker.h"
+#include "world/ambience_tracker.h"
 #include "world/world_object.h"
 
 // A fire burning on one cell. It burns the fuel its cell gives and what

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "ambience_tracker.h"
+#include "world/ambience_tracker.h"
 #include "tosser/darray.h"
 #include "tosser/fast_list.h"
 #include "world/facilities/utility_network.h"

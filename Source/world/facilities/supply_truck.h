@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ambience_tracker.h"
+#include "world/ambience_tracker.h"
 #include "math/vector2.h"
 #include "tosser/llist.h"
 #include "world/object_id.h"

@@ -138,8 +138,10 @@ public:
     static int s_numNeedProviders;
     static const char* s_needNames[NumNeeds];
 
-private:
+    // Rows of the provider table, counted even before any library exists.
     static int NumProviderRows();
+
+private:
     void AddProvider(int row, const ObjectId& object, const Vector2& pos);
     void RemoveProviders(int kind, const ObjectId& object);
     void SetCapturer(NeedProvider* provider, const ObjectId& user);

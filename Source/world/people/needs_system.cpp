@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app_sound_interface.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "math/random.h"
@@ -22,6 +21,7 @@
 #include "world/security/escape_tunnel_manager.h"
 #include "world/security/influence_system.h"
 #include "world/security/sector_system.h"
+#include "world/sound_queries.h"
 #include "world/work/regime.h"
 #include "world/world.h"
 #include "world/world_access.h"
@@ -829,7 +829,7 @@ int NeedsSystem::TriggerSound(bool start)
     }
 
     std::string event = (start ? "Start" : "Finish") + name;
-    int variants = AppSoundInterface::GetNumActionVariants(name);
+    int variants = SoundActionVariants(name);
     if (variants > 1)
         event += std::to_string(m_parent->m_id.m_index % variants + 1);
 

@@ -1,23 +1,14 @@
-#include "ambience_tracker.h"
+#include "world/ambience_tracker.h"
 
 #include "debug/debug_utils.h"
-#include "math/colour.h"
-#include "render/renderer.h"
 #include "sound/sound_instance.h"
 #include "sound/sound_system.h"
-#include "text/lstring.h"
 #include "tosser/llist.h"
 
 namespace
 {
 // Each step moves the sound a tenth of the way to its owner.
 constexpr float kPositionSmoothing = 0.1f;
-constexpr float kDebugRadius = 2.0f;
-constexpr int kDebugCirclePoints = 30;
-constexpr float kDebugTextOffsetY = 2.0f;
-constexpr float kDebugTextSize = 0.5f;
-constexpr Colour kDebugCircleColour(100, 100, 255, 255);
-constexpr Colour kDebugTextColour(255, 255, 255, 255);
 }  // namespace
 
 AmbienceTracker::~AmbienceTracker()
@@ -81,13 +72,4 @@ void AmbienceTracker::EnsurePlaying(int state, const Vector3& position)
             instance->m_positionType = SoundInstance::Type3DStationary;
         instance->m_pos = m_position;
     }
-}
-
-void AmbienceTracker::DebugRender() const
-{
-    if (!g_renderer || m_position == Vector3() || m_state < 0 || m_state >= m_numStates)
-        return;
-    g_renderer->Circle(m_position.x, m_position.y, kDebugRadius, kDebugCirclePoints, kDebugCircleColour, 1.0f);
-    g_renderer->TextCentre(m_position.x, m_position.y + kDebugTextOffsetY, kDebugTextColour, kDebugTextSize,
-                           MakeLString(m_objectType + m_stateNames[m_state]));
 }

@@ -273,6 +273,9 @@ void WorldRenderer::Reset()
     ReleaseLayer(m_vexCells);
     ReleaseLayer(m_vexCellEdges);
     ReleaseLayer(m_vexCellSecondLayer);
+    ReleaseLayer(m_vexCellDetails);
+    ReleaseLayer(m_vexRoomColours);
+    ReleaseLayer(m_vexRoomCaptions);
     ReleaseLayer(m_vexObjects);
     // Made again from the shader files at their next use.
     m_shaderLightMap.reset();
@@ -467,7 +470,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             world->m_wallsChanged = true;
         }
         if (!passes[pass])
+        {
+            // Decals keep up with cells changed while their pass is off.
+            if (pass == PassCellDetails)
+                UpdateCellDetails();
             continue;
+        }
         ProfileObject passProfile(s_renderPassNames[pass]);
         switch (pass)
         {
@@ -555,6 +563,34 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassOverlays:
                 RenderOverlays();
+                break;
+            case PassWalls3d:
+                RenderWalls3dDebug();
+                break;
+            case PassDeploymentBase:
+                RenderDeploymentDebug();
+                break;
+            case PassRoomColours:
+                RenderRoomColours();
+                RenderRoomCaptions();
+                break;
+            case PassCellDetails:
+                RenderCellDetails();
+                break;
+            case PassWorkQueue:
+                RenderWorkQueueDebug();
+                break;
+            case PassObjectsPreDebug:
+                RenderObjectsPreDebug();
+                break;
+            case PassObjectsDebug:
+                RenderObjectsDebug();
+                break;
+            case PassSpritePositions:
+                RenderSpritePositionsDebug();
+                break;
+            case PassRoomRequirements:
+                RenderRoomReqsDebug();
                 break;
             case PassBlueprintsFirst:
                 world->m_constructionSystem->DebugRender(true, false);

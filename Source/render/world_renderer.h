@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "math/colour.h"
 #include "math/random.h"
 #include "math/vector2.h"
+#include "math/vector3.h"
 #include "render/render_pass.h"
 #include "render/sprite_bank.h"
 #include "text/lstring.h"
@@ -21,7 +23,6 @@ class OffscreenBuffer;
 class Prisoner;
 class ShaderOpenGL;
 class SliceClock;
-class Vector3;
 class VertexArray;
 class World;
 class WorldObject;
@@ -80,6 +81,22 @@ public:
     // Null for a clipping copy; owned.
     VertexArray* m_vertexArray = nullptr;
 };
+
+// A room's name laid out across it: from pos along right, up pointing to the
+// top of the letters.
+struct RoomCaption
+{
+    LString m_text;
+    Vector3 m_pos;
+    Vector3 m_up;
+    Vector3 m_right;
+    float m_size = 0.0f;
+};
+
+// Colour bands along the inside of a wall, into a quad list the caller has
+// begun: a solid quad fading inward, then a thin black line at the wall.
+void RenderInsideWallColour(const Vector2& base, const Vector2& along, const Vector2& inward, const Colour& colour);
+void RenderCornerWallColour(const Vector2& corner, const Vector2& a, const Vector2& b, const Colour& colour);
 
 // What the last frame rebuilt, for the profiler and tests.
 struct WorldRendererFrameStats
@@ -206,6 +223,32 @@ public:
     VertexArray* GetCellEdgesLayer() const { return m_vexCellEdges; }
     VertexArray* GetSecondLayer() const { return m_vexCellSecondLayer; }
 
+    // --- cell details (world_renderer_details.cpp) -------------------------------
+    enum DetailList
+    {
+        DetailNaturalGround,
+        DetailGravel,
+        DetailWalls,
+        DetailFloors,
+        DetailGrime,
+        NumDetailLists
+    };
+    struct DetailTile
+    {
+        int x;
+        int y;
+    };
+    // The tileset cells each kind of decal picks from.
+    static const std::vector<DetailTile>& GetDetailTiles(DetailList list);
+    // Brings the layer up to the world's changed cells; runs every frame,
+    // also when the pass is not drawn, so decals never go stale.
+    void UpdateCellDetails();
+    void RenderCellDetails();
+    VertexArray* GetCellDetailsLayer() const { return m_vexCellDetails; }
+    // Only the tileset's grid and picture matter to the layers; tests hand
+    // in a picture of their own.
+    SpriteBank& GetTileset() { return m_tileset; }
+
     // --- objects and people (world_renderer_objects.cpp) -------------------------
     void BuildVisibleObjectList();
     static int DepthSortWorldObjects(const void* a, const void* b);
@@ -243,6 +286,30 @@ public:
     LString NameplateText(Entity* person) const;
     // The needs panels of the prisoners in view, behind the "Stats" option.
     void RenderEntityStatsDebug();
+
+    // --- room colours and captions (world_renderer_rooms.cpp) --------------------
+    // Rebuilds the tint and grid when rooms changed or the Designation mode
+    // was entered or left; the pass does this first.
+    void UpdateRoomColours();
+    void RenderRoomColours();
+    void RenderRoomCaptions();
+    // Where each room's caption goes, measured by width(text, size); rooms
+    // without cells, or whose caption measures nothing, get none.
+    static std::vector<RoomCaption> LayOutRoomCaptions(const std::function<float(const LString&, float)>& width);
+    VertexArray* GetRoomColoursLayer() const { return m_vexRoomColours; }
+
+    // --- world debug overlays (world_debug_overlays.cpp) -------------------------
+    void RenderWalls3dDebug();
+    void RenderDeploymentDebug();
+    void RenderWorkQueueDebug();
+    void RenderObjectsPreDebug();
+    void RenderObjectsDebug();
+    void RenderSpritePositionsDebug();
+    void RenderRoomReqsDebug();
+    // The alpha of a new job's flash, 0 once it is a game minute old.
+    static float JobFlashAlpha(double timeIndex, float created);
+    // Where the warnings of rooms with unmet requirements stand.
+    static std::vector<Vector2> RoomWarningCentres();
 
     // --- lighting shaders (world_renderer_lighting.cpp) --------------------------
     // Each makes its program on first use and feeds it; in safe mode, or
@@ -321,14 +388,31 @@ private:
     ShaderOpenGL* UsableShader(ShaderPointer& shader, const char* cacheName, const char* fragmentFile);
     void DeActivateShader(ShaderPointer& shader, int lastUnit);
 
-    // A cell layer of the map's size with 6 vertices a cell, or null.
-    VertexArray* BuildCellLayer(const char* name);
+    // A cell layer of the map's size with 6 vertices a cell, or null; a
+    // blank one has every vertex at the origin and clear.
+    VertexArray* BuildCellLayer(const char* name, bool blank);
     // Makes the layer when missing and calls updateCell(x, y) for the cells
-    // it has to set: all of a new layer, else those the world reports changed.
-    template <class UpdateCell>
-    void UpdateCellLayer(VertexArray*& layer, const char* name, UpdateCell updateCell);
+    // it has to set: all of a new layer, else, while worldChanged, those the
+    // world reports changed.
+    void UpdateCellLayer(VertexArray*& layer, const char* name, bool worldChanged,
+                         const std::function<void(int, int)>& updateCell, bool blank = false);
+    // Texturing on with the tileset, clamped at its edges.
+    void BindTileset(int minFilter, int magFilter) const;
     void TextureCell(VertexArray* layer, int x, int y, int tileX, int tileY);
     void UpdateSecondLayerCell(int x, int y);
+    // What decal a cell shows, from its material, wear, fittings and noise.
+    struct CellDetail
+    {
+        bool m_placed = false;
+        float m_size = 0.0f;
+        float m_alpha = 0.0f;
+        float m_angle = 0.0f;
+        DetailList m_list = DetailFloors;
+        DetailTile m_tile{0, 0};
+    };
+    CellDetail ChooseCellDetail(int x, int y);
+    void RebuildRoomColours(bool designating);
+    void UpdateDetailCell(int x, int y);
     void AddCellEdges(int x, int y);
     void DrawRowsInView(VertexArray* layer, bool allRows);
     // The object's drawing rebuilt into its cache.
@@ -349,6 +433,11 @@ private:
     VertexArray* m_vexCells = nullptr;
     VertexArray* m_vexCellEdges = nullptr;
     VertexArray* m_vexCellSecondLayer = nullptr;
+    VertexArray* m_vexCellDetails = nullptr;
+    VertexArray* m_vexRoomColours = nullptr;
+    VertexArray* m_vexRoomCaptions = nullptr;
+    // Whether the last room-colour pass ran in the Designation mode.
+    bool m_wasDesignating = false;
     VertexArray* m_vexObjects = nullptr;
     DArray<WorldRendererObject*> m_objects;
     std::vector<WorldObject*> m_sortedObjects;

@@ -47,16 +47,6 @@ void LogPendingGLError(const char* pass)
         AppDebugOut("(WorldRenderer::%s GL ERROR 0x%x\n", pass, error);
 }
 
-void BindTileset(const SpriteBank& tileset, GLint minFilter, GLint magFilter)
-{
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tileset.GetTextureId()));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-}
-
 void SetVertex(VertexArray* layer, int i, float x, float y, float u, float v, const Colour& colour)
 {
     layer->SetVertex(i, Vector3(x, y, 0.0f), g_upVector, u, v, colour);
@@ -159,14 +149,25 @@ bool ForEachEdgeStrip(World& world, const SpriteBank& tileset, int x, int y, flo
 
 }  // namespace
 
-VertexArray* WorldRenderer::BuildCellLayer(const char* name)
+void WorldRenderer::BindTileset(int minFilter, int magFilter) const
+{
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_tileset.GetTextureId()));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+}
+
+VertexArray* WorldRenderer::BuildCellLayer(const char* name, bool blank)
 {
     World* world = g_app->m_world;
     double start = GetHighResTime();
     VertexArray* layer = VertexArray::New(false);
     if (!layer)
         return nullptr;
-    layer->SetRenderOptions(VertexArray::kTriangles, true, true, false);
+    // A blank layer is filled with decals that carry their own colours.
+    layer->SetRenderOptions(VertexArray::kTriangles, true, true, blank);
     int width = world->m_numCellsX;
     int height = world->m_numCellsY;
     int numVex = width * height * kVertexesPerCell;
@@ -175,6 +176,12 @@ VertexArray* WorldRenderer::BuildCellLayer(const char* name)
     {
         for (int x = 0; x < width; ++x)
         {
+            if (blank)
+            {
+                for (int i = 0; i < kVertexesPerCell; ++i)
+                    layer->AddVertex(Vector3(0.0f, 0.0f, 0.0f), g_upVector, 0.0f, 0.0f, Colour(0, 0, 0, 0));
+                continue;
+            }
             float fx = static_cast<float>(x);
             float fy = static_cast<float>(y);
             layer->AddVertex(Vector3(fx, fy, 0.0f), g_upVector, 0.0f, 0.0f, White);
@@ -225,21 +232,21 @@ void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows)
 
 // ---- cell types ----------------------------------------------------------------------
 
-template <class UpdateCell>
-void WorldRenderer::UpdateCellLayer(VertexArray*& layer, const char* name, UpdateCell updateCell)
+void WorldRenderer::UpdateCellLayer(VertexArray*& layer, const char* name, bool worldChanged,
+                                    const std::function<void(int, int)>& updateCell, bool blank)
 {
     World* world = g_app->m_world;
     bool built = false;
     if (!layer)
     {
-        layer = BuildCellLayer(name);
+        layer = BuildCellLayer(name, blank);
         if (!layer)
             return;
         built = true;
     }
     // A new layer holds nothing yet: every cell is set now, whether or not
     // the world still reports it changed.
-    if (!built && !world->m_materialsChanged)
+    if (!built && !worldChanged)
         return;
     ProfileObject profile("UpdateScratchedCells");
     for (int y = 0; y < world->m_numCellsY; ++y)
@@ -255,7 +262,7 @@ void WorldRenderer::UpdateCellLayer(VertexArray*& layer, const char* name, Updat
 
 void WorldRenderer::UpdateCellTypes()
 {
-    UpdateCellLayer(m_vexCells, "vexCellTypes", [this](int x, int y) {
+    UpdateCellLayer(m_vexCells, "vexCellTypes", g_app->m_world->m_materialsChanged, [this](int x, int y) {
         MaterialLibrary::ChooseMaterialSprite(x, y, m_tileRandom);
         WorldCell* cell = g_app->m_world->GetCell(x, y);
         TextureCell(m_vexCells, x, y, cell->m_spriteVariantX, cell->m_spriteVariantY);
@@ -270,7 +277,7 @@ void WorldRenderer::RenderCellTypes()
     if (!m_vexCells)
         return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
+    BindTileset(GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
     LogPendingGLError("RenderCellTypes");
     ActivateShader_Lightmap(false, 1.0f);
     DrawRowsInView(m_vexCells, m_pseudo3d);
@@ -373,7 +380,8 @@ void WorldRenderer::UpdateSecondLayerCell(int x, int y)
 
 void WorldRenderer::UpdateCellSecondLayer()
 {
-    UpdateCellLayer(m_vexCellSecondLayer, "vexCell2ndLayer", [this](int x, int y) { UpdateSecondLayerCell(x, y); });
+    UpdateCellLayer(m_vexCellSecondLayer, "vexCell2ndLayer", g_app->m_world->m_materialsChanged,
+                    [this](int x, int y) { UpdateSecondLayerCell(x, y); });
 }
 
 void WorldRenderer::RenderCellSecondLayer()
@@ -383,7 +391,7 @@ void WorldRenderer::RenderCellSecondLayer()
     if (!m_vexCellSecondLayer)
         return;
     glColor4f(1.0f, 1.0f, 1.0f, kSecondLayerAlpha);
-    BindTileset(m_tileset, GL_NEAREST, GL_NEAREST);
+    BindTileset(GL_NEAREST, GL_NEAREST);
     ActivateShader_Lightmap(false, 1.0f);
     DrawRowsInView(m_vexCellSecondLayer, false);
     glDisable(GL_TEXTURE_2D);
@@ -495,7 +503,7 @@ void WorldRenderer::RenderCellEdges()
     if (!m_vexCellEdges || m_vexCellEdges->GetNumVertexes() == 0)
         return;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    BindTileset(m_tileset, GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
+    BindTileset(GL_NEAREST_MIPMAP_LINEAR, GL_NEAREST);
     LogPendingGLError("RenderCellEdges");
     ActivateShader_Lightmap(false, 1.0f);
     m_vexCellEdges->RenderAll();
@@ -510,7 +518,7 @@ void WorldRenderer::RenderCellEdgesDebug()
     int x0, x1, y0, y1;
     GetViewBounds(x0, x1, y0, y1);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    BindTileset(m_tileset, GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST);
+    BindTileset(GL_LINEAR_MIPMAP_LINEAR, GL_NEAREST);
     auto vertex = [](const Vector2& p, const Vector2& t, float alpha) {
         glColor4f(1.0f, 1.0f, 1.0f, alpha);
         glTexCoord2f(t.x, t.y);

@@ -130,6 +130,18 @@ bool IsAttachedToMap(SoundInstance& instance)
     }
     return false;
 }
+// Every live sound, in slot order, under the sound mutex: the mixing
+// thread reads the same instances. The visit may shut its sound down.
+template <class Visit>
+void ForEachSound(Visit visit)
+{
+    if (!g_soundSystem)
+        return;
+    SoundSystem::Lock lock(g_soundSystem);
+    for (int slot = 0; slot < g_soundSystem->NumInstanceSlots(); ++slot)
+        if (SoundInstance* instance = g_soundSystem->GetInstanceInSlot(slot))
+            visit(*instance);
+}
 }  // namespace
 
 int SoundActionVariants(const std::string& action)
@@ -367,32 +379,22 @@ bool AppSoundInterface::IsUtilitiesInstance(SoundInstance* instance)
 
 void AppSoundInterface::SilenceWorldSounds()
 {
-    if (!g_soundSystem)
-        return;
-    SoundSystem::Lock lock(g_soundSystem);
-    for (int slot = 0; slot < g_soundSystem->NumInstanceSlots(); ++slot)
-    {
-        SoundInstance* instance = g_soundSystem->GetInstanceInSlot(slot);
-        if (!instance || IsUtilitiesInstance(instance))
-            continue;
+    ForEachSound([](SoundInstance& instance) {
+        if (IsUtilitiesInstance(&instance))
+            return;
         // Forced inputs hold for a short while, so repeating this each frame
         // keeps the world quiet until the mode is left.
-        instance->m_volume.ForceInput(1.0f);
-        instance->m_volume.m_output = 1.0f;
-    }
+        instance.m_volume.ForceInput(1.0f);
+        instance.m_volume.m_output = 1.0f;
+    });
 }
 
 void AppSoundInterface::NotifyMapChange()
 {
-    if (!g_soundSystem)
-        return;
-    SoundSystem::Lock lock(g_soundSystem);
-    for (int slot = 0; slot < g_soundSystem->NumInstanceSlots(); ++slot)
-    {
-        SoundInstance* instance = g_soundSystem->GetInstanceInSlot(slot);
-        if (instance && IsAttachedToMap(*instance))
-            g_soundSystem->ShutdownSound(instance);
-    }
+    ForEachSound([](SoundInstance& instance) {
+        if (IsAttachedToMap(instance))
+            g_soundSystem->ShutdownSound(&instance);
+    });
 }
 
 void AppSoundInterface::RenderDebug()

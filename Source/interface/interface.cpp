@@ -28,6 +28,7 @@
 #include "resource/resource.h"
 #include "sound/sound_system.h"
 #include "world/facilities/electrical.h"
+#include "world/facilities/light_map.h"
 #include "world/material_library.h"
 #include "world/security/marker_system.h"
 #include "world/security/visibility_system.h"
@@ -38,6 +39,21 @@
 
 namespace
 {
+
+// The player carries a lantern into dark ground: the darker, the brighter.
+void RenderLantern(World& world, const Vector2& mouse)
+{
+    constexpr float kLanternDarkness = 0.4f;
+    constexpr float kLanternRadius = 5.0f;
+    const int x = static_cast<int>(std::floor(mouse.x));
+    const int y = static_cast<int>(std::floor(mouse.y));
+    if (!world.ValidCell(x, y))
+        return;
+    const float brightness = world.m_lightMap->GetCellBrightness(x, y);
+    if (brightness < kLanternDarkness)
+        g_app->m_worldRenderer.RenderLanternEffect(mouse.x, mouse.y, kLanternRadius, kLanternDarkness - brightness);
+}
+
 // The view may show this many cells beyond the map, besides half the
 // prison's original plot.
 constexpr int kCameraMarginCells = 5;
@@ -218,6 +234,8 @@ void Interface::UpdateAndRender()
         return;
     }
     RunModeHandler();
+    if (m_mode != ModeUtilities)
+        RenderLantern(*world, m_mousePos);
 
     const bool rightHeld = g_inputManager && g_inputManager->m_rmb;
     const bool cancelBox = rightHeld && m_selection.empty() && m_drawState == DrawCancel &&

@@ -277,6 +277,8 @@ void WorldRenderer::Reset()
     ReleaseLayer(m_vexRoomColours);
     ReleaseLayer(m_vexRoomCaptions);
     ReleaseLayer(m_vexObjects);
+    ReleaseLayer(m_vexFowBlueprint);
+    ReleaseLayer(m_vexRoofs);
     // Made again from the shader files at their next use.
     m_shaderLightMap.reset();
     m_shaderRoofs.reset();
@@ -469,6 +471,9 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             world->m_cellsChanged = true;
             world->m_wallsChanged = true;
         }
+        // Kept true while its pass is skipped, so it never shows stale walls.
+        if (pass == PassFowBlueprint && !passes[pass] && world->m_enabledVisibility)
+            UpdateFowBlueprint();
         if (!passes[pass])
         {
             // Decals keep up with cells changed while their pass is off.
@@ -563,6 +568,12 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassOverlays:
                 RenderOverlays();
+                break;
+            case PassFowBlueprint:
+                RenderFowBlueprint();
+                break;
+            case PassRoofs:
+                RenderRoofs();
                 break;
             case PassWalls3d:
                 RenderWalls3dDebug();

@@ -331,6 +331,29 @@ public:
     const ShaderOpenGL* GetRoofsShader() const { return m_shaderRoofs.get(); }
     const ShaderOpenGL* GetSunShadowsShader() const { return m_shaderSunShadows.get(); }
 
+    // --- fog-of-war blueprint, roofs and lantern (world_renderer_roofs.cpp) --------
+    void RenderFowBlueprint();
+    void RenderRoofs();
+    // Bring the layers up to the world without drawing. The frame updates
+    // the blueprint even when its pass is skipped, so it never goes stale.
+    void UpdateFowBlueprint();
+    void UpdateRoofs();
+    VertexArray* GetFowBlueprintLayer() const { return m_vexFowBlueprint; }
+    VertexArray* GetRoofsLayer() const { return m_vexRoofs; }
+    // A cell the lantern lights, with the light of its corners clockwise
+    // from the top left.
+    struct LanternCell
+    {
+        int m_x;
+        int m_y;
+        float m_light[4];
+    };
+    // The cells a lantern at (x, y) lights, spreading outward from its cell
+    // and stopping at cells that block sight.
+    static std::vector<LanternCell> LanternFill(World& world, float x, float y, float radius, float intensity);
+    // Adds a warm pool of light over what is on screen, in world units.
+    void RenderLanternEffect(float x, float y, float radius, float intensity);
+
     WorldRendererFrameStats m_frameStats;
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }
     const SpriteBank& GetTileset() const { return m_tileset; }
@@ -387,6 +410,8 @@ private:
     // The shader made if needed and made current; null when it cannot be used.
     ShaderOpenGL* UsableShader(ShaderPointer& shader, const char* cacheName, const char* fragmentFile);
     void DeActivateShader(ShaderPointer& shader, int lastUnit);
+    // A blueprint or roof layer drawn through the roof shader in that colour.
+    void DrawFogLayer(VertexArray* layer, const Colour& colour, const char* pass);
 
     // A cell layer of the map's size with 6 vertices a cell, or null; a
     // blank one has every vertex at the origin and clear.
@@ -430,6 +455,8 @@ private:
     // Lives as long as the renderer: Reset leaves it.
     ShaderPointer m_shaderSunShadows;
 
+    VertexArray* m_vexFowBlueprint = nullptr;
+    VertexArray* m_vexRoofs = nullptr;
     VertexArray* m_vexCells = nullptr;
     VertexArray* m_vexCellEdges = nullptr;
     VertexArray* m_vexCellSecondLayer = nullptr;

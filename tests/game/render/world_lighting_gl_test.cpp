@@ -19,6 +19,7 @@
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
 #include "render/shader_opengl.h"
+#include "render/vertex_array.h"
 #include "render/world_renderer.h"
 #include "resource/resource.h"
 #include "source_paths.h"
@@ -231,6 +232,66 @@ TEST_F(WorldLightingGlTest, ABrokenShaderIsLoggedOnceAndItsPassesDrawAsInSafeMod
     EXPECT_EQ(log.find("'LightMap' unusable", first + 1), std::string::npos) << log;
     EXPECT_EQ(log.find("isn't properly set up"), std::string::npos) << log;
     EXPECT_EQ(drawn, unlit);
+}
+
+TEST_F(WorldLightingGlTest, TheBlueprintShowsWallsAfterAResetWhateverTheFlagsAndRoofsLeaveDemolishedCells)
+{
+    Map().GetCell(2, 1)->m_material = MaterialLibrary::MaterialConcreteWall;
+    Map().ScratchAll(true);
+    auto texCoord = [](VertexArray* layer, int x, int y) {
+        Vector3 pos, normal;
+        float u = 0.0f, v = 0.0f;
+        Colour colour;
+        layer->GetVertex(6 * (x + y * kMapW), &pos, &normal, &u, &v, &colour);
+        return std::make_pair(u, v);
+    };
+    const SpriteCoord wall = MaterialLibrary::GetMaterial(MaterialLibrary::MaterialConcreteWall)
+                                 .m_sprites[MaterialLibrary::DetermineSpriteLinkType(false, false, false, false)];
+    float u, v, uw, vh;
+    Passes().GetTileset().GetTexCoords(wall.x + 13, wall.y, 1, 1, u, v, uw, vh);
+
+    // A display reset raises the cells' flag but not the walls'.
+    Passes().Reset();
+    Map().m_cellsChanged = true;
+    Map().m_wallsChanged = false;
+    Passes().UpdateFowBlueprint();
+    ASSERT_NE(Passes().GetFowBlueprintLayer(), nullptr);
+    EXPECT_EQ(texCoord(Passes().GetFowBlueprintLayer(), 2, 1), std::make_pair(u, v));
+    EXPECT_EQ(texCoord(Passes().GetFowBlueprintLayer(), 5, 1), std::make_pair(0.0f, 0.0f));
+
+    // The whole map stands indoors; then the building comes down.
+    Passes().UpdateRoofs();
+    EXPECT_NE(texCoord(Passes().GetRoofsLayer(), 5, 2), std::make_pair(0.0f, 0.0f));
+    Fill(MaterialLibrary::MaterialGrass, false);
+    Passes().UpdateRoofs();
+    EXPECT_EQ(texCoord(Passes().GetRoofsLayer(), 5, 2), std::make_pair(0.0f, 0.0f));
+}
+
+TEST_F(WorldLightingGlTest, TheLanternFillsWithinItsRadiusAndStopsAtWalls)
+{
+    delete m_app->m_world;
+    m_app->m_world = new World();
+    Map().Initialise(30, 30);
+    for (int y = 0; y < 30; ++y)
+        Map().GetCell(18, y)->m_material = MaterialLibrary::MaterialBrickWall;
+    const float cx = 15.5f, cy = 15.5f;
+    std::vector<WorldRenderer::LanternCell> lit = WorldRenderer::LanternFill(Map(), cx, cy, 5.0f, 0.4f);
+    bool reachedFive = false;
+    for (const WorldRenderer::LanternCell& cell : lit)
+    {
+        EXPECT_LT(std::hypot(cell.m_x + 0.5f - cx, cell.m_y + 0.5f - cy), 5.5f) << cell.m_x << ", " << cell.m_y;
+        EXPECT_LE(cell.m_x, 18) << "lit behind the wall at " << cell.m_y;
+        reachedFive |= cell.m_x == 10 && cell.m_y == 15;
+        if (cell.m_x == 18 && cell.m_y == 15)
+        {
+            EXPECT_NEAR(cell.m_light[0], 0.5f * (1.0f - std::hypot(2.5f, 0.5f) / 5.0f) * 0.4f, 1e-4f);
+        }
+        if (cell.m_x == 10 && cell.m_y == 15)
+        {
+            EXPECT_EQ(cell.m_light[0], 0.0f) << "no light 5 cells from the centre";
+        }
+    }
+    EXPECT_TRUE(reachedFive);
 }
 
 TEST(SunShadowVector, TurnsWithTheHourAndShortensWhileTheSunStandsHigh)

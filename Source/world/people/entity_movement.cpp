@@ -473,8 +473,6 @@ bool Entity::CheckValidMovement(const Vector2& to, bool countBlock)
     // Only the first closed door counts, and the cell's list is not read
     // again once it is asked to open.
     const DArray<ObjectId>& listed = world->GetCell(toX, toY)->m_objects;
-    Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr;
-    const bool misbehaving = prisoner && prisoner->IsMisbehaving();
     for (int i = 0; i < listed.Size(); ++i)
     {
         WorldObject* object = listed.ValidIndex(i) ? world->GetObject(listed[i]) : nullptr;
@@ -482,6 +480,10 @@ bool Entity::CheckValidMovement(const Vector2& to, bool countBlock)
         if (!door || door->IsOpen() || door->IsForcedOpen())
             continue;
 
+        // Asked only at a closed door: most steps meet none, and every
+        // push of every person checks its step here.
+        Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr;
+        const bool misbehaving = prisoner && prisoner->IsMisbehaving();
         if (misbehaving)
             prisoner->m_targetObject = door->m_id;
         else
@@ -528,15 +530,17 @@ void Entity::PushFromOtherEntities(float dt)
         WorldObject* object = world->GetObject(id);
         if (!object || !IsEntity(object->m_type))
             continue;
-        const Entity* other = dynamic_cast<const Entity*>(object);
-        if (!other || other->IsDead())
-            continue;
-        Vector2 away = m_pos - other->m_pos;
+        // Distance first: most of the zone's people are out of reach, and
+        // the cast to a person is dear.
+        Vector2 away = m_pos - object->m_pos;
         float distance = away.Mag();
         if (distance > PushRange)
             continue;
         float strength = distance < CoincidentDistance ? 0.0f : std::min(1.0f / distance, MaxPushStrength);
         if (strength == 0.0f)
+            continue;
+        const Entity* other = dynamic_cast<const Entity*>(object);
+        if (!other || other->IsDead())
             continue;
         float pusherSpeed = std::clamp(other->m_vel.Mag(), MinPusherSpeed, MaxPusherSpeed);
         Vector2 push = away / distance * (strength * PushFactor * pusherSpeed);

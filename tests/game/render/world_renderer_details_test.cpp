@@ -34,7 +34,7 @@ protected:
     {
         WorldFixture::SetUp();
         // The layer needs only the tileset's grid; no texture is made.
-        m_picture = std::make_unique<Image>(new Bitmap(32, 32));
+        m_picture = std::make_unique<Image>(&m_bitmap);
         Renderer().GetTileset().LoadImage(m_picture.get(), WorldRenderer::kTilesetCells, WorldRenderer::kTilesetCells);
     }
     void TearDown() override
@@ -72,6 +72,7 @@ protected:
         m_world->GetCell(x, y)->m_condition = condition;
     }
 
+    Bitmap m_bitmap{32, 32};  // the image borrows it
     std::unique_ptr<Image> m_picture;
 };
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "filesys/binary_reader.h"
 #include "filesys/file_system.h"
@@ -95,7 +96,7 @@ TEST_F(WorldRendererGlTest, BanksAreSetUpWithoutErrorsAlsoInSafeMode)
     ASSERT_GE(renderer.m_maxTextureSize, ObjectAtlas::kFullSide) << "the test driver holds a full atlas";
     EXPECT_EQ(TextureWidth(objects.GetTextureId()), ObjectAtlas::kFullSide);
 
-    for (const SpriteBank* bank : {&renderer.GetTileset(), &renderer.GetComplaints()})
+    for (const SpriteBank* bank : {&std::as_const(renderer).GetTileset(), &renderer.GetComplaints()})
     {
         EXPECT_TRUE(bank->Loaded());
         EXPECT_NE(bank->GetTextureId(), -1);

@@ -59,6 +59,8 @@ protected:
         view.m_camera.x = kViewW / 2.0f;
         view.m_camera.y = kViewH / 2.0f;
         Passes().m_terrainSecondLayer = false;
+        // Frames are read texel by texel; worn-ground decals have tests of their own.
+        Passes().m_terrainDetail = false;
     }
 
     void TearDown() override

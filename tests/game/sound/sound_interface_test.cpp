@@ -78,12 +78,13 @@ TEST_F(SoundInterfaceTest, NearFireIsLouderThanAFarOne)
 
 TEST_F(SoundInterfaceTest, IdsNameRoomsCrowdsUtilitiesAndObjects)
 {
+    // The bed takes the first id: a room's id of 0 would read as an object's.
+    WorldObject* bed = Place(WorldObject::TypeBed, 3.5f, 8.5f);
     MaterialLibrary::SetZone(4, 4, 4, 2, MaterialLibrary::ZoneYard);
     Room* room = m_world->GetCell(4, 4)->GetRoom();
     ASSERT_NE(room, nullptr);
     const SoundObjectId roomId(room->m_id.m_index, -room->m_id.m_uniqueId);
     m_game.m_crowdPositions[AppSoundInterface::CrowdLargeRoom].Set(7.0f, 9.0f);
-    WorldObject* bed = Place(WorldObject::TypeBed, 3.5f, 8.5f);
 
     struct Case
     {

@@ -30,6 +30,8 @@ TEST_F(SoundPropertiesTest, CrowdSizeIsThreeTimesTheCountUpToTheTop)
 
 TEST_F(SoundPropertiesTest, VisitorPopulationCountsTheRoomsVisitors)
 {
+    // A bed takes the first id: a room's id of 0 would read as an object's.
+    Place(WorldObject::TypeBed, 2.5f, 2.5f);
     MaterialLibrary::SetZone(10, 10, 6, 6, MaterialLibrary::ZoneVisitation);
     Room* room = m_world->GetCell(10, 10)->GetRoom();
     ASSERT_NE(room, nullptr);

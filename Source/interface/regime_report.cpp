@@ -8,6 +8,7 @@
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_renderer.h"
+#include "interface/twelve_hour_clock.h"
 #include "render/renderer.h"
 #include "text/language_table.h"
 #include "text/string_utils.h"
@@ -60,17 +61,6 @@ Colour WithAlpha(Colour colour, unsigned char alpha)
 bool NameHas(const DialogComponent& component, const char* part)
 {
     return component.m_name.find(part) != std::string::npos;
-}
-
-const char* Meridiem(int hourOfDay)
-{
-    return hourOfDay < 12 ? "am" : "pm";
-}
-
-int TwelveHour(int hourOfDay)
-{
-    int hour = hourOfDay % 12;
-    return hour == 0 ? 12 : hour;
 }
 
 }  // namespace

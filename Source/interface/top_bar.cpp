@@ -16,6 +16,7 @@
 #include "interface/hud_windows.h"
 #include "interface/objectives_window.h"
 #include "interface/reports_window.h"
+#include "interface/twelve_hour_clock.h"
 #include "math/math_utils.h"
 #include "render/app_dialog_renderer.h"
 #include "render/renderer.h"
@@ -83,7 +84,6 @@ constexpr float kFactorLineSize = 15.0f;
 
 constexpr int kMinutesPerHour = 60;
 constexpr int kHoursPerDay = 24;
-constexpr int kHoursPerHalfDay = 12;
 constexpr double kMinutesPerDay = 1440.0;
 
 constexpr const char* kCategoryNames[3] = {"MinSec", "Normal", "MaxSec"};
@@ -551,9 +551,7 @@ std::string TopBarWindow::FormatClock(double minutes)
     const int hour = totalHours % kHoursPerDay;
     const int day = TruncateToInt(minutes / kMinutesPerDay + 1.0);
     const int minute = TruncateToInt(std::fmod(minutes, static_cast<double>(kMinutesPerHour)));
-    // Midnight and noon both show as 12.
-    const int shownHour = hour % kHoursPerHalfDay == 0 ? kHoursPerHalfDay : hour % kHoursPerHalfDay;
-    return ToString("%d:%02d %s - DAY %d", shownHour, minute, hour < kHoursPerHalfDay ? "am" : "pm", day);
+    return ToString("%d:%02d %s - DAY %d", TwelveHour(hour), minute, Meridiem(hour), day);
 }
 
 void TopBarWindow::RenderBackground(float x, float y, float w, float h, float alpha)

@@ -402,6 +402,9 @@ constexpr double kNoticeDarkShare = 0.6;
 constexpr double kDismissTop = 0.8;
 constexpr double kDismissHeight = 1.1 * 0.5 * 0.1;
 constexpr auto kDismissPatience = std::chrono::seconds(1);
+// The toolbar's white rule runs the screen's width under its buttons, which
+// hide most of it; no row of the Warden's panel is near this white.
+constexpr double kToolbarRuleShare = 0.2;
 
 TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
 {
@@ -481,7 +484,7 @@ TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
         }
         CommandOutput(click);
         std::this_thread::sleep_for(kClickInterval);
-        toolbarShown = JudgeScreen(place).bandWhiteShare >= 0.8;
+        toolbarShown = JudgeScreen(place).bandWhiteShare >= kToolbarRuleShare;
     }
     EXPECT_TRUE(noticeShown) << "no unlock notice after the third line";
     EXPECT_TRUE(toolbarShown) << "no toolbar after the Warden's lines";

@@ -13,12 +13,14 @@
 #include "gucci/window_manager.h"
 #include "interface/codex/codex_window.h"
 #include "math/colour.h"
+#include "math/vector2.h"
 #include "math/vector3.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/effects_system.h"
 #include "render/offscreen_buffer.h"
 #include "render/renderer.h"
+#include "sound/sound_system.h"
 #include "text/language_table.h"
 #include "text/lstring.h"
 #include "time_lapse.h"
@@ -38,6 +40,10 @@ constexpr float kPseudo3dTilt = 0.2f;
 constexpr float kSuperSampleScale = 2.0f;
 constexpr const Colour kWhite(255, 255, 255, 255);
 constexpr const Colour kOriginOutline(0, 255, 0, 255);
+// The sound markers lie across the world, as the strip's do across the screen.
+const Vector3 kSoundDebugRight(0.0f, -1.0f, 0.0f);
+const Vector3 kSoundDebugUp(1.0f, 0.0f, 0.0f);
+constexpr float kSoundDebugSize = 2.0f;
 
 constexpr float kDebugTextSize = 20.0f;
 constexpr float kDebugLineHeight = 20.0f;
@@ -129,9 +135,14 @@ void App::Render()
                              static_cast<float>(m_world->m_originW) + 1.0f,
                              static_cast<float>(m_world->m_originH) + 1.0f, kOriginOutline, 1.0f);
     }
-    if (m_worldRenderer.m_soundEvents)
+    if (m_worldRenderer.m_soundEvents && g_soundSystem)
+    {
+        const Vector2 camera = m_interface.m_camera;
+        g_soundSystem->RenderSoundsDebug(Vector3(camera.x, camera.y, 0.0f), kSoundDebugRight, kSoundDebugUp,
+                                         kSoundDebugSize);
         if (AppSoundInterface* sound = AppSoundInterface::Get())
             sound->RenderDebug();
+    }
 
     RenderScreenLayer(width, height);
     g_renderer->PopViewport();
@@ -181,6 +192,8 @@ void App::RenderScreenLayer(int width, int height)
         if (g_dialogManager)
             g_dialogManager->Render();
     }
+    if (m_worldRenderer.m_soundEvents && g_soundSystem)
+        g_soundSystem->Render2DSoundsDebug();
 
     if (m_world && m_world->m_gameOver && !CodexWindow::IsCodexRunning())
         g_renderer->TextCentre(0.5f * w, kCaptionHeightFraction * h, kWhite, kGameOverTextSize,

@@ -173,7 +173,12 @@ int SoundSystem::TriggerEvent(const char* objectType, const char* eventName, con
         return -1;
     ProfileObject profile("TriggerEvent");
     Lock lock(this);
-    return StartEvent(m_blueprints.GetBlueprint(objectType), eventName, nullptr, pos, g_zeroVector);
+    bool lastEntered = false;
+    const int groupId =
+        StartEvent(m_blueprints.GetBlueprint(objectType), eventName, nullptr, pos, g_zeroVector, lastEntered);
+    if (groupId == -1 && IsLogging())
+        LogSoundEvent(objectType, eventName, pos);
+    return groupId;
 }
 
 int SoundSystem::TriggerEvent(const SoundObjectId& objectId, const char* eventName)
@@ -185,14 +190,25 @@ int SoundSystem::TriggerEvent(const SoundObjectId& objectId, const char* eventNa
     const std::string objectType = m_interface->GetObjectType(objectId);
     if (objectType.empty())
         return -1;
-    return StartEvent(m_blueprints.GetBlueprint(objectType.c_str()), eventName, &objectId, g_zeroVector,
-                      g_zeroVector);
+    bool lastEntered = false;
+    const int groupId = StartEvent(m_blueprints.GetBlueprint(objectType.c_str()), eventName, &objectId,
+                                   g_zeroVector, g_zeroVector, lastEntered);
+    // A sound merged into a playing one is logged too: nothing new was heard.
+    if (!lastEntered && IsLogging())
+    {
+        Vector3 pos;
+        Vector3 vel;
+        m_interface->GetObjectPosition(objectId, pos, vel);
+        LogSoundEvent(objectType, eventName, pos);
+    }
+    return groupId;
 }
 
 int SoundSystem::StartEvent(SoundEventBlueprint* blueprint, const char* eventName, const SoundObjectId* objectId,
-                            const Vector3& pos, const Vector3& vel)
+                            const Vector3& pos, const Vector3& vel, bool& lastEntered)
 {
     int groupId = -1;
+    lastEntered = false;
     for (int i = 0; i < blueprint->m_events.Size(); ++i)
     {
         const SoundInstanceBlueprint* entry = blueprint->m_events.GetData(i);
@@ -215,7 +231,8 @@ int SoundSystem::StartEvent(SoundEventBlueprint* blueprint, const char* eventNam
         if (groupId == -1)
             groupId = m_nextGroupId++;
         instance->m_groupId = groupId;
-        if (!InitialiseSound(instance))
+        lastEntered = InitialiseSound(instance);
+        if (!lastEntered)
             ShutdownSound(instance);
     }
     return groupId;
@@ -257,6 +274,8 @@ void SoundSystem::TriggerDuplicateSound(SoundInstance* instance)
     copy->m_blueprint = instance->m_blueprint;
     copy->m_pos = instance->m_pos;
     copy->m_vel = instance->m_vel;
+    if (IsLogging())
+        LogSoundEvent(instance->GetEventName(), std::string(), copy->m_pos);
     // The newest copy answers for the group, so stopping the group stops it
     // and not the one fading out.
     copy->m_groupId = instance->m_groupId;
@@ -366,9 +385,12 @@ void SoundSystem::Advance()
     }
     AdvanceChannels();
     UpdateListener();
-    ProfileObject libraryProfile("SoundLibrary3d Advance");
-    if (g_soundLibrary3d)
-        g_soundLibrary3d->Advance();
+    {
+        ProfileObject libraryProfile("SoundLibrary3d Advance");
+        if (g_soundLibrary3d)
+            g_soundLibrary3d->Advance();
+    }
+    UpdateLog();
 }
 
 bool SoundSystem::Outlived(SoundInstance* instance)
@@ -696,6 +718,17 @@ int SoundSystem::NumInstancesPlaying(const SoundObjectId& objectId, const char* 
 int SoundSystem::NumInstances(const SoundObjectId& objectId, const char* fullEventName)
 {
     return CountInstances(OfEvent(objectId, fullEventName));
+}
+
+int SoundSystem::NumChannelsUsed()
+{
+    return CountPlaying([](const SoundInstance*) { return true; });
+}
+
+int SoundSystem::NumSoundsDiscarded()
+{
+    Lock lock(this);
+    return NumSoundInstances() - NumChannelsUsed();
 }
 
 int SoundSystem::NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except)

@@ -26,6 +26,16 @@ struct SoundSettings
     bool m_enableDsp = true;
 };
 
+// A trigger that started no sound, kept a moment for the debug view.
+struct SoundEventLog
+{
+    std::string m_objectType;
+    std::string m_eventName;
+    // SoundClock seconds when it was logged.
+    double m_time = 0.0;
+    Vector3 m_pos;
+};
+
 // The engine's one sound service. Game code triggers named events of object
 // types (or of objects, which the game's interface names); every matching
 // blueprint entry becomes a live instance, and one trigger's instances share
@@ -140,6 +150,28 @@ public:
     void ClearChannelsOf(const SoundInstanceId& id);
     const Vector3& GetEditorListenPosition() const { return m_editorListenPos; }
 
+    // The developers' view of what is heard (sound_system_debug.cpp). Each
+    // draw takes the sound mutex, as the channels and instances it reads are
+    // Advance's and the mixing thread's.
+    //
+    // Events are logged only while the world view is drawn, and records go
+    // after a second.
+    void LogSoundEvent(const std::string& objectType, const std::string& eventName, const Vector3& pos);
+    // At the end of every sound step.
+    void UpdateLog();
+    const std::vector<SoundEventLog>& GetEventLog() const { return m_eventLog; }
+    // In world units: the logged events and every positioned sound loud
+    // enough to hear. The camera is not used.
+    void RenderSoundsDebug(const Vector3& camera, const Vector3& right, const Vector3& up, float size);
+    // In screen pixels: the positionless sounds in a strip along the top.
+    void Render2DSoundsDebug();
+    // One sound's icon, names, progress bar and minimum-distance circle.
+    void RenderSoundDebug(SoundInstance* instance, const Vector3& pos, const Vector3& right, const Vector3& up,
+                          float size);
+    int NumChannelsUsed();
+    // Live sounds waiting without a channel.
+    int NumSoundsDiscarded();
+
     // Set by the sound editor when it starts a copy of an "InEditor" sound.
     SoundInstanceId m_editorInstanceId;
     Vector3 m_editorListenPos;
@@ -167,8 +199,14 @@ private:
     void AdvanceChannels();
     void UpdateListener();
     void StartDeferredSounds();
+    // The trigger's group id, or -1 when no entry matched; `lastEntered`
+    // says whether the last match became a live instance of its own.
     int StartEvent(SoundEventBlueprint* blueprint, const char* eventName, const SoundObjectId* objectId,
-                   const Vector3& pos, const Vector3& vel);
+                   const Vector3& pos, const Vector3& vel, bool& lastEntered);
+    // Whether unheard triggers are logged: only while the debug view is drawn.
+    bool IsLogging() const { return m_logCountdown > 0; }
+    // The log's records each as a dot and a label.
+    void RenderEventLog();
     bool Matches(const SoundInstance* instance, const SoundObjectId& objectId, const char* fullEventName) const;
     // The live instances, or those holding a channel, that pass the test.
     template <class Test>
@@ -190,6 +228,9 @@ private:
     std::vector<DeferredSound> m_deferred;
     // Reused by every step so ranking allocates nothing once grown.
     std::vector<SoundInstance*> m_sorted;
+    std::vector<SoundEventLog> m_eventLog;
+    // Sound steps left until logging stops.
+    int m_logCountdown = 0;
     Mutex m_mutex;
 };
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game_sound_fixture.h"
 #include "render/recording_renderer.h"
 
 namespace
 {
 
-// The crowd overlay drawn into a recording renderer.
+// The sound views drawn into a recording renderer.
 class SoundDebugTest : public GameSoundTest
 {
 protected:
@@ -22,9 +24,42 @@ protected:
         GameSoundTest::TearDown();
     }
 
+    // The sound system's world view, as the application draws it.
+    void DrawSoundsInWorld()
+    {
+        m_renderer.m_shapes.clear();
+        m_renderer.m_texts.clear();
+        g_soundSystem->RenderSoundsDebug(Vector3(), Vector3(0, -1, 0), Vector3(1, 0, 0), 2.0f);
+    }
+
     RecordingRenderer m_renderer;
     Renderer* m_previous = nullptr;
 };
+
+TEST_F(SoundDebugTest, TheWorldViewMarksAFireWhereItBurnsAndAPrisonersUnheardEventAtHim)
+{
+    WorldObject* fire = Place(WorldObject::TypeFire, 12.5f, 20.5f);
+    g_soundSystem->TriggerEvent(fire->GetSoundObjectId(), "BurnSmall");
+    Frame(2);
+    fire->m_pos.Set(14.5f, 21.5f);
+    Frame();
+    Prisoner* prisoner = Inmate(30.5f, 30.5f);
+    DrawSoundsInWorld();
+    g_soundSystem->TriggerEvent(prisoner->GetSoundObjectId(), "Sing");
+    DrawSoundsInWorld();
+
+    const RecordedText* burning = m_renderer.FindText("Fire BurnSmall");
+    ASSERT_NE(burning, nullptr);
+    EXPECT_NEAR(burning->at.x, 14.5f, 1.25f) << "in the box over the fire";
+    const RecordedText* singing = m_renderer.FindText("Prisoner Sing");
+    ASSERT_NE(singing, nullptr);
+    std::vector<Vector2> circles;
+    for (const Shape& shape : m_renderer.m_shapes)
+        if (shape.kind == Shape::KindCircle)
+            circles.push_back(shape.from);
+    EXPECT_EQ(circles, (std::vector<Vector2>{Vector2(30.5f, 30.5f), Vector2(14.5f, 21.5f)}))
+        << "the prisoner's dot, then the fire's reach";
+}
 
 TEST_F(SoundDebugTest, CrowdOverlayShowsCountedCrowdsOnly)
 {

@@ -4,36 +4,15 @@
 #include <vector>
 
 #include "filesys/text_reader.h"
+#include "silent_sound_libraries.h"
 #include "sound/sound_instance.h"
-#include "sound/sound_library_2d.h"
-#include "sound/sound_library_3d_software.h"
 #include "sound/sound_system.h"
 
 namespace
 {
 
-constexpr int kMixRate = 44100;
-constexpr unsigned int kMixFrames = 512;
-
-// Stands for the device: the benchmark calls the mixer itself.
-class SilentOutput : public SoundLibrary2d
-{
-public:
-    void SetCallback(Callback callback) override { m_callback = callback; }
-    void TopupBuffer() override {}
-    unsigned int GetSamplesPerBuffer() override { return kMixFrames; }
-    unsigned int GetFreq() override { return kMixRate; }
-    void Stop() override {}
-
-    Callback m_callback = nullptr;
-};
-
-// The output and mixer the sound system starts, with no device or thread.
-void SilentLibraries(int /*mixFrequency*/)
-{
-    g_soundLibrary2d = new SilentOutput();
-    g_soundLibrary3d = new SoundLibrary3dSoftware();
-}
+constexpr int kMixRate = SilentOutput::kMixRate;
+constexpr unsigned int kMixFrames = SilentOutput::kMixFrames;
 
 // Forty object types of five events each, two sounds an event, the last
 // event of each type looping.

@@ -12,14 +12,7 @@
 #include "dialog/dialog_window.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
-
-// A clock that stands still until the test moves it.
-class ManualClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 100.0;
-};
+#include "still_clock.h"
 
 // One event as a window received it.
 struct ReceivedEvent
@@ -135,7 +128,7 @@ protected:
 
     FakeWindowManager m_screen{kScreenW, kScreenH};
     FakeInputManager m_input;
-    ManualClock m_clock;
+    StillClock m_clock;
     DialogManager m_manager;
     std::vector<ReceivedEvent> m_log;
 };

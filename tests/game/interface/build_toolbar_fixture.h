@@ -7,17 +7,9 @@
 #include "dialog/components/icon_box.h"
 #include "interface/build_toolbar.h"
 #include "interface_fixture.h"
+#include "still_clock.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
-
-// Clicks are timed on this clock, so two clicks on one icon never pair
-// into a double click however fast the frames run.
-class SteppedClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 100.0;
-};
 
 // The interface with its modes bar open, stepped in the application's frame
 // order: the dialogs take the last frame's input, the input closes the
@@ -88,6 +80,6 @@ protected:
         return toolbar && !toolbar->HasShutdown() ? toolbar : nullptr;
     }
 
-    SteppedClock m_clock;
+    StillClock m_clock;
     BuildToolbar* m_bar = nullptr;
 };

@@ -6,10 +6,10 @@
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_renderer.h"
 #include "dialog/rich_text_popup.h"
+#include "english_texts.h"
 #include "interface/reports_window.h"
 #include "render/app_dialog_renderer.h"
 #include "render/recording_renderer.h"
-#include "text/language_table.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
 
@@ -22,8 +22,6 @@ class HudFixture : public BuildToolbarFixture
 protected:
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         m_renderer.m_glyphWidth = 0.5f;
         g_renderer = &m_renderer;
         BuildToolbarFixture::SetUp();
@@ -34,7 +32,6 @@ protected:
     {
         BuildToolbarFixture::TearDown();
         g_renderer = nullptr;
-        g_languageTable = nullptr;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_highlightedTab = -1;
         ReportsWindow::s_minimised = false;
@@ -105,6 +102,6 @@ protected:
         return nullptr;
     }
 
-    LanguageTable m_language;
+    EnglishTexts m_language;
     RecordingRenderer m_renderer;
 };

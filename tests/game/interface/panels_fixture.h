@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "build_toolbar_fixture.h"
+#include "english_texts.h"
 #include "math/colour.h"
 #include "render/recording_renderer.h"
-#include "text/language_table.h"
 
 // The in-game panels over a world with the game's English texts, drawn on a
 // recording renderer, with clicks routed through the dialogs as the
@@ -15,8 +15,6 @@ class PanelsFixture : public BuildToolbarFixture
 protected:
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         g_renderer = &m_renderer;
         BuildToolbarFixture::SetUp();
     }
@@ -24,7 +22,6 @@ protected:
     {
         BuildToolbarFixture::TearDown();
         g_renderer = nullptr;
-        g_languageTable = nullptr;
     }
 
     // The recorded shapes of the kind in the colour.
@@ -44,6 +41,6 @@ protected:
         m_renderer.m_texts.clear();
     }
 
-    LanguageTable m_language;
+    EnglishTexts m_language;
     RecordingRenderer m_renderer;
 };

@@ -6,9 +6,10 @@
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_window.h"
+#include "english_texts.h"
 #include "interface_fixture.h"
 #include "render/recording_renderer.h"
-#include "text/language_table.h"
+#include "still_clock.h"
 #include "world/people/biography.h"
 #include "world/people/prisoner.h"
 
@@ -18,16 +19,8 @@
 class PapersFixture : public InterfaceFixture
 {
 protected:
-    struct FrameClock : SliceClock
-    {
-        double Now() override { return m_now; }
-        double m_now = 100.0;
-    };
-
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         InterfaceFixture::SetUp();
         m_dialogs->SetClock(&m_clock);
         ReadDesign(g_soundSystem->GetBlueprints(), "OBJECT _Campaign\n EVENT PhotoFlash\n  SOUNDNAME beep\n END\nEND\n");
@@ -36,7 +29,6 @@ protected:
     {
         g_renderer = nullptr;
         InterfaceFixture::TearDown();
-        g_languageTable = nullptr;
     }
 
     // The dialogs' step of a frame: this frame's input, then every window.
@@ -115,7 +107,7 @@ protected:
         return prisoner;
     }
 
-    LanguageTable m_language;
-    FrameClock m_clock;
+    EnglishTexts m_language;
+    StillClock m_clock;
     RecordingRenderer m_renderer;
 };

@@ -5,10 +5,11 @@
 
 #include "debug/slice_clock.h"
 #include "dialog/dialog_component.h"
+#include "english_texts.h"
 #include "interface/reports_window.h"
 #include "interface_fixture.h"
 #include "render/recording_renderer.h"
-#include "text/language_table.h"
+#include "still_clock.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
 #include "world/world.h"
@@ -45,17 +46,8 @@ inline void ActivateResearch(World& world, int item)
 class ReportScreenFixture : public InterfaceFixture
 {
 protected:
-    // Clicks are timed on it; it moves only when the test moves it.
-    struct StillClock : SliceClock
-    {
-        double Now() override { return m_now; }
-        double m_now = 100.0;
-    };
-
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         InterfaceFixture::SetUp();
         ReadDesign(g_soundSystem->GetBlueprints(), kReportScreenSounds);
         m_dialogs->SetClock(&m_clock);
@@ -65,7 +57,6 @@ protected:
         m_dialogs->CloseAllWindows();
         m_dialogs->Update();
         InterfaceFixture::TearDown();
-        g_languageTable = nullptr;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_highlightedTab = -1;
         ReportsWindow::s_attached = false;
@@ -131,7 +122,7 @@ protected:
         return found;
     }
 
-    LanguageTable m_language;
+    EnglishTexts m_language;
     StillClock m_clock;
     RecordingRenderer m_renderer;
 };

@@ -7,6 +7,7 @@
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_manager.h"
+#include "english_texts.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "interface/reports_window.h"
@@ -17,7 +18,6 @@
 #include "resource/resource.h"
 #include "sound/sound_fixture.h"
 #include "sound/sound_system.h"
-#include "text/language_table.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
 #include "world_fixture.h"
@@ -48,8 +48,6 @@ class ReportsTest : public WorldFixture
 protected:
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         WorldFixture::SetUp();
         g_windowManager = &m_screen;
         g_inputManager = &m_input;
@@ -68,7 +66,6 @@ protected:
         g_inputManager = nullptr;
         g_windowManager = nullptr;
         WorldFixture::TearDown();
-        g_languageTable = nullptr;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_highlightedTab = -1;
         ReportsWindow::s_attached = false;
@@ -120,7 +117,7 @@ protected:
     }
     void Hire(int entityType) { m_world->m_supplyChain->m_onSite[entityType] = 1; }
 
-    LanguageTable m_language;
+    EnglishTexts m_language;
     FakeWindowManager m_screen{kScreenW, kScreenH};
     FakeInputManager m_input;
     DialogManager m_manager;

@@ -11,24 +11,17 @@
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
+#include "english_texts.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "interface/reports_window.h"
 #include "render/recording_renderer.h"
 #include "sound/sound_fixture.h"
 #include "sound/sound_system.h"
-#include "text/language_table.h"
+#include "still_clock.h"
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
 #include "world_fixture.h"
-
-// A clock the test moves, for the dialogs' times.
-class ManualClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 100.0;
-};
 
 // A report screen open, undocked, on a 1280 x 720 screen in a new world
 // with the game's English texts. The dialogs draw onto a renderer that
@@ -43,8 +36,6 @@ protected:
 
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         WorldFixture::SetUp();
         g_windowManager = &m_screen;
         g_inputManager = &m_input;
@@ -68,7 +59,6 @@ protected:
         g_inputManager = nullptr;
         g_windowManager = nullptr;
         WorldFixture::TearDown();
-        g_languageTable = nullptr;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_highlightedTab = -1;
         ReportsWindow::s_minimised = false;
@@ -189,11 +179,11 @@ protected:
         return cover;
     }
 
-    LanguageTable m_language;
+    EnglishTexts m_language;
     FakeWindowManager m_screen{kScreenW, kScreenH};
     FakeInputManager m_input;
     DialogManager m_manager;
-    ManualClock m_clock;
+    StillClock m_clock;
     RecordingRenderer m_renderer;
     TestGame m_game;
     RecordingSoundSystem m_sound;

@@ -56,7 +56,7 @@ protected:
     }
 
     FakeWindowManager m_window{GlTestWindow::kWidth, GlTestWindow::kHeight};
-    HeldClock m_clock;
+    StillClock m_clock{0.0};
 };
 
 bool NearFindRed(const Colour& c)

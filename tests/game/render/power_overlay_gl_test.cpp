@@ -84,7 +84,7 @@ protected:
         return Pixel(frame, x * kCell + kCell / 2, y * kCell + kCell / 2);
     }
 
-    HeldClock m_clock;
+    StillClock m_clock{0.0};
 };
 
 TEST_F(PowerOverlayGlTest, FullStrengthCableShowsItsStationsColourUntilTwoTriggersAfterACut)

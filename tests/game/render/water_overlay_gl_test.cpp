@@ -65,7 +65,7 @@ protected:
         return Pixel(frame, x * kCell32 + kCell32 / 2 + dx, y * kCell32 + kCell32 / 2 + dy);
     }
 
-    HeldClock m_clock;
+    StillClock m_clock{0.0};
 };
 
 TEST_F(WaterOverlayGlTest, AFloodedCellIsDeepBlueOverAnyGround)

@@ -14,15 +14,8 @@
 #include "render/world_renderer.h"
 #include "renderer_gl_fixture.h"
 #include "source_paths.h"
+#include "still_clock.h"
 #include "world/world.h"
-
-// A clock that reads what the test sets, for drawings that blink.
-class HeldClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 0.0;
-};
 
 // A world the size of the test window at sixteen pixels a cell, all of it in
 // view, with the world renderer's sprite banks made from the shipped

@@ -7,9 +7,9 @@
 
 #include "dialog/components/selection_list.h"
 #include "dialog/dialog_fixture.h"
+#include "english_texts.h"
 #include "interface/codex/codex_window.h"
 #include "interface_fixture.h"
-#include "text/language_table.h"
 
 // The book's page sounds, each on the silent sample.
 constexpr const char* kBookSounds =
@@ -29,8 +29,6 @@ class BookFixture : public InterfaceFixture
 protected:
     void SetUp() override
     {
-        m_language.Load("data/language/english.txt", false);
-        g_languageTable = &m_language;
         InterfaceFixture::SetUp();
         g_soundSystem->GetBlueprints().ClearAll();
         ReadDesign(g_soundSystem->GetBlueprints(), std::string(kInterfaceSounds) + kBookSounds);
@@ -40,7 +38,6 @@ protected:
     {
         CodexWindow::s_stack.Empty();
         InterfaceFixture::TearDown();
-        g_languageTable = nullptr;
     }
 
     void GameFrame()
@@ -102,6 +99,6 @@ protected:
         FAIL() << "no row shows " << key;
     }
 
-    LanguageTable m_language;
-    ManualClock m_clock;
+    EnglishTexts m_language;
+    StillClock m_clock;
 };

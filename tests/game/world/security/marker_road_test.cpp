@@ -70,7 +70,7 @@ protected:
         MarkerFrame();
     }
 
-    MarkerClock m_realTime;
+    StillClock m_realTime{1000.0};
     std::unique_ptr<MarkerScreen> m_screen;
 };
 

@@ -9,14 +9,7 @@
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "math/vector2.h"
-
-// The real time as the alert markers read it: still until the test moves it.
-class MarkerClock : public SliceClock
-{
-public:
-    double Now() override { return m_now; }
-    double m_now = 1000.0;
-};
+#include "still_clock.h"
 
 // What the player sees, for the alert markers: a 1280 x 720 window showing
 // the world at 50 pixels a cell around a point, with dialog windows and the

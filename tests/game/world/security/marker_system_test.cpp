@@ -55,7 +55,7 @@ protected:
         return dynamic_cast<const EscapeTunnelMarkerIcon*>(&marker) ? MarkerSystem::KindEscapeTunnel : -1;
     }
 
-    MarkerClock m_clock;
+    StillClock m_clock{1000.0};
     std::unique_ptr<MarkerScreen> m_screen;
 };
 

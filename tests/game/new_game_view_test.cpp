@@ -13,9 +13,11 @@
 
 #include "app.h"
 #include "math/vector2.h"
+#include "math/vector3.h"
 #include "preferences.h"
 #include "render/renderer.h"
 #include "resource/bitmap.h"
+#include "sound/sound_system.h"
 #include "source_paths.h"
 #include "startup.h"
 #include "stepped_clock.h"
@@ -374,6 +376,56 @@ TEST_F(NewGameViewTest, ANewGameShowsThePrisonTheFirstTruckAndWorkmenThenTheFirs
     Show(m_deliveries.x, m_deliveries.y, 1.0f / 32.0f);
     differing = DifferenceWhenHidden(prisoners);
     EXPECT_GE(CountClearlyShown(differing, 0), kMostOfEight) << "prisoners";
+}
+
+// The render option "Sound Events" in the game's own frame: the strip of
+// positionless sounds darkens the screen from 50 to 150 pixels down, and an
+// event that played nothing is marked in the world where it was triggered.
+TEST_F(NewGameViewTest, SoundEventsDarkenTheStripAndMarkAnUnheardEvent)
+{
+    g_app->m_worldRenderer.m_lighting = false;
+    g_preferences.m_safeMode = true;
+    TheMap().m_enabledVisibility = false;
+    const Vector2 mark(50.0f, 40.0f);
+    ASSERT_NE(g_soundSystem, nullptr);
+    const Frame plain = Show(mark.x, mark.y, 1.0f / 20.0f);
+
+    g_app->m_worldRenderer.m_soundEvents = true;
+    Capture();
+    EXPECT_EQ(g_soundSystem->TriggerEvent("_Nothing", "Unheard", Vector3(mark.x, mark.y, 0.0f)), -1);
+    const Frame shown = Capture();
+
+    int darker = 0;
+    int samples = 0;
+    for (int x = 5; x < kWindowW; x += 40)
+    {
+        for (int y : {60, 100, 140})
+        {
+            const Colour& before = plain.m_pixels[static_cast<size_t>(y * plain.m_width + x)];
+            const Colour& after = shown.m_pixels[static_cast<size_t>(y * shown.m_width + x)];
+            ++samples;
+            darker += after.m_r + after.m_g + after.m_b + 30 < before.m_r + before.m_g + before.m_b ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darker, samples * 9 / 10) << darker << " of " << samples << " strip samples darker";
+
+    // The label's dark red box, 1.5 cells by 0.3, sits just below the mark;
+    // its white text covers some of it.
+    // The ground is brown already: the box takes most of its green away.
+    const auto turnedRed = [](const Colour& before, const Colour& after) {
+        return after.m_g + 30 < before.m_g && after.m_r > 2 * after.m_g;
+    };
+    int red = 0;
+    int inLabel = 0;
+    for (float dx = -0.7f; dx <= 0.7f; dx += 0.1f)
+    {
+        for (float dy : {0.34f, 0.4f, 0.46f, 0.52f})
+        {
+            ++inLabel;
+            red += turnedRed(plain.At(mark.x + dx, mark.y + dy), shown.At(mark.x + dx, mark.y + dy)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, inLabel / 4) << red << " of " << inLabel << " samples of the label turned dark red";
 }
 
 }  // namespace

@@ -148,16 +148,21 @@ void SetupLanguage()
         g_languageTable->Load(file, false);
 }
 
-void InitialiseSound()
+SoundSettings PreferredSoundSettings()
 {
-    auto* game = new AppSoundInterface;
-    g_soundSystem = new SoundSystem;
     SoundSettings settings;
     settings.m_mixFrequency = g_preferences.m_soundMixFrequency;
     settings.m_volume = g_preferences.m_soundVolume;
     settings.m_swapStereo = g_preferences.m_soundSwapStereo;
     settings.m_enableDsp = g_preferences.m_soundEnableDsp;
-    g_soundSystem->SetSettings(settings);
+    return settings;
+}
+
+void InitialiseSound()
+{
+    auto* game = new AppSoundInterface;
+    g_soundSystem = new SoundSystem;
+    g_soundSystem->SetSettings(PreferredSoundSettings());
     // The mix falls silent while the player is in another window.
     SoundLibrary3dSoftware::SetFocusSource(&WindowHasFocus);
     g_soundSystem->Initialise(game);

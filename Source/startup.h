@@ -1,5 +1,6 @@
 #pragma once
 
+struct SoundSettings;
 class WindowManager;
 
 // Start-up and the main loop: every engine service made in a fixed order,
@@ -27,6 +28,8 @@ void InitialiseWindow();
 void TestOpenGLVersion();
 void SetupFonts();
 void SetupLanguage();
+// The sound settings the preferences hold.
+SoundSettings PreferredSoundSettings();
 void InitialiseSound();
 void InitialiseSaveFolder();
 void InitialiseDialogs();

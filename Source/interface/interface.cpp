@@ -189,6 +189,11 @@ float Clamp01(float t)
 
 Interface::Interface()
 {
+    LoadSpriteSheet();
+}
+
+void Interface::LoadSpriteSheet()
+{
     Image* image = g_resource ? g_resource->GetImage("ui.png") : nullptr;
     if (!image)
         return;

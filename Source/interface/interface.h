@@ -40,6 +40,8 @@ public:
 
     // Loads the "interface" sprite bank when a resource cache exists.
     Interface();
+    // Loads the bank's sheet "ui.png" again, as a new display needs.
+    void LoadSpriteSheet();
 
     // --- The root: camera, mouse, hovering, keys and the in-game windows.
 

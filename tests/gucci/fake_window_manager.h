@@ -17,6 +17,8 @@ public:
         m_screenW = width;
         m_screenH = height;
     }
+    // A size the display lists, as a real one reports its modes.
+    void ListResolution(int width, int height) { AddResolution(width, height); }
     // Sizes that CreateWin refuses.
     std::vector<std::pair<int, int>> m_refused;
     std::vector<std::string> m_opened;

@@ -4,6 +4,9 @@
 #include "interface/codex/codex_main_window.h"
 #include "interface/codex/codex_names_in_the_game_window.h"
 #include "interface/codex/codex_new_window.h"
+#include "interface/codex/codex_options_gameplay_window.h"
+#include "interface/codex/codex_options_graphics_window.h"
+#include "interface/codex/codex_options_sound_window.h"
 #include "interface/codex/codex_options_window.h"
 #include "interface/codex/codex_window.h"
 
@@ -22,6 +25,12 @@ CodexWindow* CodexWindow::CreateScreen(int screen)
             return new CodexNewWindow;
         case CodexScreenOptions:
             return new CodexOptionsWindow;
+        case CodexScreenGraphics:
+            return new CodexOptionsGraphicsWindow;
+        case CodexScreenSound:
+            return new CodexOptionsSoundWindow;
+        case CodexScreenGameplay:
+            return new CodexOptionsGameplayWindow;
         case CodexScreenNamesInTheGame:
             return new CodexNamesInTheGameWindow;
         case CodexScreenWorkshop:

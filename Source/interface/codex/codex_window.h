@@ -128,6 +128,10 @@ public:
     static int UnderlineDashCount(float textWidth, float dashWidth);
     void RenderDescription(Canvas* canvas, MultiLineText* lines, const LString& text, float x, float y, float w,
                            float h);
+    // Wrapped lines in black handwriting down the canvas, at its scroll
+    // position, clipped to it; the canvas then scrolls over all of them.
+    static void RenderHandwrittenLines(Canvas* canvas, const MultiLineText& lines, float x, float y, float w, float h,
+                                       float size);
 
     // Takes the "[url=address]text[/url]" tags out of the text and wraps
     // the rest; a link without its closing tag runs to the end of the text.

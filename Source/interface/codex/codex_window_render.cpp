@@ -243,22 +243,33 @@ void CodexWindow::RenderDescription(Canvas* canvas, MultiLineText* lines, const 
     if (!g_renderer)
         return;
     const float size = kDescriptionPerWindowHeight * m_h;
+    if (lines->NumLines() == 0)
     {
         Handwriting font;
-        if (lines->NumLines() == 0)
-            lines->Process(text, w - kDescriptionScrollBarRoom, size);
+        lines->Process(text, w - kDescriptionScrollBarRoom, size);
+    }
+    RenderHandwrittenLines(canvas, *lines, x, y, w, h, size);
+}
+
+void CodexWindow::RenderHandwrittenLines(Canvas* canvas, const MultiLineText& lines, float x, float y, float w,
+                                         float h, float size)
+{
+    if (!g_renderer)
+        return;
+    {
+        Handwriting font;
         float scrollX = 0.0f;
         float scrollY = 0.0f;
         canvas->GetRenderRange(scrollX, scrollY);
         ClipScope clip(x, y, w, h);
-        for (int i = 0; i < lines->NumLines(); ++i)
+        for (int i = 0; i < lines.NumLines(); ++i)
         {
             float lineY = y + static_cast<float>(i) * size - scrollY;
             if (lineY >= y - size && lineY <= y + h + size)
-                g_renderer->Text(x, lineY, kInk, size, lines->GetLine(i));
+                g_renderer->Text(x, lineY, kInk, size, lines.GetLine(i));
         }
     }
-    canvas->SetCanvasSize(w, static_cast<float>(lines->NumLines()) * size);
+    canvas->SetCanvasSize(w, static_cast<float>(lines.NumLines()) * size);
 }
 
 LString CodexWindow::StripURLTags(const LString& text, FastList<URLInfo*>& links)

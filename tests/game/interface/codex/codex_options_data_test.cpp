@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog/dialog_blueprint.h"
+#include "dialog/dialog_component.h"
+#include "text/language_table.h"
+
+// What the game ships for the options, names-in-the-game and display
+// confirmation windows, read the way the game reads it.
+namespace
+{
+
+struct Expected
+{
+    std::string name;
+    int type;
+};
+
+constexpr int kCustom = DialogComponent::TypeCustom;
+constexpr int kButton = DialogComponent::TypeButton;
+
+void ExpectLayout(const char* file, const char* window, const std::vector<Expected>& components)
+{
+    SCOPED_TRACE(file);
+    DialogBlueprint layout;
+    ASSERT_TRUE(layout.LoadBlueprint(file));
+    EXPECT_EQ(layout.m_name, window);
+    for (const Expected& expected : components)
+    {
+        const DialogComponentBlueprint* found = nullptr;
+        for (int i = 0; i < layout.m_components.Size() && !found; ++i)
+        {
+            if (layout.m_components[i]->m_name == expected.name)
+                found = layout.m_components[i];
+        }
+        ASSERT_NE(found, nullptr) << expected.name;
+        EXPECT_EQ(found->m_type, expected.type) << expected.name;
+    }
+}
+
+TEST(OptionsData, LayoutsHoldTheComponentsThePagesUseOfTheirTypes)
+{
+    const std::vector<Expected> book = {{"Title", kCustom}, {"List", DialogComponent::TypeSelectionList}};
+    auto withBook = [&](std::vector<Expected> own) {
+        own.insert(own.end(), book.begin(), book.end());
+        return own;
+    };
+    ExpectLayout("codex-options.txt", "Codex", book);
+    ExpectLayout("codex-optionsgraphics.txt", "Codex",
+                 withBook({{"Resolution", DialogComponent::TypeDropDownMenu},
+                           {"Filtering", DialogComponent::TypeDropDownMenu},
+                           {"Windowed", DialogComponent::TypeCheckBox},
+                           {"Apply", kButton},
+                           {"OptionsTitle", kCustom},
+                           {"ResolutionCaption", kCustom},
+                           {"FilteringCaption", kCustom},
+                           {"WindowedCaption", kCustom}}));
+    ExpectLayout("codex-optionssound.txt", "Codex",
+                 withBook({{"Volume", DialogComponent::TypeInputSlider},
+                           {"Frequency", DialogComponent::TypeDropDownMenu},
+                           {"SwapStereo", DialogComponent::TypeCheckBox},
+                           {"Apply", kButton},
+                           {"OptionsTitle", kCustom},
+                           {"VolumeCaption", kCustom},
+                           {"FrequencyCaption", kCustom},
+                           {"SwapStereoCaption", kCustom},
+                           {"EnableDSPCaption", kCustom}}));
+    ExpectLayout("codex-optionsgameplay.txt", "Codex",
+                 withBook({{"Autosave", DialogComponent::TypeInputField},
+                           {"RenderRooms", DialogComponent::TypeCheckBox},
+                           {"Apply", kButton},
+                           {"OptionsTitle", kCustom},
+                           {"AutosaveCaption", kCustom},
+                           {"RoomCheckerboxCaption", kCustom}}));
+    ExpectLayout("codex-nitgs.txt", "Codex",
+                 withBook({{"Search", DialogComponent::TypeInputField},
+                           {"Clear", kButton},
+                           {"Transfer", kButton},
+                           {"DoB", kCustom},
+                           {"Image", kCustom},
+                           {"Selected", kCustom},
+                           {"Description", DialogComponent::TypeCanvas}}));
+    ExpectLayout("graphics-confirm.txt", "GraphicsConfirm",
+                 {{"Message", DialogComponent::TypeCanvas}, {"Accept", kButton}, {"Revert", kButton}});
+}
+
+TEST(OptionsData, EveryKeyThePagesAndLayoutsLookUpHasAPhrase)
+{
+    LanguageTable english;
+    english.Load("data/language/english.txt", false);
+    std::vector<std::string> keys = {
+        "codex_options", "codex_options_graphics", "codex_options_audio", "codex_options_gameplay",
+        "codex_options_timelapse", "codex_options_resolutionauto", "codex_options_nofiltering",
+        "codex_options_multisampled", "codex_options_supersampled", "codex_options_11khz", "codex_options_22khz",
+        "codex_options_44khz", "codex_nitgs", "codex_transfer", "codex_transferring", "codex_in_prison",
+        "graphicschange_message", "graphicschange_time",
+    };
+    const char* layouts[] = {"codex-optionsgraphics.txt", "codex-optionssound.txt", "codex-optionsgameplay.txt",
+                             "codex-nitgs.txt", "graphics-confirm.txt"};
+    for (const char* file : layouts)
+    {
+        DialogBlueprint layout;
+        ASSERT_TRUE(layout.LoadBlueprint(file)) << file;
+        if (!layout.m_caption.empty())
+            keys.push_back(layout.m_caption);
+        for (int i = 0; i < layout.m_components.Size(); ++i)
+        {
+            if (!layout.m_components[i]->m_caption.empty())
+                keys.push_back(layout.m_components[i]->m_caption);
+        }
+    }
+    for (const std::string& key : keys)
+        EXPECT_TRUE(english.DoesPhraseExist(key)) << key;
+}
+
+}  // namespace

@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""Draws the Death Row chapter's pictures into data/campaign/deathrow/.
+"""Draws the campaign chapters' pictures into their folders under
+data/campaign/.
 
 - genpop.png: the general population yard seen from above: grey blocks of
   cells around a yard with small orange figures.
 - aftermath.png: the photograph of Orvel's crime: a dim room, an overturned
   chair and two chalk outlines on the floor.
 - forgiveness.png: a chapel at dusk: pews facing a lit window.
+- food/ill_mafia_fire.png: a kitchen ablaze: flames over a row of stoves.
+- food/ill_mafia_cocaine.png: a table with a suitcase of white packets.
+- food/ill_mafia_fight1.png: two figures brawling among fallen trays.
 
 Each is a polaroid: the scene inside a white frame with a wider bottom edge.
 Repeatable: the scatter comes from a fixed seed, so a second run writes the
@@ -19,7 +23,7 @@ import sys
 from PIL import Image, ImageDraw
 
 ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-FOLDER = os.path.join(ROOT, "data", "campaign", "deathrow")
+CAMPAIGN = os.path.join(ROOT, "data", "campaign")
 SCENE = 240
 FRAME = 14
 FRAME_BOTTOM = 50
@@ -75,10 +79,56 @@ def forgiveness():
     return scene
 
 
+def kitchen_fire():
+    scene = Image.new("RGBA", (SCENE, SCENE), (50, 40, 36, 255))
+    draw = ImageDraw.Draw(scene)
+    for left in range(20, SCENE - 40, 50):
+        draw.rectangle((left, 150, left + 40, 200), fill=(150, 150, 160, 255))
+    random.seed(57)
+    for _ in range(40):
+        x, y = random.randint(15, SCENE - 15), random.randint(40, 150)
+        r = random.randint(6, 16)
+        draw.ellipse((x - r, y - r, x + r, y + r), fill=(250, random.randint(90, 200), 20, 255))
+    return scene
+
+
+def suitcase():
+    scene = Image.new("RGBA", (SCENE, SCENE), (90, 60, 40, 255))
+    draw = ImageDraw.Draw(scene)
+    draw.rectangle((40, 70, 200, 180), fill=(40, 30, 25, 255))
+    for row in range(3):
+        for col in range(4):
+            left, top = 52 + col * 37, 82 + row * 32
+            draw.rectangle((left, top, left + 30, top + 24), fill=(245, 245, 240, 255))
+    return scene
+
+
+def brawl():
+    scene = Image.new("RGBA", (SCENE, SCENE), (130, 125, 110, 255))
+    draw = ImageDraw.Draw(scene)
+    for x0, colour in ((70, (230, 120, 30, 255)), (140, (230, 120, 30, 255))):
+        draw.ellipse((x0, 60, x0 + 26, 86), fill=(200, 160, 120, 255))
+        draw.rectangle((x0 - 4, 88, x0 + 30, 150), fill=colour)
+    for left, top in ((30, 190), (120, 200), (180, 180)):
+        draw.rectangle((left, top, left + 40, top + 8), fill=(170, 170, 175, 255))
+    return scene
+
+
+PICTURES = (
+    ("deathrow", "genpop", genpop),
+    ("deathrow", "aftermath", aftermath),
+    ("deathrow", "forgiveness", forgiveness),
+    ("food", "ill_mafia_fire", kitchen_fire),
+    ("food", "ill_mafia_cocaine", suitcase),
+    ("food", "ill_mafia_fight1", brawl),
+)
+
+
 def main():
-    os.makedirs(FOLDER, exist_ok=True)
-    for name, scene in (("genpop", genpop), ("aftermath", aftermath), ("forgiveness", forgiveness)):
-        framed(scene()).save(os.path.join(FOLDER, name + ".png"))
+    for chapter, name, scene in PICTURES:
+        folder = os.path.join(CAMPAIGN, chapter)
+        os.makedirs(folder, exist_ok=True)
+        framed(scene()).save(os.path.join(folder, name + ".png"))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // Which window each page of the book is.
 #include "debug/debug_utils.h"
+#include "interface/codex/codex_campaign_window.h"
 #include "interface/codex/codex_load_save_window.h"
 #include "interface/codex/codex_main_window.h"
 #include "interface/codex/codex_names_in_the_game_window.h"
@@ -16,6 +17,10 @@ CodexWindow* CodexWindow::CreateScreen(int screen)
     {
         case CodexScreenMain:
             return new CodexMainWindow;
+        case CodexScreenCampaign:
+            return new CodexCampaignWindow;
+        case CodexScreenCutscenes:
+            return new CodexCutscenesWindow;
         case CodexScreenLoad:
         case CodexScreenSave:
         case CodexScreenDeveloperLoad:

@@ -87,3 +87,21 @@ function ChairPowered()
     Game.SaveMap("deathrow")
     Game.Unlock("System", "Reports")
 end
+
+-- The scenes the book replays on their own: each opens on the chapter's map.
+function CutsceneMurder()
+    Game.SetMap("deathrow")
+    Game.CamMoveToObject("Orvel", 3, 0.5, true)
+    Game.Polaroid("Crime", CrimePhoto, CrimePhotoX, CrimePhotoY, 4, 2)
+    Game.AdviserSay("Warden", "deathrow_warden_2")
+    Game.HidePolaroid("Crime")
+end
+
+function CutsceneConfession()
+    Game.SetMap("deathrow")
+    Game.CamMoveToObject("Orvel", 3, 0.5, true)
+    Game.Polaroid("Forgiveness", "campaign/deathrow/forgiveness.png", CrimePhotoX, CrimePhotoY, 4, 2)
+    Game.AdviserSay("Priest", "deathrow_priest_1")
+    Game.AdviserSay("OrvelSinner", "deathrow_orvel_1")
+    Game.HidePolaroid("Forgiveness")
+end

@@ -1,0 +1,101 @@
+#include "interface/codex/codex_campaign_window.h"
+
+#include "app.h"
+#include "campaign.h"
+#include "dialog/dialog_component.h"
+#include "dialog/dialog_input_event.h"
+#include "text/language_table.h"
+
+namespace
+{
+
+constexpr const char* kLayout = "codex-campaign.txt";
+constexpr const char* kChapterPrefix = "campaignchapter_";
+constexpr const char* kCutscenePrefix = "campaigncutscene_";
+constexpr const char* kDescriptionSuffix = "_description";
+
+// Rows of the chapter table the player may start; the others are still
+// being written.
+bool IsChapterOpen(int row)
+{
+    return row == 1 || row == 2 || row == 4;
+}
+
+LString ChapterDescription(const std::string& chapter)
+{
+    return LookupGlobalPhrase(kChapterPrefix + chapter + kDescriptionSuffix);
+}
+
+bool PressedPlay(const DialogInputEvent* event)
+{
+    return event->LeftClick() && event->m_component && event->m_component->m_name == "Play";
+}
+
+// A new default campaign, the map closed, whatever campaign ran before.
+Campaign* RestartCampaign()
+{
+    // An empty name never matches the running profile.
+    g_app->RunCampaign("");
+    return g_app->m_campaign;
+}
+
+}  // namespace
+
+CodexCampaignWindow::CodexCampaignWindow()
+{
+    m_listStyle = ListStyleNumbered;
+    for (int row = 1; row < Campaign::NumChapters; ++row)
+    {
+        const CampaignChapter chapter = Campaign::GetChapter(row);
+        CodexEntry* entry = AddEntry(chapter.m_id, kChapterPrefix + chapter.m_id);
+        entry->m_image = chapter.m_image;
+        entry->m_description = ChapterDescription(chapter.m_id);
+        entry->m_locked = !IsChapterOpen(row);
+    }
+}
+
+void CodexCampaignWindow::CreateComponents()
+{
+    BuildPage(kLayout, "codex_campaign");
+}
+
+void CodexCampaignWindow::InputEvent(DialogInputEvent* event)
+{
+    CodexWindow::InputEvent(event);
+    if (!PressedPlay(event) || !m_entries.ValidIndex(m_selected) || !g_app)
+        return;
+    RestartCampaign()->Queue_SetChapter(m_entries[m_selected]->m_name);
+    CloseCodex();
+}
+
+CodexCutscenesWindow::CodexCutscenesWindow()
+{
+    m_listStyle = ListStyleNumbered;
+    for (int row = 1; row < Campaign::NumCutscenes; ++row)
+    {
+        const CampaignCutscene cutscene = Campaign::GetCutscene(row);
+        CodexEntry* entry = AddEntry(cutscene.m_name, kCutscenePrefix + cutscene.m_name);
+        entry->m_image = cutscene.m_image;
+        entry->m_description = ChapterDescription(cutscene.m_chapter);
+    }
+    for (int i = 0; i < NumLockedRows; ++i)
+    {
+        auto* locked = new CodexEntry("Locked", LString());
+        locked->m_locked = true;
+        m_entries.PutDataAtEnd(locked);
+    }
+}
+
+void CodexCutscenesWindow::CreateComponents()
+{
+    BuildPage(kLayout, "codex_cutscenes");
+}
+
+void CodexCutscenesWindow::InputEvent(DialogInputEvent* event)
+{
+    CodexWindow::InputEvent(event);
+    if (!PressedPlay(event) || !m_entries.ValidIndex(m_selected) || !g_app)
+        return;
+    RestartCampaign()->Queue_RunCutscene(m_entries[m_selected]->m_name);
+    CloseCodex();
+}

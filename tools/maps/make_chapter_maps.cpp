@@ -1,0 +1,127 @@
+// Lays out the small starting prisons of the chapters after Death Row
+// through the world's own operations and saves each as
+// "data/campaign/<chapter>/<chapter>.prison". Run from the repository root,
+// which holds the game's data:
+//   <build>/tools/maps/make_chapter_maps
+#include <cstdio>
+#include <string>
+
+#include "app.h"
+#include "filesys/file_system.h"
+#include "math/random.h"
+#include "math/vector2.h"
+#include "world/material_library.h"
+#include "world/work/finance_system.h"
+#include "world/world.h"
+#include "world/world_object.h"
+
+namespace
+{
+using Library = MaterialLibrary;
+
+// The same prisons every time the tool runs.
+constexpr uint64_t kSeed = 1957;
+constexpr int kMapWidth = 48;
+constexpr int kMapHeight = 36;
+constexpr int kStartingBalance = 20000;
+
+// The perimeter, with its gate in the east side beside the road's row.
+constexpr int kPerimeterLeft = 1;
+constexpr int kPerimeterTop = 1;
+constexpr int kPerimeterRight = 38;
+constexpr int kPerimeterBottom = 34;
+constexpr int kGateTop = World::RoadY - 1;
+constexpr int kGateBottom = World::RoadY + 1;
+constexpr int kDeliveriesLeft = 31;
+constexpr int kDeliveriesTop = 2;
+constexpr int kDeliveriesSize = 5;
+
+// One brick building in the middle, given over to the chapter's room; the
+// chapter's characters stand in it.
+constexpr int kBuildingLeft = 6;
+constexpr int kBuildingTop = 10;
+constexpr int kBuildingRight = 26;
+constexpr int kBuildingBottom = 24;
+constexpr int kNumWorkmen = 3;
+
+const Vector2 kFacingDown(0.0f, 1.0f);
+
+struct ChapterMap
+{
+    const char* m_path;
+    int m_zone;
+    // The floor, burnt where the prison was fought over.
+    int m_floor;
+    // Named actors the chapter's scenes point the camera at.
+    const char* m_actors[2];
+};
+
+const ChapterMap kMaps[] = {
+    {"data/campaign/food/food.prison", Library::ZoneCanteen, Library::MaterialConcreteFloor, {"Tamsk", "Brisko"}},
+    {"data/campaign/riot/riot.prison", Library::ZoneYard, Library::MaterialBurntFloor, {"Ringleader", "Hostage"}},
+    {"data/campaign/conviction/conviction.prison", Library::ZoneOffice, Library::MaterialWoodenFloor,
+     {"Senator", "Pilwick"}},
+};
+
+void BuildPrison(World& world, const ChapterMap& map)
+{
+    world.m_originX = 0;
+    world.m_originY = 0;
+    world.m_originW = kMapWidth;
+    world.m_originH = kMapHeight;
+    world.m_objectsCentreAligned = true;
+    world.m_randomSeed = static_cast<int>(g_random.rand());
+    world.GenerateLandscape(0, 0, kMapWidth, kMapHeight);
+
+    CreateZone(kPerimeterLeft, kPerimeterTop, kPerimeterRight - kPerimeterLeft, kPerimeterBottom - kPerimeterTop, -1,
+               Library::MaterialPerimeterWall, -1);
+    for (int y = kGateTop; y <= kGateBottom; ++y)
+        Library::ApplyMaterial(kPerimeterRight, y, Library::MaterialConcreteTiles, false);
+    CreateZone(kDeliveriesLeft, kDeliveriesTop, kDeliveriesSize, kDeliveriesSize, Library::MaterialConcreteTiles, -1,
+               Library::ZoneDeliveries);
+
+    CreateZone(kBuildingLeft, kBuildingTop, kBuildingRight - kBuildingLeft, kBuildingBottom - kBuildingTop,
+               map.m_floor, Library::MaterialBrickWall, map.m_zone);
+    Library::ApplyObject((kBuildingLeft + kBuildingRight) / 2, kBuildingTop, kFacingDown, WorldObject::TypeDoor,
+                         false);
+    const int middleY = (kBuildingTop + kBuildingBottom) / 2;
+    for (int i = 0; i < 2; ++i)
+    {
+        WorldObject* actor = Library::SpawnObjectAsMaterial(static_cast<float>(kBuildingLeft + 6 + 8 * i),
+                                                            static_cast<float>(middleY), WorldObject::TypeEntityActor);
+        actor->m_name = map.m_actors[i];
+    }
+    for (int i = 0; i < kNumWorkmen; ++i)
+        Library::SpawnObjectAsMaterial(static_cast<float>(kDeliveriesLeft + 1 + i), kDeliveriesTop + 2.0f,
+                                       WorldObject::TypeEntityWorkman);
+    world.m_financeSystem->m_balance = kStartingBalance;
+}
+}  // namespace
+
+int main()
+{
+    FileSystem fileSystem;
+    g_fileSystem = &fileSystem;
+    g_random.Seed(kSeed);
+
+    App app;
+    int failures = 0;
+    for (const ChapterMap& map : kMaps)
+    {
+        app.CloseMap();
+        app.m_world = new World;
+        app.m_world->Initialise(kMapWidth, kMapHeight);
+        BuildPrison(*app.m_world, map);
+        if (app.SaveMap(map.m_path))
+        {
+            std::printf("Wrote %s\n", map.m_path);
+        }
+        else
+        {
+            std::fprintf(stderr, "make_chapter_maps: could not write '%s'\n", map.m_path);
+            ++failures;
+        }
+    }
+    g_fileSystem = nullptr;
+    return failures == 0 ? 0 : 1;
+}

@@ -10,6 +10,7 @@
 #include "filesys/file_system.h"
 #include "math/random.h"
 #include "math/vector2.h"
+#include "prison_layout.h"
 #include "world/material_library.h"
 #include "world/work/finance_system.h"
 #include "world/world.h"
@@ -25,16 +26,10 @@ constexpr int kMapWidth = 48;
 constexpr int kMapHeight = 36;
 constexpr int kStartingBalance = 20000;
 
-// The perimeter, with its gate in the east side beside the road's row.
-constexpr int kPerimeterLeft = 1;
-constexpr int kPerimeterTop = 1;
-constexpr int kPerimeterRight = 38;
-constexpr int kPerimeterBottom = 34;
-constexpr int kGateTop = World::RoadY - 1;
-constexpr int kGateBottom = World::RoadY + 1;
+// The perimeter's corners and the deliveries inside its gate.
 constexpr int kDeliveriesLeft = 31;
 constexpr int kDeliveriesTop = 2;
-constexpr int kDeliveriesSize = 5;
+constexpr PrisonLayout::Perimeter kPerimeter = {1, 1, 38, 34, kDeliveriesLeft, kDeliveriesTop, 5};
 
 // One brick building in the middle, given over to the chapter's room; the
 // chapter's characters stand in it.
@@ -73,15 +68,9 @@ void BuildPrison(World& world, const ChapterMap& map)
     world.m_randomSeed = static_cast<int>(g_random.rand());
     world.GenerateLandscape(0, 0, kMapWidth, kMapHeight);
 
-    CreateZone(kPerimeterLeft, kPerimeterTop, kPerimeterRight - kPerimeterLeft, kPerimeterBottom - kPerimeterTop, -1,
-               Library::MaterialPerimeterWall, -1);
-    for (int y = kGateTop; y <= kGateBottom; ++y)
-        Library::ApplyMaterial(kPerimeterRight, y, Library::MaterialConcreteTiles, false);
-    CreateZone(kDeliveriesLeft, kDeliveriesTop, kDeliveriesSize, kDeliveriesSize, Library::MaterialConcreteTiles, -1,
-               Library::ZoneDeliveries);
-
-    CreateZone(kBuildingLeft, kBuildingTop, kBuildingRight - kBuildingLeft, kBuildingBottom - kBuildingTop,
-               map.m_floor, Library::MaterialBrickWall, map.m_zone);
+    PrisonLayout::LayPerimeter(kPerimeter);
+    PrisonLayout::Wall(kBuildingLeft, kBuildingTop, kBuildingRight, kBuildingBottom, Library::MaterialBrickWall,
+                       map.m_floor, map.m_zone);
     Library::ApplyObject((kBuildingLeft + kBuildingRight) / 2, kBuildingTop, kFacingDown, WorldObject::TypeDoor,
                          false);
     const int middleY = (kBuildingTop + kBuildingBottom) / 2;

@@ -9,6 +9,7 @@
 #include "filesys/file_system.h"
 #include "math/random.h"
 #include "math/vector2.h"
+#include "prison_layout.h"
 #include "world/facilities/power_system.h"
 #include "world/material_library.h"
 #include "world/work/finance_system.h"
@@ -19,6 +20,7 @@
 namespace
 {
 using Library = MaterialLibrary;
+using PrisonLayout::Wall;
 
 constexpr char kMapPath[] = "data/campaign/deathrow/deathrow.prison";
 // The same prison every time the tool runs.
@@ -28,19 +30,11 @@ constexpr int kMapWidth = 70;
 constexpr int kMapHeight = 50;
 constexpr int kStartingBalance = 30000;
 
-// The perimeter wall's corners; the gate opens in its east side beside the
-// road's arrival row.
-constexpr int kPerimeterLeft = 1;
-constexpr int kPerimeterTop = 1;
-constexpr int kPerimeterRight = 56;
-constexpr int kPerimeterBottom = 48;
-constexpr int kGateTop = World::RoadY - 1;
-constexpr int kGateBottom = World::RoadY + 1;
-
-// Deliveries lie at the top, just inside the gate.
+// The perimeter wall's corners; deliveries lie at the top, just inside the
+// gate.
 constexpr int kDeliveriesLeft = 48;
 constexpr int kDeliveriesTop = 2;
-constexpr int kDeliveriesSize = 7;
+constexpr PrisonLayout::Perimeter kPerimeter = {1, 1, 56, 48, kDeliveriesLeft, kDeliveriesTop, 7};
 
 // The cell block: a brick building whose top row is four cells, each with a
 // bed, a toilet and a jail door onto the corridor below them.
@@ -65,11 +59,6 @@ constexpr int kCorridorLampY = 12;
 
 const Vector2 kFacingDown(0.0f, 1.0f);
 
-void Wall(int left, int top, int right, int bottom, int material, int floor, int zone)
-{
-    CreateZone(left, top, right - left, bottom - top, floor, material, zone);
-}
-
 void MarkIndoor(int left, int top, int right, int bottom)
 {
     for (int x = left; x <= right; ++x)
@@ -77,15 +66,6 @@ void MarkIndoor(int left, int top, int right, int bottom)
         for (int y = top; y <= bottom; ++y)
             TheWorld()->GetCell(x, y)->m_indoor = true;
     }
-}
-
-void LayPerimeter()
-{
-    Wall(kPerimeterLeft, kPerimeterTop, kPerimeterRight, kPerimeterBottom, Library::MaterialPerimeterWall, -1, -1);
-    for (int y = kGateTop; y <= kGateBottom; ++y)
-        Library::ApplyMaterial(kPerimeterRight, y, Library::MaterialConcreteTiles, false);
-    Wall(kDeliveriesLeft, kDeliveriesTop, kDeliveriesLeft + kDeliveriesSize, kDeliveriesTop + kDeliveriesSize, -1,
-         Library::MaterialConcreteTiles, Library::ZoneDeliveries);
 }
 
 void LayCellBlock()
@@ -145,7 +125,7 @@ void BuildPrison(World& world)
     world.m_randomSeed = static_cast<int>(g_random.rand());
 
     world.GenerateLandscape(0, 0, kMapWidth, kMapHeight);
-    LayPerimeter();
+    PrisonLayout::LayPerimeter(kPerimeter);
     LayCellBlock();
     ObjectId station =
         Library::ApplyObject(kPowerStationX, kPowerStationY, kFacingDown, WorldObject::TypePowerStation, false);

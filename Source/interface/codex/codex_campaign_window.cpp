@@ -26,17 +26,18 @@ LString ChapterDescription(const std::string& chapter)
     return LookupGlobalPhrase(kChapterPrefix + chapter + kDescriptionSuffix);
 }
 
-bool PressedPlay(const DialogInputEvent* event)
+// "Play" with a row chosen: a new default campaign, the map closed,
+// whatever campaign ran before, with the row's key queued; the book closes.
+void PlaySelected(const CodexWindow& page, const DialogInputEvent* event,
+                  void (Campaign::*queue)(const std::string&))
 {
-    return event->LeftClick() && event->m_component && event->m_component->m_name == "Play";
-}
-
-// A new default campaign, the map closed, whatever campaign ran before.
-Campaign* RestartCampaign()
-{
+    if (!event->LeftClick() || !event->m_component || event->m_component->m_name != "Play" ||
+        !page.m_entries.ValidIndex(page.m_selected) || !g_app)
+        return;
     // An empty name never matches the running profile.
     g_app->RunCampaign("");
-    return g_app->m_campaign;
+    (g_app->m_campaign->*queue)(page.m_entries[page.m_selected]->m_name);
+    CodexWindow::CloseCodex();
 }
 
 }  // namespace
@@ -62,10 +63,7 @@ void CodexCampaignWindow::CreateComponents()
 void CodexCampaignWindow::InputEvent(DialogInputEvent* event)
 {
     CodexWindow::InputEvent(event);
-    if (!PressedPlay(event) || !m_entries.ValidIndex(m_selected) || !g_app)
-        return;
-    RestartCampaign()->Queue_SetChapter(m_entries[m_selected]->m_name);
-    CloseCodex();
+    PlaySelected(*this, event, &Campaign::Queue_SetChapter);
 }
 
 CodexCutscenesWindow::CodexCutscenesWindow()
@@ -94,8 +92,5 @@ void CodexCutscenesWindow::CreateComponents()
 void CodexCutscenesWindow::InputEvent(DialogInputEvent* event)
 {
     CodexWindow::InputEvent(event);
-    if (!PressedPlay(event) || !m_entries.ValidIndex(m_selected) || !g_app)
-        return;
-    RestartCampaign()->Queue_RunCutscene(m_entries[m_selected]->m_name);
-    CloseCodex();
+    PlaySelected(*this, event, &Campaign::Queue_RunCutscene);
 }

@@ -88,19 +88,22 @@ function ChairPowered()
     Game.Unlock("System", "Reports")
 end
 
--- The scenes the book replays on their own: each opens on the chapter's map.
-function CutsceneMurder()
+-- The scenes the book replays on their own open on the chapter's map, with
+-- the camera on Orvel and a photograph pinned beside him.
+local function OpenOnOrvel(photo, picture)
     Game.SetMap("deathrow")
     Game.CamMoveToObject("Orvel", 3, 0.5, true)
-    Game.Polaroid("Crime", CrimePhoto, CrimePhotoX, CrimePhotoY, 4, 2)
+    Game.Polaroid(photo, picture, CrimePhotoX, CrimePhotoY, 4, 2)
+end
+
+function CutsceneMurder()
+    OpenOnOrvel("Crime", CrimePhoto)
     Game.AdviserSay("Warden", "deathrow_warden_2")
     Game.HidePolaroid("Crime")
 end
 
 function CutsceneConfession()
-    Game.SetMap("deathrow")
-    Game.CamMoveToObject("Orvel", 3, 0.5, true)
-    Game.Polaroid("Forgiveness", "campaign/deathrow/forgiveness.png", CrimePhotoX, CrimePhotoY, 4, 2)
+    OpenOnOrvel("Forgiveness", "campaign/deathrow/forgiveness.png")
     Game.AdviserSay("Priest", "deathrow_priest_1")
     Game.AdviserSay("OrvelSinner", "deathrow_orvel_1")
     Game.HidePolaroid("Forgiveness")

@@ -18,18 +18,19 @@ function BeginChapter()
     Game.HidePolaroid("Fire")
 end
 
-function CutsceneFamily()
+-- A brother speaks beside his photograph.
+local function BrotherScene(brother, photo, picture, line)
     Game.SetMap("food")
-    Game.CamMoveToObject("Tamsk", 3, 0.5, true)
-    Game.Polaroid("Family", "campaign/food/ill_mafia_cocaine.png", PhotoX, PhotoY, 4, 2)
-    Game.AdviserSay("Tamsk", "food_tamsk_1")
-    Game.HidePolaroid("Family")
+    Game.CamMoveToObject(brother, 3, 0.5, true)
+    Game.Polaroid(photo, picture, PhotoX, PhotoY, 4, 2)
+    Game.AdviserSay(brother, line)
+    Game.HidePolaroid(photo)
+end
+
+function CutsceneFamily()
+    BrotherScene("Tamsk", "Family", "campaign/food/ill_mafia_cocaine.png", "food_tamsk_1")
 end
 
 function CutsceneFamilyFeud()
-    Game.SetMap("food")
-    Game.CamMoveToObject("Brisko", 3, 0.5, true)
-    Game.Polaroid("Feud", "campaign/food/ill_mafia_fight1.png", PhotoX, PhotoY, 4, 2)
-    Game.AdviserSay("Brisko", "food_brisko_1")
-    Game.HidePolaroid("Feud")
+    BrotherScene("Brisko", "Feud", "campaign/food/ill_mafia_fight1.png", "food_brisko_1")
 end

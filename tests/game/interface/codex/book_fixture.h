@@ -53,6 +53,24 @@ protected:
         GameFrame();
     }
 
+    // Types the text key by key into the focused field; capitals come as
+    // their letter's key with the capital character.
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+        {
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            event.key.keysym.unicode = static_cast<Uint16>(c);
+            Send(event);
+            GameFrame();
+            event.type = SDL_KEYUP;
+            Send(event);
+            GameFrame();
+        }
+    }
+
     // The open page, or null when the book is shut.
     CodexWindow* Book() const
     {

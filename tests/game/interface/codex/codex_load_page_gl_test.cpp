@@ -4,22 +4,19 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "dialog/components/selection_list.h"
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
-#include "filesys/file_system.h"
 #include "filesys/file_system_utils.h"
 #include "gucci/fake_input_manager.h"
 #include "gucci/fake_window_manager.h"
 #include "interface/codex/codex_load_save_window.h"
 #include "render/gl_test_window.h"
-#include "render/renderer.h"
+#include "renderer_gl_fixture.h"
 #include "resource/bitmap.h"
-#include "resource/resource.h"
 
 // The load page drawn on the test window: choosing a saved prison shows the
 // picture saved beside it.
@@ -44,17 +41,12 @@ struct MeanColour
     double b = 0.0;
 };
 
-class LoadPageGlTest : public ::testing::Test
+class LoadPageGlTest : public RendererGlFixture
 {
 protected:
     void SetUp() override
     {
-        GlTestWindow::StartPixelFrame();
-        g_fileSystem = &m_files;
-        m_resource = std::make_unique<Resource>();
-        g_resource = m_resource.get();
-        m_renderer.reset(Renderer::Create());
-        g_renderer = m_renderer.get();
+        RendererGlFixture::SetUp();
         g_windowManager = &m_screen;
         g_inputManager = &m_input;
         g_dialogManager = &m_dialogs;
@@ -69,11 +61,7 @@ protected:
         g_dialogManager = nullptr;
         g_inputManager = nullptr;
         g_windowManager = nullptr;
-        g_renderer = nullptr;
-        m_renderer.reset();
-        g_resource = nullptr;
-        m_resource.reset();
-        g_fileSystem = nullptr;
+        RendererGlFixture::TearDown();
     }
 
     // A picture of warm and cool bands saved beside a map; its mean colour.
@@ -98,9 +86,6 @@ protected:
         return {mean.r / pixels, mean.g / pixels, mean.b / pixels};
     }
 
-    FileSystem m_files;
-    std::unique_ptr<Resource> m_resource;
-    std::unique_ptr<Renderer> m_renderer;
     FakeWindowManager m_screen{GlTestWindow::kWidth, GlTestWindow::kHeight};
     FakeInputManager m_input;
     DialogManager m_dialogs;

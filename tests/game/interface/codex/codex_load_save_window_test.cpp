@@ -99,28 +99,11 @@ protected:
         EXPECT_NE(component, nullptr) << name;
         return *component;
     }
-    // Clicks the name field and types the text into it, key by key.
-    void TypeName(const std::string& text)
-    {
-        ClickOn(Component("Filename"));
-        for (char c : text)
-        {
-            const bool upper = c >= 'A' && c <= 'Z';
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = static_cast<SDLKey>(upper ? c - 'A' + 'a' : c);
-            event.key.keysym.unicode = static_cast<Uint16>(c);
-            Send(event);
-            GameFrame();
-            event.type = SDL_KEYUP;
-            Send(event);
-            GameFrame();
-        }
-    }
     void SaveAs(const std::string& name)
     {
         OpenPage("Save");
-        TypeName(name);
+        ClickOn(Component("Filename"));
+        Type(name);
         ClickOn(Component("Play"));
     }
     fs::path m_saves;

@@ -42,21 +42,6 @@ protected:
         }
         return names;
     }
-    void Type(const std::string& text)
-    {
-        for (char c : text)
-        {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = static_cast<SDLKey>(c);
-            event.key.keysym.unicode = static_cast<Uint16>(c);
-            Send(event);
-            GameFrame();
-            event.type = SDL_KEYUP;
-            Send(event);
-            GameFrame();
-        }
-    }
     DialogComponent* Transfer() { return Book()->GetComponent("Transfer"); }
 };
 

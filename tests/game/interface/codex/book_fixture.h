@@ -86,11 +86,12 @@ protected:
         return keys;
     }
     // A left click in the middle of the component of the open page.
-    void ClickOn(const DialogComponent& component)
+    void ClickOn(const DialogComponent& component) { ClickIn(*Book(), component); }
+    // The same on a component of any open window.
+    void ClickIn(const DialogWindow& window, const DialogComponent& component)
     {
-        const CodexWindow* book = Book();
-        MoveMouse(static_cast<int>(book->m_x + component.m_x + 0.5f * component.m_w),
-                  static_cast<int>(book->m_y + component.m_y + 0.5f * component.m_h));
+        MoveMouse(static_cast<int>(window.m_x + component.m_x + 0.5f * component.m_w),
+                  static_cast<int>(window.m_y + component.m_y + 0.5f * component.m_h));
         m_clock.m_now += 1.0;
         Button(SDL_BUTTON_LEFT, true);
         GameFrame();

@@ -85,14 +85,7 @@ protected:
         ASSERT_NE(window, nullptr) << windowName;
         const DialogComponent* target = window->GetComponent(component);
         ASSERT_NE(target, nullptr) << component;
-        MoveMouse(static_cast<int>(window->m_x + target->m_x + 0.5f * target->m_w),
-                  static_cast<int>(window->m_y + target->m_y + 0.5f * target->m_h));
-        m_clock.m_now += 1.0;
-        Button(SDL_BUTTON_LEFT, true);
-        GameFrame();
-        Button(SDL_BUTTON_LEFT, false);
-        GameFrame();
-        GameFrame();
+        ClickIn(*window, *target);
     }
     void Apply() { ClickNamed(CodexWindow::WindowName, "Apply"); }
     RecordingRenderer m_renderer;

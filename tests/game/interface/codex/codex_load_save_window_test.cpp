@@ -4,6 +4,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "book_fixture.h"
 #include "campaign.h"
@@ -196,6 +197,49 @@ TEST_F(LoadSaveTest, FilesAreListedWithTheirPicturesAndPlayWantsAName)
 
     ClickOn(Component("Play"));
     EXPECT_NE(Page(), nullptr) << "no name, nothing to play";
+}
+
+// The double click's first click chooses the row's file; the second plays it.
+TEST_F(LoadSaveTest, DoubleClickingAListedPrisonLoadsIt)
+{
+    MakePrison();
+    ASSERT_TRUE(RunMap(CodexScreenSave, false, m_saves.string() + "/", "quick"));
+    m_app.NewMap(2);
+    m_world = m_app.m_world;
+    OpenPage("Load");
+    ClickRow("quick.prison");
+    // A second click on the same row at once, the clock standing still.
+    Button(SDL_BUTTON_LEFT, true);
+    GameFrame();
+    Button(SDL_BUTTON_LEFT, false);
+    GameFrame();
+    GameFrame();
+
+    m_world = m_app.m_world;
+    EXPECT_EQ(m_world->m_numCellsX, 100);
+    EXPECT_EQ(m_world->m_financeSystem->m_balance, kCash);
+    EXPECT_EQ(Book(), nullptr);
+}
+
+// Writes down the folders it is asked to show.
+class FolderRecorder : public FakeWindowManager
+{
+public:
+    FolderRecorder(int width, int height) : FakeWindowManager(width, height) {}
+    void OpenFolder(const std::string& path) override { m_folders.push_back(path); }
+
+    std::vector<std::string> m_folders;
+};
+
+TEST_F(LoadSaveTest, TheFolderLineOpensTheListedFolder)
+{
+    FolderRecorder recorder(kScreenW, kScreenH);
+    OpenPage("Save");
+    g_windowManager = &recorder;
+    ClickOn(Component("SavePath"));
+    g_windowManager = &m_screen;
+    EXPECT_EQ(recorder.m_folders, std::vector<std::string>{GetAppSaveFolder() + "saves/"});
+    EXPECT_NE(Page(), nullptr);
 }
 
 TEST_F(LoadSaveTest, ThePagesWorkInTheirFoldersUnderTheirTitles)

@@ -42,7 +42,6 @@ constexpr float kHiddenOpacity = 0.3f;
 constexpr float kTextPixels = 30.0f;
 constexpr int kPlansAlphaBuilding = 120;
 constexpr int kPlansAlphaElsewhere = 30;
-constexpr int kGhostColumns = 13;
 
 constexpr char kJobFont[] = "handwriting";
 constexpr char kRulerFont[] = "verdana-outlined";
@@ -357,18 +356,9 @@ void ConstructionSystem::RenderPlanningJob(int x, int y, int alpha) const
     }
     if (plan->m_material != MaterialLibrary::MaterialConcreteWall)
         return;
-    const SpriteBank& tileset = g_app->m_worldRenderer.GetTileset();
-    Image* image = tileset.GetImage();
-    if (!image)
-        return;
     const int shape = MaterialLibrary::DetermineSpriteLinkType(HasPlan(x, y - 1), HasPlan(x + 1, y),
                                                                HasPlan(x, y + 1), HasPlan(x - 1, y));
-    const SpriteCoord& wall = MaterialLibrary::GetMaterial(MaterialLibrary::MaterialConcreteWall).m_sprites[shape];
-    float u, v, uw, vh;
-    tileset.GetTexCoords(wall.x + kGhostColumns, wall.y, 1, 1, u, v, uw, vh);
-    // Given from the cell's bottom edge up, so the ghost stands as the wall would.
-    g_renderer->Blit(image, static_cast<float>(x), static_cast<float>(y + 1), 1.0f, -1.0f,
-                     CellColour(255, 255, 255, alpha), 0.0f, u, v, uw, vh, true, false);
+    g_app->m_worldRenderer.BlitWallGhost(x, y, shape, CellColour(255, 255, 255, alpha));
 }
 
 void ConstructionSystem::RenderRuler(int x, int y, int w, int h, float alpha, float size)

@@ -1,9 +1,12 @@
-// Markers drawn over the world besides the main passes: job markers, room
-// warnings, objects' own effects, the deployment view and the tilted walls.
+// Markers drawn over the world besides the main passes: job markers and
+// ghosts, search icons, room warnings, and objects' own effects with their
+// load slots.
 #include <GL/glew.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_set>
 
 #include "app.h"
 #include "debug/slice_clock.h"
@@ -12,9 +15,9 @@
 #include "render/world_renderer.h"
 #include "world/build_modes.h"
 #include "world/material_library.h"
+#include "render/vertex_array.h"
+#include "world/facilities/water_system.h"
 #include "world/room.h"
-#include "world/security/patrol_system.h"
-#include "world/security/sector_system.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
 #include "world/world.h"
@@ -24,7 +27,6 @@
 namespace
 {
 
-const Colour kDeploymentGround(200, 200, 200, 255);
 const Colour kJobOutline(255, 255, 255, 130);
 const Colour kJobProgress(0, 255, 0, 100);
 const Colour kJobFailedFill(255, 0, 0, 100);
@@ -36,9 +38,25 @@ const Colour kRoomWarning(255, 255, 255, 200);
 constexpr float kJobOutlineInset = 0.05f;
 constexpr float kJobOutlineSide = 0.9f;
 constexpr float kFlashAlpha = 128.0f;
-// The tilted wall's top face slides up to this far across its cell.
-constexpr float kWallTilt = 0.6f;
-constexpr float kWallTop = 0.4f;
+const Colour kWallGhost(255, 255, 255, 190);
+// An object's ghost pulses between these alphas.
+const Colour kObjectGhost(155, 155, 155, 255);
+constexpr float kGhostPulseRate = 4.0f;
+constexpr float kGhostPulseLow = 70.0f;
+constexpr float kGhostPulseSwing = 50.0f;
+constexpr float kNoTurn = 1e-6f;
+// Search icons blink off for the first part of every half second.
+constexpr double kSearchBlinkRate = 2.0;
+constexpr double kSearchBlinkOff = 0.3;
+const Colour kSearchIcon(255, 255, 255, 240);
+constexpr float kSearchIconSide = 0.6f;
+const Colour kSlotMarker(255, 0, 0, 255);
+const Colour kSlotFilled(255, 0, 0, 200);
+const Colour kSpriteMarker(0, 255, 0, 255);
+constexpr float kSlotRadius = 0.2f;
+constexpr int kSlotSegments = 10;
+constexpr int kSpriteMarkerSegments = 20;
+constexpr float kNameSize = 0.25f;
 
 // Modes in which every job shows; elsewhere only object installations do,
 // and Planning and Designation show none.
@@ -63,6 +81,50 @@ bool GetsNoMarker(const WorkQueueItem& job)
     }
 }
 
+double Fraction(double value)
+{
+    return value - std::floor(value);
+}
+
+// The cells of one material's wall jobs, to link each ghost to its
+// neighbours without searching the queue four times a job.
+class WallJobCells
+{
+public:
+    explicit WallJobCells(const WorkQueue& queue, int width) : m_width(width)
+    {
+        for (int i = 0; i < queue.Size(); ++i)
+        {
+            const WorkQueueItem* job = queue.GetJob(i);
+            if (job && IsWallJob(*job))
+                m_cells.insert(Key(job->m_matType, job->m_cellX, job->m_cellY));
+        }
+    }
+    static bool IsWallJob(const WorkQueueItem& job)
+    {
+        return job.m_type == WorkQueueItem::TypeConstruct && (job.m_matType == MaterialLibrary::MaterialConcreteWall ||
+                                                              job.m_matType == MaterialLibrary::MaterialBrickWall);
+    }
+    // The link shape of a wall job among its neighbours of that material.
+    int LinkShape(int material, int x, int y) const
+    {
+        return MaterialLibrary::DetermineSpriteLinkType(Has(material, x, y - 1), Has(material, x + 1, y),
+                                                        Has(material, x, y + 1), Has(material, x - 1, y));
+    }
+
+private:
+    bool Has(int material, int x, int y) const
+    {
+        return x >= 0 && x < m_width && y >= 0 && m_cells.count(Key(material, x, y)) > 0;
+    }
+    long long Key(int material, int x, int y) const
+    {
+        return (static_cast<long long>(y) * m_width + x) * MaterialLibrary::NumMaterials + material;
+    }
+    int m_width;
+    std::unordered_set<long long> m_cells;
+};
+
 }  // namespace
 
 float WorldRenderer::JobFlashAlpha(double timeIndex, float created)
@@ -72,66 +134,81 @@ float WorldRenderer::JobFlashAlpha(double timeIndex, float created)
     return age < 1.0 ? static_cast<float>((1.0 - age) * kFlashAlpha) : 0.0f;
 }
 
-void WorldRenderer::RenderWalls3dDebug()
+void WorldRenderer::BlitWallGhost(int x, int y, int linkShape, const Colour& colour) const
 {
-    World* world = g_app->m_world;
-    int vx0, vx1, vy0, vy1;
-    GetViewBounds(vx0, vx1, vy0, vy1);
-    // An empty view has no place in it to tilt towards.
-    if (vx1 <= vx0 || vy1 <= vy0 || !m_tileset.Loaded())
+    Image* image = m_tileset.GetImage();
+    if (!g_renderer || !image)
         return;
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    BindTileset(GL_LINEAR_MIPMAP_NEAREST, GL_NEAREST);
-    glBegin(GL_QUADS);
-    for (int y = 0; y < world->m_numCellsY; ++y)
-    {
-        for (int x = 0; x < world->m_numCellsX; ++x)
-        {
-            WorldCell* cell = world->GetCell(x, y);
-            if (!MaterialLibrary::IsWall(cell->m_material))
-                continue;
-            float fx = static_cast<float>(x);
-            float fy = static_cast<float>(y);
-            float xa = fx + kWallTilt * static_cast<float>(x - vx0) / static_cast<float>(vx1 - vx0);
-            float ya = fy + kWallTilt * static_cast<float>(y - vy0) / static_cast<float>(vy1 - vy0);
-            const float xs[4] = {fx, xa, xa + kWallTop, fx + 1.0f};
-            const float ys[4] = {fy, ya, ya + kWallTop, fy + 1.0f};
-            float u, v, uw, vh;
-            m_tileset.GetTexCoords(cell->m_spriteVariantX, cell->m_spriteVariantY, 1, 1, u, v, uw, vh);
-            const float us[4] = {u, u + 0.333f * uw, u + 0.66f * uw, u + uw};
-            const float vs[4] = {v, v + 0.333f * vh, v + 0.66f * vh, v + vh};
-            for (int row = 0; row < 3; ++row)
-            {
-                for (int column = 0; column < 3; ++column)
-                {
-                    const int corners[4][2] = {{column, row}, {column + 1, row}, {column + 1, row + 1}, {column, row + 1}};
-                    for (const auto& corner : corners)
-                    {
-                        glTexCoord2f(us[corner[0]], vs[corner[1]]);
-                        glVertex2f(xs[corner[0]], ys[corner[1]]);
-                    }
-                }
-            }
-        }
-    }
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // The ghost tiles stand beside the concrete wall's tiles in the tileset.
+    constexpr int kGhostColumns = 13;
+    const SpriteCoord& wall = MaterialLibrary::GetMaterial(MaterialLibrary::MaterialConcreteWall).m_sprites[linkShape];
+    float u, v, uw, vh;
+    m_tileset.GetTexCoords(wall.x + kGhostColumns, wall.y, 1, 1, u, v, uw, vh);
+    // Given from the cell's bottom edge up, so the ghost stands as the wall would.
+    g_renderer->Blit(image, static_cast<float>(x), static_cast<float>(y + 1), 1.0f, -1.0f, colour, 0.0f, u, v, uw,
+                     vh, true, false);
 }
 
-void WorldRenderer::RenderDeploymentDebug()
+bool WorldRenderer::LayOutObjectGhost(const WorkQueueItem& job, Sprite& sprite, Vector2& pos, Vector2& right,
+                                      Vector2& up) const
 {
-    World* world = g_app->m_world;
-    if (g_renderer)
-        g_renderer->RectFill(0.0f, 0.0f, static_cast<float>(world->m_numCellsX),
-                             static_cast<float>(world->m_numCellsY), kDeploymentGround);
-    world->m_sectorSystem->RenderDeploymentDebug();
-    world->m_sectorSystem->RenderControllersDebug();
-    world->m_sectorSystem->RenderIsolatedRegionsDebug();
-    RenderRoomCaptions();
-    int tool = g_app->m_interface.m_tool;
-    if (tool == BuildModes::DeploymentPatrols || tool == BuildModes::DeploymentDogPatrols)
-        world->m_patrolSystem->RenderDebug(1.0f);
+    int type = job.m_objType;
+    if (type <= 0 || type >= WorldObject::NumObjects)
+        return false;
+    Vector2 facing = job.m_orientation;
+    if (!(facing.Mag() > 0.0f))
+        facing.Set(0.0f, 1.0f);
+    int cellX, cellY, w, h;
+    MaterialLibrary::GetObjectSpawnRange(type, static_cast<float>(job.m_cellX), static_cast<float>(job.m_cellY), facing,
+                                         cellX, cellY, w, h);
+    const ObjectTemplate& object = MaterialLibrary::GetObject(type);
+    int spriteId = object.m_sprite;
+    float angle = 0.0f;
+    WaterSystem& water = *g_app->m_world->m_waterSystem;
+    if (type == WorldObject::TypePipeSmall)
+        water.DetermineSmallPipeSprite(job.m_cellX, job.m_cellY, spriteId, angle, true);
+    else if (type == WorldObject::TypePipeLarge)
+        water.DetermineLargePipeSprite(job.m_cellX, job.m_cellY, spriteId, angle, true);
+    if (spriteId < 0 || spriteId >= MaterialLibrary::NumSpriteNames)
+        return false;
+    sprite = m_objectSprites.GetSprite(spriteId);
+    if (sprite.m_w <= 0 || sprite.m_h <= 0)
+        return false;
+    int spriteW = object.m_width;
+    int spriteH = object.m_height;
+    m_objectSprites.ApplyRotation(sprite, facing, spriteW, spriteH);
+    pos.Set(static_cast<float>(cellX) + 0.5f * static_cast<float>(w), static_cast<float>(cellY) + 0.5f * static_cast<float>(h));
+    m_objectSprites.GetSpritePosition(sprite, facing, spriteW, spriteH, pos, right, up);
+    if (std::fabs(angle) >= kNoTurn)
+    {
+        right.Rotate(angle);
+        up.Rotate(angle);
+    }
+    return true;
+}
+
+void WorldRenderer::RenderObjectGhost(const WorkQueueItem& job)
+{
+    Sprite sprite;
+    Vector2 pos, right, up;
+    if (!m_objectSprites.GetImage() || !LayOutObjectGhost(job, sprite, pos, right, up))
+        return;
+    float u, v, uw, vh;
+    m_objectSprites.GetTexCoords(sprite, u, v, uw, vh);
+    Colour colour = kObjectGhost;
+    float pulse = std::fabs(std::sin(kGhostPulseRate * static_cast<float>(m_blinkClock->Now())));
+    colour.m_a = static_cast<unsigned char>(pulse * kGhostPulseSwing + kGhostPulseLow);
+
+    std::unique_ptr<VertexArray> array(VertexArray::New(false));
+    array->SetRenderOptions(VertexArray::kTriangles, false, true, true);
+    array->AddSprite(Vector3(pos.x, pos.y, 0.0f), Vector3(right.x, right.y, 0.0f), Vector3(up.x, up.y, 0.0f), 1.0f, u,
+                     v, uw, vh, colour);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_objectSprites.GetTextureId()));
+    array->Commit();
+    array->RenderAll();
+    glDisable(GL_TEXTURE_2D);
+    array->Destroy();
 }
 
 void WorldRenderer::RenderWorkQueueDebug()
@@ -142,6 +219,7 @@ void WorldRenderer::RenderWorkQueueDebug()
     bool allJobs = ShowsAllJobs(mode);
     bool noJobs = mode == BuildModes::ModePlanning || mode == BuildModes::ModeDesignation;
     WorkQueue& queue = *world->m_workQueue;
+    std::unique_ptr<WallJobCells> wallJobs;
     for (int i = 0; i < queue.Size(); ++i)
     {
         WorkQueueItem* job = queue.GetJob(i);
@@ -151,6 +229,19 @@ void WorldRenderer::RenderWorkQueueDebug()
         bool install = job->m_type == WorkQueueItem::TypeInstallObject;
         if (noJobs || (!allJobs && !install) || GetsNoMarker(*job) || !g_renderer)
             continue;
+        if (WallJobCells::IsWallJob(*job))
+        {
+            if (!wallJobs)
+                wallJobs = std::make_unique<WallJobCells>(queue, world->m_numCellsX);
+            BlitWallGhost(job->m_cellX, job->m_cellY, wallJobs->LinkShape(job->m_matType, job->m_cellX, job->m_cellY),
+                          kWallGhost);
+            job->m_rendered = true;
+        }
+        if (install)
+        {
+            RenderObjectGhost(*job);
+            job->m_rendered = true;
+        }
         float x = static_cast<float>(job->m_cellX);
         float y = static_cast<float>(job->m_cellY);
         float flash = JobFlashAlpha(world->m_timeIndex, job->m_created);
@@ -160,11 +251,6 @@ void WorldRenderer::RenderWorkQueueDebug()
         {
             g_renderer->Rect(x + kJobOutlineInset, y + kJobOutlineInset, kJobOutlineSide, kJobOutlineSide, kJobOutline,
                              1.0f);
-            job->m_rendered = true;
-        }
-        else
-        {
-            // The pulsing ghost of the object comes with the object pictures.
             job->m_rendered = true;
         }
         if (job->m_workTotal > 0.0f && (job->m_inProgress || job->m_workDone > 0.0f))
@@ -190,6 +276,30 @@ void WorldRenderer::RenderWorkQueueDebug()
     }
 }
 
+void WorldRenderer::RenderSearchJobsDebug()
+{
+    ProfileObject profile("RenderSearchJobsDebug");
+    World* world = g_app->m_world;
+    const SpriteBank& bank = g_app->m_interface.m_spriteBank;
+    const Sprite* icon = bank.LookupSprite("Search");
+    if (!g_renderer || !bank.GetImage() || !icon || Fraction(kSearchBlinkRate * m_blinkClock->Now()) < kSearchBlinkOff)
+        return;
+    float u, v, uw, vh;
+    bank.GetTexCoords(*icon, u, v, uw, vh);
+    const WorkQueue& queue = *world->m_workQueue;
+    for (int i = 0; i < queue.Size(); ++i)
+    {
+        const WorkQueueItem* job = queue.GetJob(i);
+        const WorldObject* target =
+            job && job->m_type == WorkQueueItem::TypeSearchObject ? world->GetObject(job->AssignedObject()) : nullptr;
+        if (!target)
+            continue;
+        // Given from the bottom edge up, so the icon stands upright.
+        g_renderer->Blit(bank.GetImage(), target->m_pos.x - 0.2f, target->m_pos.y - 0.1f + kSearchIconSide,
+                         kSearchIconSide, -kSearchIconSide, kSearchIcon, 0.0f, u, v, uw, vh, true, false);
+    }
+}
+
 void WorldRenderer::RenderObjectsPreDebug()
 {
     ProfileObject profile("RenderObjectsPreDebug");
@@ -198,6 +308,31 @@ void WorldRenderer::RenderObjectsPreDebug()
     {
         if (world->m_objects.ValidIndex(i))
             world->m_objects[i]->RenderPreEffects();
+    }
+}
+
+void WorldRenderer::RenderSlotMarkers(WorldObject* object)
+{
+    World* world = g_app->m_world;
+    if (!object->m_name.empty())
+        g_renderer->TextSimple(object->m_pos.x, object->m_pos.y + 0.5f, White, kNameSize, MakeLString(object->m_name));
+    const WorldRendererObject* cache = GetRenderCache(object->m_id.m_index);
+    bool drawn = cache && cache->m_drawn && cache->m_objectId == object->m_id;
+    int slots = std::min(MaterialLibrary::GetObject(object->m_type).m_numSlots, WorldObject::MaxLoadSlots);
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        Vector2 pos, facing;
+        object->GetSlotPosition(slot, pos, facing);
+        g_renderer->Circle(pos.x, pos.y, kSlotRadius, kSlotSegments, kSlotMarker, 1.0f);
+        Vector2 tip = pos + facing * kSlotRadius;
+        g_renderer->Line(pos.x, pos.y, tip.x, tip.y, kSlotMarker, 1.0f);
+        if (world->GetObject(object->m_slots[slot]))
+            g_renderer->CircleFill(pos.x, pos.y, kSlotRadius, kSlotSegments, kSlotFilled);
+        float fx, fy;
+        if (drawn && m_objectSprites.GetMarkerOffset(cache->m_sprite, slot, fx, fy))
+            g_renderer->Circle(cache->m_left + fx * (cache->m_right - cache->m_left),
+                               cache->m_top + fy * (cache->m_bottom - cache->m_top), kSlotRadius,
+                               kSpriteMarkerSegments, kSpriteMarker, 2.0f);
     }
 }
 
@@ -210,8 +345,8 @@ void WorldRenderer::RenderObjectsDebug()
         if (!world->m_objects.ValidIndex(i))
             continue;
         WorldObject* object = world->m_objects[i];
-        if (m_debug && g_renderer && !object->m_name.empty())
-            g_renderer->TextSimple(object->m_pos.x, object->m_pos.y + 0.5f, White, 0.25f, MakeLString(object->m_name));
+        if (m_debug && g_renderer)
+            RenderSlotMarkers(object);
         ProfileObject objectProfile(MaterialLibrary::GetObject(object->m_type).m_name.c_str());
         object->RenderEffects();
     }
@@ -258,8 +393,8 @@ void WorldRenderer::RenderRoomReqsDebug()
     static const int alert = ObjectSpriteId("Alert");
     double now = m_blinkClock->Now();
     Colour colour = kRoomWarning;
-    if (now - std::floor(now) < 0.5)
+    if (Fraction(now) < 0.5)
         colour.m_a /= 2;
     for (const Vector2& centre : RoomWarningCentres())
-        BlitObjectSprite(alert, centre.x - 0.5f, centre.y - 0.5f, 1.0f, 1.0f, colour, 0.0f, false, false);
+        BlitObjectSprite(alert, centre.x - 0.5f, centre.y + 0.5f, 1.0f, -1.0f, colour, 0.0f, false, false);
 }

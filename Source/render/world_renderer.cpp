@@ -611,6 +611,15 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             default:
                 // Drawn once its own pass exists.
+            case PassComplaints:
+                RenderPrisonerComplaintsDebug();
+                break;
+            case PassSearchJobs:
+                RenderSearchJobsDebug();
+                break;
+            case PassThreats:
+                RenderThreatsDebug();
+                break;
                 break;
         }
     }

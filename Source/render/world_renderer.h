@@ -25,6 +25,7 @@ class ShaderOpenGL;
 class SliceClock;
 class VertexArray;
 class World;
+class WorkQueueItem;
 class WorldObject;
 
 // Releases an offscreen buffer's graphics objects, then the buffer.
@@ -299,13 +300,28 @@ public:
     VertexArray* GetRoomColoursLayer() const { return m_vexRoomColours; }
 
     // --- world debug overlays (world_debug_overlays.cpp) -------------------------
-    void RenderWalls3dDebug();
-    void RenderDeploymentDebug();
     void RenderWorkQueueDebug();
     void RenderObjectsPreDebug();
+    // Objects' own effects; with "Debug", their names and load slots first.
     void RenderObjectsDebug();
     void RenderSpritePositionsDebug();
+    void RenderSearchJobsDebug();
     void RenderRoomReqsDebug();
+    // The ghost of a wall of that link shape over the cell; nothing while
+    // the tileset has no picture.
+    void BlitWallGhost(int x, int y, int linkShape, const Colour& colour) const;
+    // Where an object installation's ghost goes: its sprite turned for the
+    // job and the quad's centre and axes; false when it has no picture.
+    bool LayOutObjectGhost(const WorkQueueItem& job, Sprite& sprite, Vector2& pos, Vector2& right, Vector2& up) const;
+    // --- ground views (world_ground_overlays.cpp) ----------------------------------
+    void RenderWalls3dDebug();
+    void RenderDeploymentDebug();
+    // Developer views no pass draws.
+    void RenderWorldGridAsDots(const Colour& colour);
+    void RenderLakesDebug();
+    // --- people overlays (world_people_overlays.cpp) -------------------------------
+    void RenderPrisonerComplaintsDebug();
+    void RenderThreatsDebug();
     // The alpha of a new job's flash, 0 once it is a game minute old.
     static float JobFlashAlpha(double timeIndex, float created);
     // Where the warnings of rooms with unmet requirements stand.
@@ -391,6 +407,8 @@ public:
 
     // Set by the interface and the campaign, read by the passes and the
     // application.
+    // Tests hand the complaint bubbles a picture of their own.
+    SpriteBank& GetComplaints() { return m_complaints; }
     bool m_electricityOverlay = false;
     bool m_waterOverlay = false;
     bool m_gameLogo = false;
@@ -483,6 +501,11 @@ private:
     SpriteBank m_objectSprites;
     SpriteBank m_complaints;
     std::unique_ptr<Image> m_objectAtlas;
+    // One cell of the complaints bank as a square centred there, upright.
+    void BlitComplaintCell(int cell, float centreX, float centreY, float size, const Colour& colour,
+                           bool mirrored) const;
+    void RenderObjectGhost(const WorkQueueItem& job);
+    void RenderSlotMarkers(WorldObject* object);
 
     std::unique_ptr<Image> m_minimap;
     // The row the minimap drew last, shared by every map the program shows.

@@ -96,7 +96,7 @@ TEST_F(WorldRendererGlTest, BanksAreSetUpWithoutErrorsAlsoInSafeMode)
     ASSERT_GE(renderer.m_maxTextureSize, ObjectAtlas::kFullSide) << "the test driver holds a full atlas";
     EXPECT_EQ(TextureWidth(objects.GetTextureId()), ObjectAtlas::kFullSide);
 
-    for (const SpriteBank* bank : {&std::as_const(renderer).GetTileset(), &renderer.GetComplaints()})
+    for (const SpriteBank* bank : {&std::as_const(renderer).GetTileset(), &std::as_const(renderer).GetComplaints()})
     {
         EXPECT_TRUE(bank->Loaded());
         EXPECT_NE(bank->GetTextureId(), -1);

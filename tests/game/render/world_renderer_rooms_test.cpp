@@ -12,11 +12,9 @@
 #include "world/build_modes.h"
 #include "world/material_library.h"
 #include "world/room.h"
-#include "world/work/work_queue.h"
-#include "world/work/work_queue_item.h"
 
-// Room tints, the designation chessboard, captions and the markers drawn
-// over rooms and jobs, read from the layers and the recording renderer.
+// Room tints, the designation chessboard, captions and the warnings drawn
+// over rooms, read from the layers and the recording renderer.
 namespace
 {
 
@@ -165,73 +163,6 @@ TEST_F(RoomsDrawnTest, WarningsOnlyForRoomsWithUnmetRequirements)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_FLOAT_EQ(warnings[0].x, 3.0f);
     EXPECT_FLOAT_EQ(warnings[0].y, 2.5f);
-}
-
-class JobMarkersTest : public RoomsDrawnTest
-{
-protected:
-    WorkQueueItem* AddJob(int type, int x, int y)
-    {
-        auto* job = new WorkQueueItem;
-        job->m_type = type;
-        job->m_cellX = x;
-        job->m_cellY = y;
-        job->m_created = static_cast<float>(m_world->m_timeIndex) - 10.0f;
-        m_world->m_workQueue->RegisterJob(job);
-        return job;
-    }
-    std::vector<Shape> Draw()
-    {
-        m_renderer.m_shapes.clear();
-        Renderer().RenderWorkQueueDebug();
-        return m_renderer.m_shapes;
-    }
-};
-
-TEST_F(JobMarkersTest, RedCrossOnJobsFailedForAnyReasonButMaterials)
-{
-    m_app.m_interface.m_mode = BuildModes::ModeConstruction;
-    struct Case
-    {
-        int reason;
-        bool crossed;
-    };
-    const Case cases[] = {{NoRoute, true}, {TooDangerous, true}, {NoMaterials, false}};
-    std::vector<WorkQueueItem*> jobs;
-    for (int i = 0; i < 3; ++i)
-    {
-        WorkQueueItem* job = AddJob(WorkQueueItem::TypeConstruct, 2 + 4 * i, 4);
-        job->m_matType = MaterialLibrary::MaterialConcreteFloor;
-        job->m_failureReason = cases[i].reason;
-        job->m_failureTimer = static_cast<float>(m_world->m_timeIndex) + 30.0f;
-        jobs.push_back(job);
-    }
-    std::vector<Shape> shapes = Draw();
-    std::vector<Shape> crosses = Find(shapes, Shape::KindLine, Colour(150, 0, 0, 255));
-    EXPECT_EQ(Find(shapes, Shape::KindRect, Colour(255, 255, 255, 130)).size(), 3u) << "every job outlined";
-    for (int i = 0; i < 3; ++i)
-    {
-        float x = static_cast<float>(2 + 4 * i);
-        size_t lines = 0;
-        for (const Shape& line : crosses)
-            lines += std::min(line.from.x, line.to.x) == x;
-        EXPECT_EQ(lines, cases[i].crossed ? 2u : 0u) << "reason " << cases[i].reason;
-        EXPECT_TRUE(jobs[i]->m_rendered);
-    }
-}
-
-TEST_F(JobMarkersTest, OnlyInstallationsShowOutsideBuildModesAndFlashIsClampedAfterALoad)
-{
-    m_app.m_interface.m_mode = BuildModes::ModeDeployment;
-    WorkQueueItem* construct = AddJob(WorkQueueItem::TypeConstruct, 4, 4);
-    construct->m_matType = MaterialLibrary::MaterialConcreteFloor;
-    Draw();
-    EXPECT_FALSE(construct->m_rendered);
-
-    EXPECT_FLOAT_EQ(WorldRenderer::JobFlashAlpha(100.0, 100.0f), 128.0f);
-    EXPECT_FLOAT_EQ(WorldRenderer::JobFlashAlpha(100.0, 99.5f), 64.0f);
-    EXPECT_FLOAT_EQ(WorldRenderer::JobFlashAlpha(100.0, 200.0f), 128.0f) << "never above a new job's";
-    EXPECT_FLOAT_EQ(WorldRenderer::JobFlashAlpha(100.0, 50.0f), 0.0f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "interface/codex/codex_options_window.h"
 #include "interface/graphics_confirm_window.h"
 #include "preferences.h"
+#include "render/app_dialog_renderer.h"
 #include "render/recording_renderer.h"
 #include "sound/sound_library_3d.h"
 
@@ -297,6 +298,27 @@ TEST_F(OptionsTest, ToggleWindowedSwitchesTheModeAtTheSameSizeUntilReverted)
     ClickNamed("GraphicsConfirm", "Revert");
     EXPECT_EQ(m_screen.m_opened, (std::vector<std::string>{"1024x768 windowed", "1024x768 full"}));
     EXPECT_FALSE(g_preferences.m_screenWindowed);
+}
+
+TEST_F(OptionsTest, ResettingTheDialogsAndTheLanguageMakesFreshOnesAndLeavesTheOldAlone)
+{
+    CodexOptionsGraphicsWindow::ResetLanguage();
+    LanguageTable* fresh = g_languageTable;
+    ASSERT_NE(fresh, &m_language);
+    EXPECT_EQ(fresh->LookupPhrase("codex_options"), m_language.LookupPhrase("codex_options"));
+    delete fresh;
+    g_languageTable = &m_language;
+
+    const int windowsBefore = m_dialogs->NumWindows();
+    CodexOptionsGraphicsWindow::ResetDialogs();
+    DialogManager* dialogs = g_dialogManager;
+    ASSERT_NE(dialogs, m_dialogs.get());
+    EXPECT_NE(dynamic_cast<AppDialogRenderer*>(dialogs->GetRenderer()), nullptr);
+    // The in-game windows open again in the new manager.
+    EXPECT_GT(dialogs->NumWindows(), 0);
+    EXPECT_EQ(m_dialogs->NumWindows(), windowsBefore);
+    delete dialogs;
+    g_dialogManager = m_dialogs.get();
 }
 
 TEST_F(OptionsTest, SoundApplyRestartsOnlyForTheMixAndSetsTheVolumeOnTheMixer)

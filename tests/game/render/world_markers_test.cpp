@@ -443,21 +443,26 @@ TEST_F(MarkersTest, DebugShowsEveryLoadSlotFilledWhenLoadedAndTheObjectsName)
 
 // --- ripples ----------------------------------------------------------------------
 
-TEST_F(MarkersTest, RipplesCoverWaterUpToTheMapsLastCellAndRestoreTheBlend)
+TEST_F(MarkersTest, RipplesCoverWaterInViewFarBoundsIncludedAndRestoreTheBlend)
 {
-    // The whole map in view: the far bounds lie on the map's edge.
-    m_app.m_interface.m_camera.Set(kWidth / 2.0f, kHeight / 2.0f);
-    m_app.m_interface.m_zoom = 0.05f;
-    const int water[][2] = {{0, 0}, {kWidth - 1, 3}, {kWidth - 1, kHeight - 1}};
-    for (const auto& cell : water)
+    // A view of part of the map: its far bounds lie inside it.
+    m_app.m_interface.m_camera.Set(6.0f, 5.0f);
+    m_app.m_interface.m_zoom = 0.01f;
+    int x0, x1, y0, y1;
+    Renderer().GetViewBounds(x0, x1, y0, y1);
+    ASSERT_LT(x1 + 1, kWidth);
+    ASSERT_LT(y1, kHeight);
+    const int inView[][2] = {{x0, y0}, {x1, y1}};
+    for (const auto& cell : inView)
         MaterialLibrary::ApplyMaterial(cell[0], cell[1], MaterialLibrary::MaterialWater, false);
+    MaterialLibrary::ApplyMaterial(x1 + 1, y1, MaterialLibrary::MaterialWater, false);
 
     Renderer().RenderLakesDebug();
-    ASSERT_EQ(m_recorder.m_pictures.size(), 3u);
-    for (size_t i = 0; i < 3; ++i)
+    ASSERT_EQ(m_recorder.m_pictures.size(), 2u) << "none beyond the view";
+    for (size_t i = 0; i < 2; ++i)
     {
         const auto& ripple = m_recorder.m_pictures[i];
-        EXPECT_EQ(ripple.at, Vector2(static_cast<float>(water[i][0]), static_cast<float>(water[i][1] + 1)));
+        EXPECT_EQ(ripple.at, Vector2(static_cast<float>(inView[i][0]), static_cast<float>(inView[i][1] + 1)));
         EXPECT_LE(ripple.colour.m_a, 50);
     }
     EXPECT_EQ(m_recorder.GetBlendMode(), BlendModeNormal);

@@ -279,6 +279,7 @@ void WorldRenderer::Reset()
     ReleaseLayer(m_vexObjects);
     ReleaseLayer(m_vexFowBlueprint);
     ReleaseLayer(m_vexRoofs);
+    ReleaseLayer(m_vexWallShadows);
     // Made again from the shader files at their next use.
     m_shaderLightMap.reset();
     m_shaderRoofs.reset();
@@ -587,6 +588,13 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
                 break;
             case PassCellDetails:
                 RenderCellDetails();
+                break;
+            case PassSunShadows:
+                RenderSunShadowsDebug(1.0f);
+                break;
+            case PassWallShadows:
+                RenderWallShadows();
+                RenderWallShadowsDebug2();
                 break;
             case PassWorkQueue:
                 RenderWorkQueueDebug();

@@ -342,10 +342,43 @@ public:
     static Vector2 SunShadowVector(double timeIndex);
     // How high the sun stands at that hour: below 0 at night, 1 at its height.
     static float SunElevation(float hour);
+    // The hour of the day, 0 to 24, at that game time.
+    static float GameHour(double timeIndex);
+    // A shadow's direction and length at that hour with the sun that high.
+    static Vector2 SunShadowAt(float hour, float elevation);
+    struct SunState
+    {
+        // False at night: nothing casts a shadow.
+        bool m_up = false;
+        // How high the sun stands, 0 to 1, scaling the shadows' opacity.
+        float m_height = 0.0f;
+        // Direction and length of a wall's shadow, in cells.
+        Vector2 m_shadow;
+    };
+    // The sun of the shadow passes; the Deployment mode keeps the sun up at any hour.
+    static SunState GetSunState(double timeIndex, bool deployment);
     // Null until made (never in safe mode).
     const ShaderOpenGL* GetLightMapShader() const { return m_shaderLightMap.get(); }
     const ShaderOpenGL* GetRoofsShader() const { return m_shaderRoofs.get(); }
     const ShaderOpenGL* GetSunShadowsShader() const { return m_shaderSunShadows.get(); }
+
+    // --- wall and sun shadows (world_renderer_shadows.cpp) ------------------------
+    // The cached halo of each wall, kept up to date; drawn only while "Depth
+    // Shadows" is off, as the frame then draws the halo itself.
+    void UpdateWallShadows();
+    void RenderWallShadows();
+    // The halo round the walls in view, drawn afresh.
+    void RenderWallShadowsDebug2();
+    // Diagonal shadows of the walls in view onto indoor floor; the frame
+    // does not call it.
+    void RenderWallShadowsDebug();
+    // Shadows cast away from the sun by walls, buildings and outdoor
+    // objects in view, their opacity scaled by strength.
+    void RenderSunShadowsDebug(float strength);
+    // The sun shadows through the sun-shadow shader, from a picture of the
+    // casters; the frame does not call it.
+    void RenderSunShadows();
+    VertexArray* GetWallShadowsLayer() const { return m_vexWallShadows; }
 
     // --- fog-of-war blueprint, roofs and lantern (world_renderer_roofs.cpp) --------
     void RenderFowBlueprint();
@@ -456,8 +489,9 @@ private:
     CellDetail ChooseCellDetail(int x, int y);
     void RebuildRoomColours(bool designating);
     void UpdateDetailCell(int x, int y);
+    void UpdateWallShadowCell(int x, int y);
     void AddCellEdges(int x, int y);
-    void DrawRowsInView(VertexArray* layer, bool allRows);
+    void DrawRowsInView(VertexArray* layer, bool allRows, int vertexesPerCell = 6);
     // The object's drawing rebuilt into its cache.
     void RebuildObjectCache(WorldObject* object, WorldRendererObject* cache);
     // The Utilities mode's switch icon of a switchable electrical object.
@@ -474,6 +508,7 @@ private:
     ShaderPointer m_shaderSunShadows;
 
     VertexArray* m_vexFowBlueprint = nullptr;
+    VertexArray* m_vexWallShadows = nullptr;
     VertexArray* m_vexRoofs = nullptr;
     VertexArray* m_vexCells = nullptr;
     VertexArray* m_vexCellEdges = nullptr;

@@ -212,7 +212,7 @@ void WorldRenderer::TextureCell(VertexArray* layer, int x, int y, int tileX, int
     layer->SetTexCoords(first + 5, u, v + vh);
 }
 
-void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows)
+void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows, int vertexesPerCell)
 {
     World* world = g_app->m_world;
     int x0, x1, y0, y1;
@@ -226,7 +226,7 @@ void WorldRenderer::DrawRowsInView(VertexArray* layer, bool allRows)
         return;
     layer->BeginRender();
     for (int y = y0; y < y1; ++y)
-        layer->RenderRange(kVertexesPerCell * (x0 + y * world->m_numCellsX), kVertexesPerCell * (x1 - x0));
+        layer->RenderRange(vertexesPerCell * (x0 + y * world->m_numCellsX), vertexesPerCell * (x1 - x0));
     layer->EndRender();
 }
 

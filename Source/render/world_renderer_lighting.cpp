@@ -205,12 +205,46 @@ float WorldRenderer::SunElevation(float hour)
     return 0.0f;
 }
 
-Vector2 WorldRenderer::SunShadowVector(double timeIndex)
+float WorldRenderer::GameHour(double timeIndex)
 {
-    const float hour = static_cast<float>(std::fmod(std::fmod(timeIndex / 60.0, 24.0) + 24.0, 24.0));
+    return static_cast<float>(std::fmod(std::fmod(timeIndex / 60.0, 24.0) + 24.0, 24.0));
+}
+
+namespace
+{
+// 0 at night, at most the square root of the cap.
+float SunHeight(float elevation)
+{
+    return std::sqrt(std::clamp(elevation, 0.0f, kSunElevationCap));
+}
+}  // namespace
+
+Vector2 WorldRenderer::SunShadowAt(float hour, float elevation)
+{
     Vector2 direction(0.0f, -1.0f);
     direction.Rotate(hour * 2.0f * static_cast<float>(M_PI) / 24.0f);
-    const float lit = std::clamp(SunElevation(hour), 0.0f, kSunElevationCap);
-    const float length = std::max(kMinSunShadowLength, kMaxSunShadowLength * (1.0f - std::sqrt(lit)));
+    const float length = std::max(kMinSunShadowLength, kMaxSunShadowLength * (1.0f - SunHeight(elevation)));
     return direction * length;
+}
+
+WorldRenderer::SunState WorldRenderer::GetSunState(double timeIndex, bool deployment)
+{
+    constexpr float kDeploymentElevation = 0.5f;
+    const float hour = GameHour(timeIndex);
+    float elevation = SunElevation(hour);
+    if (deployment)
+        elevation = std::max(elevation, kDeploymentElevation);
+    SunState sun;
+    if (elevation <= 0.0f)
+        return sun;
+    sun.m_up = true;
+    sun.m_height = SunHeight(elevation);
+    sun.m_shadow = SunShadowAt(hour, elevation);
+    return sun;
+}
+
+Vector2 WorldRenderer::SunShadowVector(double timeIndex)
+{
+    const float hour = GameHour(timeIndex);
+    return SunShadowAt(hour, SunElevation(hour));
 }

@@ -1,26 +1,29 @@
 #version 110
-// Sun shadows: the picture of the shadow casters, swept along the light
-// vector, laid over the ground as a soft dark.
+// Sun shadows: the picture of the shadow casters, dark on white, swept
+// along the light vector and laid over the ground in the quad's colour.
 uniform sampler2D shadowcasters;
-uniform vec2 worldviewsize;
-uniform vec2 pixelsize;
 uniform vec2 lightvector;
 
-const int steps = 12;
-const float strength = 0.35;
+varying vec2 worldPos;
+
+const int steps = 16;
+
+float Caster(vec2 at)
+{
+    return 1.0 - texture2D(shadowcasters, at).r;
+}
 
 void main()
 {
-    vec2 screen = gl_FragCoord.xy * pixelsize;
-    // World y runs down the screen, texture v up it.
-    vec2 reach = vec2(lightvector.x, -lightvector.y) / worldviewsize;
+    vec2 at = gl_TexCoord[0].st;
+    // Picture units a cell, from how both change across the pixel; the
+    // picture's rows run up the screen, the world's down.
+    vec2 perCell = vec2(dFdx(at.s) / dFdx(worldPos.x), dFdy(at.t) / dFdy(worldPos.y));
+    vec2 reach = lightvector * perCell;
     float shade = 0.0;
     for (int i = 1; i <= steps; ++i)
-    {
-        float along = float(i) / float(steps);
-        shade = max(shade, texture2D(shadowcasters, screen - reach * along).a);
-    }
+        shade = max(shade, Caster(at - reach * (float(i) / float(steps))));
     // A caster shades no ground under itself.
-    shade *= 1.0 - texture2D(shadowcasters, screen).a;
-    gl_FragColor = vec4(0.0, 0.0, 0.0, shade * strength);
+    shade *= 1.0 - Caster(at);
+    gl_FragColor = vec4(0.0, 0.0, 0.0, shade * gl_Color.a);
 }

@@ -25,6 +25,7 @@
 #include "source_paths.h"
 #include "world/facilities/light_map.h"
 #include "world/material_library.h"
+#include "world/room.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 #include "world_frame_gl_fixture.h"
@@ -111,6 +112,31 @@ protected:
         glGetUniformiv(static_cast<GLuint>(shader.m_programId),
                        glGetUniformLocation(static_cast<GLuint>(shader.m_programId), name), &value);
         return value;
+    }
+
+    // The mean colour of a 5 x 5 pixel patch centred on a point of the world.
+    static Colour PatchAt(const std::vector<Colour>& frame, float x, float y)
+    {
+        const int cx = static_cast<int>(x * kCell);
+        const int cy = static_cast<int>(y * kCell);
+        int sum[3] = {};
+        for (int py = cy - 2; py <= cy + 2; ++py)
+        {
+            for (int px = cx - 2; px <= cx + 2; ++px)
+            {
+                const Colour& c = frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+                sum[0] += c.m_r;
+                sum[1] += c.m_g;
+                sum[2] += c.m_b;
+            }
+        }
+        return Colour(sum[0] / 25, sum[1] / 25, sum[2] / 25, 255);
+    }
+
+    void Wall(int x, int y)
+    {
+        Map().GetCell(x, y)->m_material = MaterialLibrary::MaterialBrickWall;
+        Map().ScratchAll(true);
     }
 
     // Unit 0 active and no extra unit left texturing.
@@ -292,6 +318,117 @@ TEST_F(WorldLightingGlTest, TheLanternFillsWithinItsRadiusAndStopsAtWalls)
         }
     }
     EXPECT_TRUE(reachedFive);
+}
+
+TEST_F(WorldLightingGlTest, DepthShadowsDarkenRightOfAndBelowALoneWallAndOnlyItsTopEdgeAbove)
+{
+    // Unlit, so that only the shadow tells the frames apart.
+    g_preferences.m_safeMode = true;
+    Passes().m_sunShadows = false;
+    Wall(3, 1);
+    Passes().m_depthShadows = false;
+    const std::vector<Colour> plain = Frame();
+    Passes().m_depthShadows = true;
+    const std::vector<Colour> shaded = Frame();
+    for (const Vector2& at : {Vector2(4.25f, 1.5f), Vector2(3.5f, 2.25f)})
+    {
+        EXPECT_LE(Luminance(PatchAt(shaded, at.x, at.y)), 0.75f * Luminance(PatchAt(plain, at.x, at.y)))
+            << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(PatchAt(shaded, 3.5f, 0.4f), PatchAt(plain, 3.5f, 0.4f));
+}
+
+TEST_F(WorldLightingGlTest, SunShadowsFallAwayFromTheSunOnOpenGroundAndNotAtNight)
+{
+    g_preferences.m_safeMode = true;
+    Passes().m_depthShadows = false;
+    Fill(MaterialLibrary::MaterialGrass, false);
+    Wall(3, 1);
+    // In the evening shadow's way: the shadow passes over it, not onto it.
+    Wall(0, 1);
+    struct Case
+    {
+        double hour;
+        Vector2 shaded;
+        Vector2 unchanged;
+    };
+    const Case cases[] = {
+        {12.0, Vector2(3.5f, 2.5f), Vector2(3.5f, 0.5f)},
+        {18.0, Vector2(1.5f, 1.5f), Vector2(5.5f, 1.5f)},
+        {3.0, Vector2(), Vector2(3.5f, 2.5f)},
+    };
+    for (const Case& c : cases)
+    {
+        Map().m_timeIndex = c.hour * 60.0;
+        Passes().m_sunShadows = false;
+        const std::vector<Colour> plain = Frame();
+        Passes().m_sunShadows = true;
+        const std::vector<Colour> shaded = Frame();
+        if (c.shaded.x > 0.0f)
+        {
+            EXPECT_LE(Luminance(PatchAt(shaded, c.shaded.x, c.shaded.y)),
+                      0.85f * Luminance(PatchAt(plain, c.shaded.x, c.shaded.y)))
+                << c.hour;
+        }
+        EXPECT_EQ(PatchAt(shaded, c.unchanged.x, c.unchanged.y), PatchAt(plain, c.unchanged.x, c.unchanged.y))
+            << c.hour;
+        EXPECT_EQ(PatchAt(shaded, 0.5f, 1.5f), PatchAt(plain, 0.5f, 1.5f)) << c.hour << ": the wall itself";
+    }
+    GLfloat lineWidth = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+    EXPECT_EQ(lineWidth, 4.0f);
+}
+
+TEST_F(WorldLightingGlTest, RoomsAreTintedByTypeAndAYardIsLeftAsItIs)
+{
+    const bool renderRooms = g_preferences.m_renderRooms;
+    g_preferences.m_renderRooms = false;
+    struct Case
+    {
+        int type;
+        int x;
+    };
+    const Case cases[] = {{MaterialLibrary::ZoneCell, 1}, {MaterialLibrary::ZoneKitchen, 3}, {MaterialLibrary::ZoneYard, 5}};
+    for (const Case& c : cases)
+    {
+        Room* room = Map().CreateRoom();
+        room->m_roomType = c.type;
+        room->AddCell(c.x, 1);
+    }
+    Map().NotifyRoomScratched();
+    Settle(0.0, {{1, 1}, {3, 1}, {5, 1}});
+    // The rooms' scratch picks new floor tiles: the frames compared come after.
+    Frame();
+    Passes().m_roomColours = false;
+    Map().m_roomsChanged = true;
+    const std::vector<Colour> bare = Frame();
+    Passes().m_roomColours = true;
+    Map().m_roomsChanged = true;
+    const std::vector<Colour> tinted = Frame();
+    g_preferences.m_renderRooms = renderRooms;
+
+    auto redOverBlue = [](const Colour& c) { return int(c.m_r) - int(c.m_b); };
+    auto greenOverRed = [](const Colour& c) { return int(c.m_g) - int(c.m_r); };
+    EXPECT_GE(redOverBlue(CellMean(tinted, 1, 1)) - redOverBlue(CellMean(bare, 1, 1)), 10) << "a cell";
+    EXPECT_GE(greenOverRed(CellMean(tinted, 3, 1)) - greenOverRed(CellMean(bare, 3, 1)), 6) << "a kitchen";
+    const Colour yard = CellMean(tinted, 5, 1);
+    const Colour before = CellMean(bare, 5, 1);
+    EXPECT_NEAR(yard.m_r, before.m_r, 2);
+    EXPECT_NEAR(yard.m_g, before.m_g, 2);
+    EXPECT_NEAR(yard.m_b, before.m_b, 2);
+}
+
+TEST_F(WorldLightingGlTest, AtMidnightTheLanternWarmsTheDarkGroundAtTheMouse)
+{
+    // An unlit building at night, darker than moonlit grass.
+    Settle(0.0);
+    const float darkness = 0.4f - Map().m_lightMap->GetCellBrightness(1, 1);
+    ASSERT_GT(darkness, 0.0f);
+    const std::vector<Colour> frame = Frame([&] { Passes().RenderLanternEffect(1.5f, 1.5f, 5.0f, darkness); });
+    const Colour atMouse = CellMean(frame, 1, 1);
+    const Colour away = CellMean(frame, 7, 1);
+    EXPECT_GT(Luminance(atMouse), Luminance(away));
+    EXPECT_GE((int(atMouse.m_r) - int(atMouse.m_b)) - (int(away.m_r) - int(away.m_b)), 15);
 }
 
 TEST(SunShadowVector, TurnsWithTheHourAndShortensWhileTheSunStandsHigh)

@@ -21,6 +21,8 @@ namespace
 {
 
 const Colour kDeploymentGround(200, 200, 200, 255);
+// Faint shadows, so the plan reads as a plan at any hour.
+constexpr float kDeploymentSunStrength = 0.3f;
 // The tilted wall's top face slides up to this far across its cell.
 constexpr float kWallTilt = 0.6f;
 constexpr float kWallTop = 0.4f;
@@ -86,6 +88,8 @@ void WorldRenderer::RenderDeploymentDebug()
     if (g_renderer)
         g_renderer->RectFill(0.0f, 0.0f, static_cast<float>(world->m_numCellsX),
                              static_cast<float>(world->m_numCellsY), kDeploymentGround);
+    if (m_sunShadows)
+        RenderSunShadowsDebug(kDeploymentSunStrength);
     world->m_sectorSystem->RenderDeploymentDebug();
     world->m_sectorSystem->RenderControllersDebug();
     world->m_sectorSystem->RenderIsolatedRegionsDebug();

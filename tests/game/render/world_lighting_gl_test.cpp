@@ -24,6 +24,7 @@
 #include "resource/resource.h"
 #include "source_paths.h"
 #include "world/facilities/light_map.h"
+#include "world/build_modes.h"
 #include "world/material_library.h"
 #include "world/room.h"
 #include "world/world.h"
@@ -377,6 +378,15 @@ TEST_F(WorldLightingGlTest, SunShadowsFallAwayFromTheSunOnOpenGroundAndNotAtNigh
     GLfloat lineWidth = 0.0f;
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
     EXPECT_EQ(lineWidth, 4.0f);
+
+    // The deployment plan keeps faint shadows at night, up and right at 03:00.
+    m_app->m_interface.m_mode = BuildModes::ModeDeployment;
+    Passes().m_sunShadows = false;
+    const std::vector<Colour> plan = Frame();
+    Passes().m_sunShadows = true;
+    const std::vector<Colour> planShaded = Frame();
+    EXPECT_LE(Luminance(PatchAt(planShaded, 4.3f, 1.2f)), 0.9f * Luminance(PatchAt(plan, 4.3f, 1.2f)));
+    EXPECT_EQ(PatchAt(planShaded, 2.5f, 2.5f), PatchAt(plan, 2.5f, 2.5f));
 }
 
 TEST_F(WorldLightingGlTest, RoomsAreTintedByTypeAndAYardIsLeftAsItIs)

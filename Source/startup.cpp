@@ -299,4 +299,8 @@ void AppMain()
     // A map still being written is finished before the program ends.
     g_app->m_mapWriter.Finish();
     g_preferences.Save();
+    // The mixing thread ends before the program's statics are torn down
+    // under it.
+    delete g_soundSystem;
+    g_soundSystem = nullptr;
 }

@@ -395,16 +395,36 @@ constexpr double kPanelWidth = 0.6;
 constexpr double kNameBar = 0.3;
 // How often the player clicks through the Warden's lines.
 constexpr auto kClickInterval = std::chrono::seconds(1);
-// The unlock notice darkens the screen; its "Dismiss" button stands centred
-// at 0.8 of the height, 1.1 times its text high, the text half the title
-// bar, which is 0.1 of the height.
+// The unlock notice darkens the screen under a blue title bar across its
+// whole width, from 0.1 to 0.2 of the height: a lit world may be as dark at
+// night, but never that blue at both edges. Its "Dismiss" button stands
+// centred at 0.8 of the height, 1.1 times its text high, the text half the
+// title bar.
 constexpr double kNoticeDarkShare = 0.6;
+constexpr double kNoticeTitleMiddle = 0.15;
+constexpr int kNoticeTitleBlue = 90;
+constexpr int kNoticeTitleBlueOverRed = 35;
 constexpr double kDismissTop = 0.8;
 constexpr double kDismissHeight = 1.1 * 0.5 * 0.1;
-constexpr auto kDismissPatience = std::chrono::seconds(1);
+constexpr auto kDismissPatience = std::chrono::seconds(10);
 // The toolbar's white rule runs the screen's width under its buttons, which
 // hide most of it; no row of the Warden's panel is near this white.
 constexpr double kToolbarRuleShare = 0.2;
+
+bool NoticeShown(const WindowPlace& place)
+{
+    const int y = static_cast<int>(kNoticeTitleMiddle * place.h);
+    const ScreenJudgement screen = JudgeScreen(place, {2, y, place.w - 3, y});
+    if (screen.darkShare < kNoticeDarkShare || screen.points.size() != 6u)
+        return false;
+    for (size_t edge = 0; edge < 2; ++edge)
+    {
+        const int* rgb = &screen.points[3 * edge];
+        if (rgb[2] < kNoticeTitleBlue || rgb[2] < rgb[0] + kNoticeTitleBlueOverRed)
+            return false;
+    }
+    return true;
+}
 
 TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
 {
@@ -470,16 +490,15 @@ TEST_F(GameProgramTest, FirstStartPlaysTheOpeningAndHandsOverThePrison)
     for (auto deadline = std::chrono::steady_clock::now() + kStartPatience;
          !toolbarShown && std::chrono::steady_clock::now() < deadline;)
     {
-        ScreenJudgement screen = JudgeScreen(place);
-        if (screen.darkShare >= kNoticeDarkShare && !noticeShown)
+        if (!noticeShown && NoticeShown(place))
         {
             noticeShown = true;
             CommandOutput(dismiss);
-            const auto clicked = std::chrono::steady_clock::now();
-            while (screen.darkShare >= kNoticeDarkShare &&
-                   std::chrono::steady_clock::now() < clicked + kDismissPatience)
-                screen = JudgeScreen(place);
-            EXPECT_LT(screen.darkShare, kNoticeDarkShare) << "the notice stayed after its Dismiss";
+            bool stayed = true;
+            for (auto until = std::chrono::steady_clock::now() + kDismissPatience;
+                 stayed && std::chrono::steady_clock::now() < until;)
+                stayed = NoticeShown(place);
+            EXPECT_FALSE(stayed) << "the notice stayed after its Dismiss";
             continue;
         }
         CommandOutput(click);

@@ -5,6 +5,7 @@
 #include "interface/interface.h"
 #include "map_writer.h"
 #include "render/world_renderer.h"
+#include "version.h"
 
 class Campaign;
 class OffscreenBuffer;
@@ -22,9 +23,9 @@ class App
 public:
     // The longest frame the simulation is ever advanced by, in seconds.
     static constexpr float MaxFrameTime = 0.1f;
-    static constexpr const char* kVersion = "alpha-13";
-    static constexpr const char* kPlatform = "linux";
-    static constexpr const char* kFlavour = "vanilla";
+    static constexpr const char* kVersion = kGameVersion;
+    static constexpr const char* kPlatform = kGamePlatform;
+    static constexpr const char* kFlavour = kGameFlavour;
     static constexpr const char* kCampaignProfile = "Campaign";
     static constexpr const char* kCurrentCampaignMap = "currentmap";
     static constexpr const char* kCampaignFile = "campaign.txt";

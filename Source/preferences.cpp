@@ -52,6 +52,7 @@ Preferences::Preferences()
     m_registry.RegisterData("TimeLapseFPSNumerator", &m_timeLapseFPSNumerator);
     m_registry.RegisterData("TimeLapseFPSDenominator", &m_timeLapseFPSDenominator);
     m_registry.RegisterData("TimeLapseQuality", &m_timeLapseQuality);
+    m_registry.RegisterData("MotdHost", &m_motdHost);
 
     SetDefaults();
 }
@@ -78,6 +79,7 @@ void Preferences::SetDefaults()
     m_timeLapseFPSNumerator = kDefaultTimeLapseFPSNumerator;
     m_timeLapseFPSDenominator = kDefaultTimeLapseFPSDenominator;
     m_timeLapseQuality = kMaxTimeLapseQuality;
+    m_motdHost.clear();
 
     m_renderScale = 1.0f;
     m_safeMode = false;

@@ -50,6 +50,8 @@ public:
     int m_timeLapseFPSNumerator = 0;
     int m_timeLapseFPSDenominator = 0;
     int m_timeLapseQuality = 0;
+    // The message server as "host" or "host:port"; empty sends nothing.
+    std::string m_motdHost;
 
     // Not saved
     float m_renderScale = 0.0f;

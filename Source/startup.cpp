@@ -213,6 +213,7 @@ void StartUp()
     SetupLanguage();
     InitialiseSound();
     InitialiseSaveFolder();
+    Motd::Initialise();
     Motd::Download();
     Motd::CompareLastKnownVersion();
     Motd::ReferencePatchDataForLinker();
@@ -298,6 +299,9 @@ void AppMain()
         RunFrame();
     // A map still being written is finished before the program ends.
     g_app->m_mapWriter.Finish();
+    // A request held by a slow server must not keep the program alive or
+    // write the preferences after their last save.
+    Motd::Shutdown();
     g_preferences.Save();
     // The mixing thread ends before the program's statics are torn down
     // under it.

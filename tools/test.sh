@@ -8,7 +8,7 @@
 # RelWithDebInfo and Release build optimised without sanitizers, with the
 # benchmarks. Each type builds in its own folder, build-test-<type>, unless
 # HALVORN_TEST_BUILD names one. Warnings are errors in every type. The
-# sanitizer build also runs the sound tests under ThreadSanitizer, so running
+# sanitizer build also runs the threaded tests under ThreadSanitizer, so running
 # both types (.ci/run) runs that pass once. HALVORN_JOBS caps the parallel
 # compiles and tests (default: every core).
 set -euo pipefail
@@ -44,10 +44,14 @@ export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 [ "$sanitize" = ON ] || exit 0
 
-# The sound tests once more under ThreadSanitizer, in a tree of their own that
-# builds only what they need: the mixing and device threads are theirs.
+# The threaded tests once more under ThreadSanitizer, in a tree of their own
+# that builds only what they need: the sound's mixing and device threads, and
+# the message server's request threads.
 tsan=${HALVORN_TSAN_BUILD:-build-tsan}
+tsan_tests=(sound/test_sound net/test_net game/test_motd)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE_THREAD=ON -DHALVORN_WERROR=ON \
   -DHALVORN_BENCH=OFF "${line_tables[@]}"
-cmake --build "$tsan" -j "$jobs" --target test_sound
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} "$tsan/tests/sound/test_sound"
+cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]##*/}"
+for test in "${tsan_tests[@]}"; do
+  TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} "$tsan/tests/$test"
+done

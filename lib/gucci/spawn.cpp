@@ -47,3 +47,10 @@ bool spawn(const char* path, char* const* argv)
     }
     return true;
 }
+
+bool OpenWebsiteInBrowser(const std::string& address)
+{
+    std::string shell = "/bin/sh", script = "xdg-open.sh", argument = address;
+    char* const argv[] = {shell.data(), script.data(), argument.data(), nullptr};
+    return spawn(shell.c_str(), argv);
+}

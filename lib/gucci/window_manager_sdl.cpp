@@ -232,9 +232,7 @@ void WindowManagerSDL::UnhideMousePointer()
 void WindowManagerSDL::OpenWebsite(const std::string& url)
 {
     AppDebugOut("OpenWebsite '%s'\n", url.c_str());
-    std::string shell = "/bin/sh", script = "xdg-open.sh", address = url;
-    char* const argv[] = {shell.data(), script.data(), address.data(), nullptr};
-    spawn(shell.c_str(), argv);
+    OpenWebsiteInBrowser(url);
 }
 
 void WindowManagerSDL::OpenFolder(const std::string& path)

@@ -32,7 +32,8 @@ const char* const kDefaultFile =
     "TimeLapseInterval    1  \n"
     "TimeLapseFPSNumerator 24  \n"
     "TimeLapseFPSDenominator 1  \n"
-    "TimeLapseQuality     63  \n";
+    "TimeLapseQuality     63  \n"
+    "MotdHost             (empty)  \n";
 
 class PreferencesTest : public ::testing::Test
 {
@@ -107,6 +108,9 @@ TEST_F(PreferencesTest, LoadTakesOnlyWhatTheFileGives)
         // Text that looks like a number, or nothing, is still the text saved.
         {"LastKnownVersion 13\n", [](const Preferences& p) { EXPECT_EQ(p.GetLastKnownVersion(), "13"); }},
         {"RecentMap (empty)\n", [](const Preferences& p) { EXPECT_EQ(p.m_recentMap, ""); }},
+        // A port's colon separates tokens unless the value is quoted.
+        {"MotdHost \"motd.halvorn.example:8080\"\n",
+         [](const Preferences& p) { EXPECT_EQ(p.m_motdHost, "motd.halvorn.example:8080"); }},
         {"RecentMap \"my prison.prison\"\nUnknownKey 3\n",
          [](const Preferences& p) { EXPECT_EQ(p.m_recentMap, "my prison.prison"); }},
     };

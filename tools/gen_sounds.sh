@@ -79,6 +79,13 @@ mono research_done synth 0.25 sine 880 fade 0 0.25 0.23 vol 0.5 : synth 0.5 sine
 mono paper_slide_in synth 0.35 pinknoise highpass 1200 lowpass 6000 fade 0.12 0.35 0.15 norm -12
 mono paper_slide_out synth 0.3 pinknoise highpass 900 lowpass 4500 fade 0.02 0.3 0.2 norm -14
 mono paper_flick synth 0.05 whitenoise highpass 2500 fade 0 0.05 0.04 vol 0.4
+# The research board: a hand slapping the desk at a refused note, the
+# office's air conditioner, and three stopwatches ticking at their own pace.
+mono desk_thud synth 0.18 brownnoise lowpass 500 synth 0.18 sine mix 95:55 fade 0 0.18 0.16 vol 0.8
+mono aircon_hum synth 2.0 brownnoise lowpass 450 synth 2.0 sine mix 60 tremolo 0.5 15 fade 0.1 2.0 0.1 vol 0.35
+mono stopwatch_tick1 synth 0.015 whitenoise highpass 3000 fade 0 0.015 0.012 pad 0 0.485 vol 0.4
+mono stopwatch_tick2 synth 0.012 whitenoise highpass 3500 fade 0 0.012 0.01 pad 0 0.388 vol 0.4
+mono stopwatch_tick3 synth 0.02 sine 2800 fade 0 0.02 0.018 pad 0 0.58 vol 0.35
 
 # Searches and what they turn up.
 mono search_rustle synth 0.6 pinknoise highpass 1500 tremolo 6 70 fade 0.03 0.6 0.03 norm -10

@@ -15,6 +15,7 @@
 #include "gucci/window_manager.h"
 #include "interface/interface.h"
 #include "interface/reports_window.h"
+#include "interface/research_window.h"
 #include "math/math_utils.h"
 #include "render/app_dialog_renderer.h"
 #include "render/renderer.h"
@@ -454,6 +455,8 @@ void BuildToolbar::SelectIcon(int index)
     BuildToolbar* sub = OpenToolbar(id);
     sub->SetPosition(m_x + kSubToolbarOffsetX, m_y - sub->m_h - kSubToolbarGap);
     ui.SelectMode(id);
+    if (ui.m_mode == ModeResearch)
+        ResearchWindow::Open();
 }
 
 void BuildToolbar::InputEvent(DialogInputEvent* event)

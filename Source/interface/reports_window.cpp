@@ -16,7 +16,6 @@
 #include "interface/contraband_report.h"
 #include "interface/policy_report.h"
 #include "interface/regime_report.h"
-#include "interface/report_stand_in_window.h"
 #include "interface/research_required_window.h"
 #include "interface/staff_report.h"
 #include "interface/valuation_report.h"
@@ -129,7 +128,7 @@ ReportsWindow* ReportsWindow::CreateReportScreen(int id)
     case ReportValuation:
         return new ValuationWindow();
     default:
-        return new ReportStandInWindow();
+        return new ResearchRequiredWindow();
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_renderer.h"
-#include "gl_interface_setup.h"
+#include "dialogs_gl_fixture.h"
 #include "interface/needs_report.h"
 #include "interface/reports_window.h"
 #include "report_screen_fixture.h"
@@ -15,46 +15,20 @@
 #include "world/work/research_system.h"
 #include "world/work/supply_chain.h"
 
-// The docked needs report drawn for real through the game's skin; the test
-// window shows the part of the 1280 x 720 screen around the point read.
+// The docked needs report drawn for real through the game's skin.
 namespace
 {
 
-class NeedsReportGlTest : public InterfaceFixture
+class NeedsReportGlTest : public DialogsGlFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_gl.Start();
-        glEnable(GL_BLEND);
-        g_renderer->SetBlendMode(BlendModeNormal);
-        InterfaceFixture::SetUp();
-        AppDialogRenderer::Install(*m_dialogs);
-    }
     void TearDown() override
     {
-        m_dialogs->CloseAllWindows();
-        m_dialogs->Update();
-        InterfaceFixture::TearDown();
+        DialogsGlFixture::TearDown();
         ReportsWindow::s_attached = false;
         ReportsWindow::s_currentReportId = -1;
         ReportsWindow::s_minimised = false;
-        m_gl.Stop();
     }
-
-    // The dialogs drawn with the screen point at the middle of the test window.
-    Colour DrawAndRead(float x, float y)
-    {
-        GlTestWindow::StartPixelFrame();
-        const float halfW = GlTestWindow::kWidth / 2.0f;
-        const float halfH = GlTestWindow::kHeight / 2.0f;
-        g_renderer->Set2DProjection(x - halfW, x + halfW, y + halfH, y - halfH);
-        m_dialogs->Render();
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        return GlTestWindow::ReadPixel(GlTestWindow::kWidth / 2, GlTestWindow::kHeight / 2);
-    }
-
-    GlInterfaceSetup m_gl;
 };
 
 TEST_F(NeedsReportGlTest, TenHungryPrisonersFillTheFoodBarInTheCriticalRed)

@@ -85,6 +85,17 @@ std::array<bool, kShadowVertexesPerCell> DarkShadowCorners(bool below, bool righ
     return dark;
 }
 
+// The cell's square, into a quad list begun by the caller.
+void CellSquare(int x, int y)
+{
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    glVertex2f(fx, fy);
+    glVertex2f(fx + 1.0f, fy);
+    glVertex2f(fx + 1.0f, fy + 1.0f);
+    glVertex2f(fx, fy + 1.0f);
+}
+
 void ShadowVertex(float x, float y, const Colour& colour)
 {
     glColor4ub(colour.m_r, colour.m_g, colour.m_b, colour.m_a);
@@ -322,12 +333,7 @@ void WorldRenderer::RenderSunShadowsDebug(float strength)
         {
             if (!CastsSunShadow(world, x, y))
                 continue;
-            const float fx = static_cast<float>(x);
-            const float fy = static_cast<float>(y);
-            glVertex2f(fx, fy);
-            glVertex2f(fx + 1.0f, fy);
-            glVertex2f(fx + 1.0f, fy + 1.0f);
-            glVertex2f(fx, fy + 1.0f);
+            CellSquare(x, y);
         }
     }
     glEnd();
@@ -444,12 +450,7 @@ void WorldRenderer::RenderSunShadows()
             if (!indoor && !BlocksSight(*world, x, y))
                 continue;
             glColor4f(0.0f, 0.0f, 0.0f, indoor ? kIndoorCasterAlpha : 1.0f);
-            const float fx = static_cast<float>(x);
-            const float fy = static_cast<float>(y);
-            glVertex2f(fx, fy);
-            glVertex2f(fx + 1.0f, fy);
-            glVertex2f(fx + 1.0f, fy + 1.0f);
-            glVertex2f(fx, fy + 1.0f);
+            CellSquare(x, y);
         }
     }
     glEnd();

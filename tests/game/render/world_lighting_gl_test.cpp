@@ -15,6 +15,7 @@
 
 #include "app.h"
 #include "filesys/file_system.h"
+#include "gucci/fake_window_manager.h"
 #include "preferences.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
@@ -389,6 +390,24 @@ TEST_F(WorldLightingGlTest, SunShadowsFallAwayFromTheSunOnOpenGroundAndNotAtNigh
     EXPECT_EQ(PatchAt(planShaded, 2.5f, 2.5f), PatchAt(plan, 2.5f, 2.5f));
 }
 
+TEST_F(WorldLightingGlTest, TheShaderSunShadowsDarkenTheGroundBelowAWallAtNoon)
+{
+    // The picture of the casters hands back to the window's projection.
+    FakeWindowManager window(GlTestWindow::kWidth, GlTestWindow::kHeight);
+    g_windowManager = &window;
+    Passes().m_sunShadows = false;
+    Passes().m_depthShadows = false;
+    Fill(MaterialLibrary::MaterialGrass, false);
+    Wall(3, 1);
+    Settle(12.0);
+    const std::vector<Colour> plain = Frame();
+    const std::vector<Colour> shaded = Frame([&] { Passes().RenderSunShadows(); });
+    g_windowManager = nullptr;
+    ASSERT_NE(Passes().GetSunShadowsShader(), nullptr);
+    EXPECT_LE(Luminance(PatchAt(shaded, 3.5f, 2.5f)), 0.85f * Luminance(PatchAt(plain, 3.5f, 2.5f)));
+    EXPECT_EQ(PatchAt(shaded, 3.5f, 0.5f), PatchAt(plain, 3.5f, 0.5f));
+}
+
 TEST_F(WorldLightingGlTest, RoomsAreTintedByTypeAndAYardIsLeftAsItIs)
 {
     const bool renderRooms = g_preferences.m_renderRooms;
@@ -406,7 +425,8 @@ TEST_F(WorldLightingGlTest, RoomsAreTintedByTypeAndAYardIsLeftAsItIs)
         room->AddCell(c.x, 1);
     }
     Map().NotifyRoomScratched();
-    Settle(0.0, {{1, 1}, {3, 1}, {5, 1}});
+    // Unlit: the light texture eases between frames, the tint does not.
+    g_preferences.m_safeMode = true;
     // The rooms' scratch picks new floor tiles: the frames compared come after.
     Frame();
     Passes().m_roomColours = false;

@@ -196,7 +196,7 @@ void WorldObject::Update(float /*dt*/)
     }
     if (isEntity)
     {
-        Entity* entity = dynamic_cast<Entity*>(this);
+        const Entity* entity = AsPerson();
         if (entity && entity->IsIncapacitated())
             m_renderDepth -= kIncapacitatedDepthPenalty;
     }

@@ -161,6 +161,10 @@ public:
     virtual void NotifyUsedAsNeedProvider(const std::string& need);
     virtual void Read(Directory* directory);
     virtual void Write(Directory* directory);
+    // The person this object is, or null: asked of every neighbour of every
+    // person every update, where a cast would cost more than the question.
+    virtual Entity* AsPerson() { return nullptr; }
+    virtual const Entity* AsPerson() const { return nullptr; }
 
     // The footprint: lower corner (x, y) and size, in cells.
     void GetBounds(float& x, float& y, float& w, float& h);

@@ -36,6 +36,8 @@ public:
     void RenderEffects() override;
     // Raises "Damage" by amount / toughness (entity_fighting.cpp); dead stays dead.
     void Damage(float amount, Entity* attacker) override;
+    Entity* AsPerson() override { return this; }
+    const Entity* AsPerson() const override { return this; }
     // One update of closing in on and striking the target (never null).
     void UpdateAttacking(float dt, WorldObject* target);
     // What a blow is divided by: the template's toughness, or one (with a
@@ -88,6 +90,9 @@ public:
     // One step towards "Dest"; true on arrival.
     bool WalkTowardsDestination(float dt, float speed, const Vector2& faceTarget);
     bool CheckValidMovement(const Vector2& to, bool countBlock);
+    // The same with this person's routing flags worked out already, for
+    // callers that check many steps in one update.
+    bool CheckValidMovement(const Vector2& to, bool countBlock, int flags);
     void PushFromOtherEntities(float dt);
     Vector2 ApplyFlocking(const Vector2& direction, float weight);
     // A scripted move to (x, y), facing (faceX, faceY) on arrival; a negative

@@ -24,6 +24,8 @@
 namespace
 {
 constexpr float Pi = 3.14159265f;
+// No set of routing flags: they are worked out when first needed.
+constexpr int FlagsNotWorkedOut = -1;
 
 // Walking speeds of the types, in cells per game minute at speed factor 1.
 constexpr float DefaultWalkSpeed = 3.0f;
@@ -454,10 +456,14 @@ bool Entity::WalkTowardsDestination(float dt, float speed, const Vector2& faceTa
 
 bool Entity::CheckValidMovement(const Vector2& to, bool countBlock)
 {
+    return CheckValidMovement(to, countBlock, DetermineRoutingFlags());
+}
+
+bool Entity::CheckValidMovement(const Vector2& to, bool countBlock, int flags)
+{
     World* world = TheWorld();
     int toX = Cell(to.x);
     int toY = Cell(to.y);
-    int flags = DetermineRoutingFlags();
     float cost = 0.0f;
     bool allowed = world->m_navigationSystem->CanEnterCell(toX, toY, Cell(m_pos.x), Cell(m_pos.y), Cell(m_dest.x),
                                                            Cell(m_dest.y), flags, cost);
@@ -522,6 +528,8 @@ void Entity::PushFromOtherEntities(float dt)
     int x = Cell(m_pos.x);
     int y = Cell(m_pos.y);
     world->GetObjectsInZone(x - 1, y - 1, 3, 3, nearby);
+    // Worked out at the first push: nothing a push changes goes into them.
+    int flags = FlagsNotWorkedOut;
     for (size_t i = 0; i < nearby.size(); ++i)
     {
         const ObjectId& id = nearby[i];
@@ -530,8 +538,7 @@ void Entity::PushFromOtherEntities(float dt)
         WorldObject* object = world->GetObject(id);
         if (!object || !IsEntity(object->m_type))
             continue;
-        // Distance first: most of the zone's people are out of reach, and
-        // the cast to a person is dear.
+        // Distance first: most of the zone's people are out of reach.
         Vector2 away = m_pos - object->m_pos;
         float distance = away.Mag();
         if (distance > PushRange)
@@ -539,13 +546,15 @@ void Entity::PushFromOtherEntities(float dt)
         float strength = distance < CoincidentDistance ? 0.0f : std::min(1.0f / distance, MaxPushStrength);
         if (strength == 0.0f)
             continue;
-        const Entity* other = dynamic_cast<const Entity*>(object);
+        const Entity* other = object->AsPerson();
         if (!other || other->IsDead())
             continue;
         float pusherSpeed = std::clamp(other->m_vel.Mag(), MinPusherSpeed, MaxPusherSpeed);
         Vector2 push = away / distance * (strength * PushFactor * pusherSpeed);
         Vector2 next = m_pos + push * dt;
-        if (CheckValidMovement(next, false))
+        if (flags == FlagsNotWorkedOut)
+            flags = DetermineRoutingFlags();
+        if (CheckValidMovement(next, false, flags))
             m_pos = next;
     }
 }

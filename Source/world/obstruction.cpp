@@ -37,8 +37,14 @@ void Obstruction::Update()
         return;
 
     ProfileObject profile("Obstruction Update");
-    RemoveObstruction();
-    AddObstruction();
+    // Most moves stay within the same cells: leaving and entering them again
+    // would give each cell the same list, so they are left alone.
+    int x0, x1, y0, y1;
+    if (!Footprint(x0, x1, y0, y1) || !HoldsFootprint(x0, x1, y0, y1))
+    {
+        RemoveObstruction();
+        AddObstruction();
+    }
     m_lastPosition = m_parent->m_pos;
     m_lastOrientation = m_parent->m_or;
     m_entered = true;
@@ -46,20 +52,66 @@ void Obstruction::Update()
 
 void Obstruction::AddObstruction()
 {
+    int x0, x1, y0, y1;
+    if (!Footprint(x0, x1, y0, y1))
+        return;
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cy = y0; cy <= y1; ++cy)
+            AddObstruction(cx, cy);
+}
+
+bool Obstruction::Footprint(int& x0, int& x1, int& y0, int& y1) const
+{
     World* world = TheWorld();
     if (!world)
-        return;
+        return false;
     float x, y, w, h;
     m_parent->GetBounds(x, y, w, h);
     // The cell under the centre of each unit square. Flooring, not
     // truncating, keeps a footprint that reaches past the left or top edge
     // out of the cells it does not cover.
-    int x0, x1, y0, y1;
-    if (!FootprintRange(x, w, world->m_numCellsX, x0, x1) || !FootprintRange(y, h, world->m_numCellsY, y0, y1))
-        return;
+    return FootprintRange(x, w, world->m_numCellsX, x0, x1) && FootprintRange(y, h, world->m_numCellsY, y0, y1);
+}
+
+bool Obstruction::HoldsFootprint(int x0, int x1, int y0, int y1) const
+{
+    // The cells in the order AddObstruction enters them, one to a slot.
+    const int count = (x1 - x0 + 1) * (y1 - y0 + 1);
+    if (m_cells.Size() != count)
+        return false;
+    World* world = TheWorld();
+    int slot = 0;
     for (int cx = x0; cx <= x1; ++cx)
-        for (int cy = y0; cy <= y1; ++cy)
-            AddObstruction(cx, cy);
+    {
+        for (int cy = y0; cy <= y1; ++cy, ++slot)
+        {
+            if (!m_cells.ValidIndex(slot) || m_cells[slot].x != cx || m_cells[slot].y != cy)
+                return false;
+            // Entered again, the id would take the cell's first free slot:
+            // it keeps its own only when it is there once with no free slot
+            // before it.
+            const DArray<ObjectId>& objects = world->GetCell(cx, cy)->m_objects;
+            int held = -1;
+            for (int i = 0; i < objects.Size(); ++i)
+            {
+                if (!objects.ValidIndex(i))
+                {
+                    if (held < 0)
+                        return false;
+                    continue;
+                }
+                if (objects[i] == m_parent->m_id)
+                {
+                    if (held >= 0)
+                        return false;
+                    held = i;
+                }
+            }
+            if (held < 0)
+                return false;
+        }
+    }
+    return true;
 }
 
 void Obstruction::AddObstruction(int x, int y)

@@ -31,4 +31,13 @@ public:
     // False until the parent first entered its cells, so that an object
     // placed at the starting position still enters them.
     bool m_entered = false;
+
+private:
+    // The cells under the parent's footprint, clipped to the grid; false
+    // when none are on it.
+    bool Footprint(int& x0, int& x1, int& y0, int& y1) const;
+    // Whether leaving the cells and entering them again would change
+    // nothing: the parent holds exactly these cells, each with its id where
+    // entering would put it.
+    bool HoldsFootprint(int x0, int x1, int y0, int y1) const;
 };

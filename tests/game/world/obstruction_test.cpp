@@ -130,6 +130,27 @@ TEST_F(ObstructionTest, MovingLeavesTheOldCellAndKeepsOtherEntriesInTheirSlots)
     EXPECT_TRUE(a[1] == stayer->m_id);
 }
 
+// A move within the same cell leaves the cell's list as leaving and entering
+// again would: the id keeps its slot unless a slot before it is free.
+TEST_F(ObstructionTest, MovingWithinACellKeepsTheSlotReenteringWouldTake)
+{
+    ProbeObject* first = AddProbe(3.5f, 3.5f);
+    ProbeObject* mover = AddProbe(3.5f, 3.5f);
+    const DArray<ObjectId>& objects = m_world->GetCell(3, 3)->m_objects;
+    mover->m_pos.Set(3.6f, 3.5f);
+    mover->Update(0.0f);
+    ASSERT_TRUE(objects.ValidIndex(1));
+    EXPECT_TRUE(objects[1] == mover->m_id);
+
+    m_world->RemoveObject(first->m_id);
+    mover->m_pos.Set(3.7f, 3.5f);
+    mover->Update(0.0f);
+    ASSERT_TRUE(objects.ValidIndex(0));
+    EXPECT_TRUE(objects[0] == mover->m_id);
+    EXPECT_FALSE(objects.ValidIndex(1));
+    EXPECT_EQ(CellsListing(mover->m_id), (std::multiset<Cell>{{3, 3}}));
+}
+
 TEST_F(ObstructionTest, AMoveBelowTheToleranceTouchesNoCell)
 {
     ProbeObject* probe = AddProbe(3.5f, 3.5f);

@@ -527,11 +527,6 @@ void World::ReadKeys(Directory* root)
 
 // --- grid and cells ------------------------------------------------------------
 
-WorldCell* World::GetCell(int x, int y)
-{
-    return CellAt(x, y);
-}
-
 WorldCell* World::CellAt(long long x, long long y)
 {
     if (x >= 0 && y >= 0 && x < m_numCellsX && y < m_numCellsY)
@@ -663,11 +658,6 @@ void World::RemoveObject(const ObjectId& id)
 {
     if (GetObject(id))
         FreeAndDelete(m_objects, id.m_index);
-}
-
-WorldObject* World::GetObject(const ObjectId& id) const
-{
-    return FindBySlotId(m_objects, id);
 }
 
 WorldObject* World::GetObject(int x, int y)
@@ -969,11 +959,6 @@ void World::RemoveRoom(const ObjectId& id)
     m_accessibleRooms.clear();
     if (GetRoom(id))
         FreeAndDelete(m_rooms, id.m_index);
-}
-
-Room* World::GetRoom(const ObjectId& id) const
-{
-    return FindBySlotId(m_rooms, id);
 }
 
 Room* World::GetRoom(int type) const

@@ -11,7 +11,9 @@
 #include "tosser/llist.h"
 #include "world/object_id.h"
 #include "world/render_queries.h"
+#include "world/room.h"
 #include "world/world_cell.h"
+#include "world/world_object.h"
 
 class BiographyGenerator;
 class CctvSystem;
@@ -44,7 +46,6 @@ class PowerSystem;
 class ProductionSystem;
 class Regime;
 class ResearchSystem;
-class Room;
 class SectorSystem;
 class SquadSystem;
 class Stack;
@@ -55,7 +56,6 @@ class VisibilitySystem;
 class VisitationSystem;
 class WaterSystem;
 class WorkQueue;
-class WorldObject;
 
 // The simulated prison: the grid of cells, the objects and rooms placed on
 // it, the game clock, the saved switches and every per-world system. One
@@ -109,7 +109,9 @@ public:
     bool ValidCell(int x, int y) const { return x >= 0 && y >= 0 && x < m_numCellsX && y < m_numCellsY; }
     // Never null; off the grid the shared outside cell with default values.
     // Writers test ValidCell first: every cell off the grid is that one cell.
-    WorldCell* GetCell(int x, int y);
+    // Inline, as are GetObject and GetRoom: every person asks them many
+    // times every update.
+    WorldCell* GetCell(int x, int y) { return ValidCell(x, y) ? &m_cells[x + y * m_numCellsX] : GetOutsideCell(); }
     bool NeighboursHaveSameMaterial(int x, int y);
     bool IsBuildingEdge(int x, int y, bool wallsOnly);
     bool IsCellBlocked(int x, int y, Entity* entity);
@@ -125,7 +127,7 @@ public:
     // Takes ownership, gives the id and initialises the object.
     void AddObject(WorldObject* object);
     void RemoveObject(const ObjectId& id);
-    WorldObject* GetObject(const ObjectId& id) const;
+    WorldObject* GetObject(const ObjectId& id) const { return FindBySlotId(m_objects, id); }
     WorldObject* GetObject(int x, int y);
     ObjectId LookupObject(int x, int y, int type);
     ObjectId LookupObject(const ObjectId& roomId, int type);
@@ -148,7 +150,7 @@ public:
     // --- rooms ---------------------------------------------------------------
     Room* CreateRoom();
     void RemoveRoom(const ObjectId& id);
-    Room* GetRoom(const ObjectId& id) const;
+    Room* GetRoom(const ObjectId& id) const { return FindBySlotId(m_rooms, id); }
     Room* GetRoom(int type) const;
     void GetRooms(int type, LList<ObjectId>& list) const;
     Room* GetAccessableRoom(int type, int x, int y) const;

@@ -178,12 +178,4 @@ void Profiler::RenderEnded() {
     m_insideRenderSection = false;
 }
 
-ProfileObject::ProfileObject(const char* name) : m_name(name) {
-    if (g_profiler) g_profiler->StartProfile(m_name.c_str());
-}
-
-ProfileObject::~ProfileObject() {
-    if (g_profiler) g_profiler->EndProfile(m_name.c_str());
-}
-
 void AppPrintMemoryLeaks(const char*) {}

@@ -84,18 +84,24 @@ private:
     LList<int> m_frameTimes;
 };
 
-// Times the enclosing scope while a profiler exists.
+extern Profiler* g_profiler;
+
+// Times the enclosing scope while a profiler exists. The name must outlive
+// the scope. Inline and copying nothing: sections are opened for every
+// person every update, mostly with no profiler running.
 class ProfileObject {
 public:
-    explicit ProfileObject(const char* name);
-    ~ProfileObject();
+    explicit ProfileObject(const char* name) : m_name(name) {
+        if (g_profiler) g_profiler->StartProfile(m_name);
+    }
+    ~ProfileObject() {
+        if (g_profiler) g_profiler->EndProfile(m_name);
+    }
     ProfileObject(const ProfileObject&) = delete;
     ProfileObject& operator=(const ProfileObject&) = delete;
 
 private:
-    std::string m_name;
+    const char* m_name;
 };
 
 void AppPrintMemoryLeaks(const char* fileName);
-
-extern Profiler* g_profiler;

@@ -196,7 +196,8 @@ void WaterSystem::BlendPressures(float dt)
                         incoming.SetLength(kSmallPipeCarries);
                     incoming *= kSmallPipeKeeps;
                 }
-                const float before = cell.m_pressure.Mag();
+                // Only the utilities view hears a pipe fill or empty.
+                const float before = listening ? cell.m_pressure.Mag() : 0.0f;
                 cell.m_pressure = incoming * blend + cell.m_pressure * (1.0f - blend);
                 cell.m_incoming.Zero();
                 if (listening)

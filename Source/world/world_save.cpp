@@ -48,8 +48,10 @@ constexpr float kWholeCoordinate = 0.000001f;
 
 std::string CellName(int x, int y)
 {
-    char name[32];
-    snprintf(name, sizeof(name), "%d %d", x, y);
+    // Asked for every cell of the map at every save: no printf.
+    std::string name = std::to_string(x);
+    name += ' ';
+    name += std::to_string(y);
     return name;
 }
 

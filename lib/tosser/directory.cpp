@@ -49,9 +49,11 @@ void CheckComponentLength(std::string_view component)
 
 std::string Directory::ElementName(int index)
 {
-    char buffer[32];
-    snprintf(buffer, sizeof(buffer), "[i %d]", index);
-    return buffer;
+    // Every list element of a save is named here: no printf.
+    std::string name = "[i ";
+    name += std::to_string(index);
+    name += ']';
+    return name;
 }
 
 int Directory::ParseElementName(const std::string& name)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "debug/debug_utils.h"
@@ -186,13 +185,10 @@ void NeedsSystem::Write(Directory* directory)
 {
     Directory* needs = directory->AddDirectory("Needs");
     needs->CreateData("Size", m_needs.Size());
-    char name[32];
     for (int i = 0; i < m_needs.Size(); ++i)
     {
-        if (!m_needs.ValidIndex(i))
-            continue;
-        std::snprintf(name, sizeof(name), "[i %d]", i);
-        m_needs[i]->m_registry.Write(needs->AddDirectory(name), true);
+        if (m_needs.ValidIndex(i))
+            m_needs[i]->m_registry.Write(needs->AddDirectory(Directory::ElementName(i)), true);
     }
 }
 
@@ -213,11 +209,9 @@ void NeedsSystem::Read(Directory* directory)
         }
         m_needs.EmptyAndDelete();
         m_needs.SetSize(size);
-        char name[32];
         for (int i = 0; i < size; ++i)
         {
-            std::snprintf(name, sizeof(name), "[i %d]", i);
-            Directory* saved = needs->GetDirectory(name);
+            Directory* saved = needs->GetDirectory(Directory::ElementName(i));
             if (!saved)
                 continue;
             auto* need = new EntityNeed;

@@ -611,14 +611,6 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassRoomRequirements:
                 RenderRoomReqsDebug();
                 break;
-            case PassBlueprintsFirst:
-                world->m_constructionSystem->DebugRender(true, false);
-                break;
-            case PassBlueprintsSecond:
-                world->m_constructionSystem->DebugRender(false, true);
-                break;
-            default:
-                // Drawn once its own pass exists.
             case PassComplaints:
                 RenderPrisonerComplaintsDebug();
                 break;
@@ -628,6 +620,14 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassThreats:
                 RenderThreatsDebug();
                 break;
+            case PassBlueprintsFirst:
+                world->m_constructionSystem->DebugRender(true, false);
+                break;
+            case PassBlueprintsSecond:
+                world->m_constructionSystem->DebugRender(false, true);
+                break;
+            default:
+                // Drawn once its own pass exists.
                 break;
         }
     }

@@ -407,6 +407,8 @@ public:
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }
     const SpriteBank& GetTileset() const { return m_tileset; }
     const SpriteBank& GetComplaints() const { return m_complaints; }
+    // Tests hand the complaint bubbles a picture of their own.
+    SpriteBank& GetComplaints() { return m_complaints; }
 
     // Render options, registered by key in this order.
     DataRegistry m_registry;
@@ -440,8 +442,6 @@ public:
 
     // Set by the interface and the campaign, read by the passes and the
     // application.
-    // Tests hand the complaint bubbles a picture of their own.
-    SpriteBank& GetComplaints() { return m_complaints; }
     bool m_electricityOverlay = false;
     bool m_waterOverlay = false;
     bool m_gameLogo = false;
@@ -501,6 +501,11 @@ private:
     void AddObjectSprite(VertexArray* array, int spriteId, const Vector2& pos, const Vector2& right,
                          const Vector2& up, float scale, const Colour& colour, const Vector2* facing, bool lyingFrame,
                          bool mirrored) const;
+    // One cell of the complaints bank as a square centred there, upright.
+    void BlitComplaintCell(int cell, float centreX, float centreY, float size, const Colour& colour,
+                           bool mirrored) const;
+    void RenderObjectGhost(const WorkQueueItem& job);
+    void RenderSlotMarkers(WorldObject* object);
 
     ShaderPointer m_shaderLightMap;
     ShaderPointer m_shaderRoofs;
@@ -536,11 +541,6 @@ private:
     SpriteBank m_objectSprites;
     SpriteBank m_complaints;
     std::unique_ptr<Image> m_objectAtlas;
-    // One cell of the complaints bank as a square centred there, upright.
-    void BlitComplaintCell(int cell, float centreX, float centreY, float size, const Colour& colour,
-                           bool mirrored) const;
-    void RenderObjectGhost(const WorkQueueItem& job);
-    void RenderSlotMarkers(WorldObject* object);
 
     std::unique_ptr<Image> m_minimap;
     // The row the minimap drew last, shared by every map the program shows.

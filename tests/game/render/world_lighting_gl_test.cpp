@@ -28,8 +28,10 @@
 #include "world/build_modes.h"
 #include "world/material_library.h"
 #include "world/room.h"
+#include "world/security/visibility_system.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world/world_object.h"
 #include "world_frame_gl_fixture.h"
 
 // The world drawn through the lighting shaders and judged by its pixels, 32
@@ -89,23 +91,28 @@ protected:
         }
     }
 
-    // The mean colour of the middle half of a cell.
-    static Colour CellMean(const std::vector<Colour>& frame, int x, int y)
+    // The mean colour of a rectangle of a picture that many pixels wide.
+    static Colour Mean(const std::vector<Colour>& pixels, int stride, int left, int top, int width, int height)
     {
         int sum[3] = {};
-        int count = 0;
-        for (int py = y * kCell + kCell / 4; py < y * kCell + 3 * kCell / 4; ++py)
+        for (int py = top; py < top + height; ++py)
         {
-            for (int px = x * kCell + kCell / 4; px < x * kCell + 3 * kCell / 4; ++px)
+            for (int px = left; px < left + width; ++px)
             {
-                const Colour& c = frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+                const Colour& c = pixels[static_cast<size_t>(py) * stride + px];
                 sum[0] += c.m_r;
                 sum[1] += c.m_g;
                 sum[2] += c.m_b;
-                ++count;
             }
         }
+        const int count = width * height;
         return Colour(sum[0] / count, sum[1] / count, sum[2] / count, 255);
+    }
+
+    // The mean colour of the middle half of a cell, at that many pixels a cell.
+    static Colour CellMean(const std::vector<Colour>& frame, int x, int y, int cell = kCell)
+    {
+        return Mean(frame, GlTestWindow::kWidth, x * cell + cell / 4, y * cell + cell / 4, cell / 2, cell / 2);
     }
 
     int Uniform(const ShaderOpenGL& shader, const char* name)
@@ -119,26 +126,46 @@ protected:
     // The mean colour of a 5 x 5 pixel patch centred on a point of the world.
     static Colour PatchAt(const std::vector<Colour>& frame, float x, float y)
     {
-        const int cx = static_cast<int>(x * kCell);
-        const int cy = static_cast<int>(y * kCell);
-        int sum[3] = {};
-        for (int py = cy - 2; py <= cy + 2; ++py)
-        {
-            for (int px = cx - 2; px <= cx + 2; ++px)
-            {
-                const Colour& c = frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
-                sum[0] += c.m_r;
-                sum[1] += c.m_g;
-                sum[2] += c.m_b;
-            }
-        }
-        return Colour(sum[0] / 25, sum[1] / 25, sum[2] / 25, 255);
+        const int left = static_cast<int>(x * kCell) - 2;
+        return Mean(frame, GlTestWindow::kWidth, left, static_cast<int>(y * kCell) - 2, 5, 5);
     }
 
     void Wall(int x, int y)
     {
         Map().GetCell(x, y)->m_material = MaterialLibrary::MaterialBrickWall;
         Map().ScratchAll(true);
+    }
+
+    // The mean colour of the middle half of a tileset tile, read back from
+    // its texture, whose rows count from the picture's bottom.
+    Colour TileMean(int tileX, int tileY)
+    {
+        GLint side = 0;
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(Passes().GetTileset().GetTextureId()));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+        std::vector<Colour> texels(static_cast<size_t>(side) * side);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        const int tile = side / WorldRenderer::kTilesetCells;
+        const int pictureTop = tileY * tile + tile / 4;
+        return Mean(texels, side, tileX * tile + tile / 4, side - pictureTop - tile / 2, tile / 2, tile / 2);
+    }
+
+    // Every cell hidden in both of the fog's pictures, so that the
+    // cross-fade between them reads hidden whatever its blend.
+    void HideEverything()
+    {
+        VisibilitySystem& fog = *Map().m_visibilitySystem;
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            for (int y = 0; y < Map().m_numCellsY; ++y)
+            {
+                for (int x = 0; x < Map().m_numCellsX; ++x)
+                    fog.SetVisibility(x, y, 0.0f);
+            }
+            fog.Flip();
+        }
     }
 
     // Unit 0 active and no extra unit left texturing.
@@ -293,6 +320,75 @@ TEST_F(WorldLightingGlTest, TheBlueprintShowsWallsAfterAResetWhateverTheFlagsAnd
     Fill(MaterialLibrary::MaterialGrass, false);
     Passes().UpdateRoofs();
     EXPECT_EQ(texCoord(Passes().GetRoofsLayer(), 5, 2), std::make_pair(0.0f, 0.0f));
+}
+
+TEST_F(WorldLightingGlTest, AHiddenWallShowsItsBlueprintInBlueAndAHiddenFloorNone)
+{
+    Map().m_enabledVisibility = true;
+    Wall(3, 1);
+    Settle(12.0);
+    const std::vector<Colour> seen = Frame();
+    HideEverything();
+    const std::vector<Colour> hidden = Frame();
+    ASSERT_NE(Passes().GetRoofsShader(), nullptr);
+    auto blueOverRed = [](const Colour& c) { return int(c.m_b) - int(c.m_r); };
+    EXPECT_GE(blueOverRed(CellMean(hidden, 3, 1)) - blueOverRed(CellMean(seen, 3, 1)), 20) << "the wall";
+    EXPECT_LT(blueOverRed(CellMean(hidden, 6, 2)) - blueOverRed(CellMean(seen, 6, 2)), 10) << "the floor";
+}
+
+TEST_F(WorldLightingGlTest, AtWholeMapZoomRoofsHideABedInsideABuildingExceptNearTheMouse)
+{
+    // 16 pixels a cell: the whole 16 x 8 map fills the window.
+    constexpr int kWholeMapCell = kCell / 2;
+    constexpr int kWideW = GlTestWindow::kWidth / kWholeMapCell;
+    constexpr int kWideH = GlTestWindow::kHeight / kWholeMapCell;
+    NewWorld(kWideW, kWideH, MaterialLibrary::MaterialGrass);
+    Interface& view = m_app->m_interface;
+    view.m_zoom = 1.0f / kWholeMapCell;
+    view.m_camera.Set(kWideW / 2.0f, kWideH / 2.0f);
+    // A 6 x 6 building, walls round a floor, its roof's interior tiles
+    // from (2, 2) to (4, 4).
+    for (int y = 1; y <= 6; ++y)
+    {
+        for (int x = 1; x <= 6; ++x)
+        {
+            const bool wall = x == 1 || x == 6 || y == 1 || y == 6;
+            WorldCell* cell = Map().GetCell(x, y);
+            cell->m_material = wall ? MaterialLibrary::MaterialBrickWall : MaterialLibrary::MaterialConcreteFloor;
+            cell->m_indoor = true;
+        }
+    }
+    Map().ScratchAll(true);
+    Map().m_enabledVisibility = true;
+    view.m_mousePos.Set(14.5f, 6.5f);
+    // Lamps over the bed, so that it shows when the roof is off.
+    Settle(12.0, {{3, 3}, {3, 4}});
+    const std::vector<Colour> empty = Frame();
+
+    // Two cells long, down the screen: (3, 3) and (3, 4).
+    WorldObject* bed = WorldObject::Create(WorldObject::TypeBed);
+    bed->m_pos.Set(3.5f, 4.0f);
+    bed->m_or.Set(0.0f, 1.0f);
+    Map().AddObject(bed);
+    bed->WorldObject::Update(0.0f);
+    const std::vector<Colour> open = Frame();
+    Passes().m_roofs = true;
+    const std::vector<Colour> roofed = Frame();
+    view.m_mousePos.Set(3.5f, 3.5f);
+    const std::vector<Colour> peek = Frame();
+
+    auto channelGap = [](const Colour& a, const Colour& b) {
+        return std::max({std::abs(a.m_r - b.m_r), std::abs(a.m_g - b.m_g), std::abs(a.m_b - b.m_b)});
+    };
+    const Colour roof = TileMean(20 + 3 % 2, 12 + 3 % 4);
+    const Colour covered = CellMean(roofed, 3, 3, kWholeMapCell);
+    EXPECT_LE(channelGap(covered, roof), 20) << int(covered.m_r) << ", " << int(covered.m_g) << ", "
+                                             << int(covered.m_b) << " against the roof's " << int(roof.m_r)
+                                             << ", " << int(roof.m_g) << ", " << int(roof.m_b);
+    EXPECT_GE(channelGap(CellMean(open, 3, 3, kWholeMapCell), CellMean(empty, 3, 3, kWholeMapCell)), 20)
+        << "the bed shows with the roof off";
+    EXPECT_LE(channelGap(CellMean(peek, 3, 3, kWholeMapCell), CellMean(open, 3, 3, kWholeMapCell)), 3)
+        << "the roof opens under the mouse";
 }
 
 TEST_F(WorldLightingGlTest, TheLanternFillsWithinItsRadiusAndStopsAtWalls)

@@ -24,6 +24,7 @@
 #include "render/world_renderer.h"
 #include "resource/resource.h"
 #include "source_paths.h"
+#include "still_clock.h"
 #include "world/facilities/light_map.h"
 #include "world/build_modes.h"
 #include "world/material_library.h"
@@ -60,10 +61,14 @@ protected:
         // The shaders are made out of safe mode.
         g_preferences.m_safeMode = false;
         Passes().m_softEdges = false;
+        // Room warnings blink: two frames compared must see them alike.
+        Passes().m_blinkClock = &m_blinkClock;
         Fill(MaterialLibrary::MaterialConcreteFloor, true);
     }
 
     World& Map() { return *TheMap(); }
+
+    StillClock m_blinkClock;
 
     void Fill(int material, bool indoor)
     {

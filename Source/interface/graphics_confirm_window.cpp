@@ -6,6 +6,7 @@
 #include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
 #include "dialog/dialog_renderer.h"
+#include "gucci/window_manager.h"
 #include "interface/codex/codex_options_graphics_window.h"
 #include "interface/codex/codex_window.h"
 #include "preferences.h"
@@ -47,7 +48,8 @@ void GraphicsConfirmWindow::CreateComponents()
     DialogWindow::CreateComponents();
     m_messagePrefix = LookupGlobalPhrase("graphicschange_message");
     m_messageSuffix = LookupGlobalPhrase("graphicschange_time");
-    m_lineHeight = kLineHeightPerWindowHeight * m_h;
+    // Of the display window: the dialog's own height gives unreadable text.
+    m_lineHeight = kLineHeightPerWindowHeight * static_cast<float>(g_windowManager->m_screenH);
     BuildMessage();
 }
 

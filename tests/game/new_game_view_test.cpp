@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app.h"
+#include "game_window.h"
 #include "math/vector2.h"
 #include "math/vector3.h"
-#include "preferences.h"
-#include "render/renderer.h"
-#include "resource/bitmap.h"
 #include "sound/sound_system.h"
-#include "source_paths.h"
 #include "startup.h"
 #include "stepped_clock.h"
 #include "world/facilities/supply_truck.h"
@@ -48,56 +39,8 @@ constexpr float kStep = App::MaxFrameTime;
 constexpr double kSecondsPerClockReading = 1e-7;
 // Of eight people, those hidden behind the truck or another may hardly show.
 constexpr int kMostOfEight = 6;
-// The grey frames are cleared to, where nothing is drawn.
-const Colour kClearGrey(25, 25, 25, 255);
 // Concrete wall in daylight.
 const Colour kWallColour(175, 175, 170, 255);
-
-bool Near(const Colour& a, const Colour& b, int tolerance)
-{
-    return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
-           std::abs(a.m_b - b.m_b) <= tolerance;
-}
-
-std::string Describe(const Colour& c)
-{
-    return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
-}
-
-// One frame of the game as its buffer holds it, with the view it showed.
-struct Frame
-{
-    std::vector<Colour> m_pixels;
-    int m_width = 0;
-    int m_height = 0;
-    float m_left = 0.0f, m_right = 0.0f, m_top = 0.0f, m_bottom = 0.0f;
-
-    bool Contains(float x, float y) const { return x >= m_left && x < m_right && y >= m_top && y < m_bottom; }
-    // The pixel showing the world position.
-    const Colour& At(float x, float y) const
-    {
-        int px = static_cast<int>((x - m_left) / (m_right - m_left) * static_cast<float>(m_width));
-        int py = static_cast<int>((y - m_top) / (m_bottom - m_top) * static_cast<float>(m_height));
-        return m_pixels[static_cast<size_t>(py * m_width + px)];
-    }
-    // How many pixels of the world rectangle differ from the other frame's.
-    int CountDiffering(const Frame& other, float x, float y, float w, float h) const
-    {
-        int differing = 0;
-        constexpr int kSamples = 12;
-        for (int i = 0; i < kSamples; ++i)
-        {
-            for (int j = 0; j < kSamples; ++j)
-            {
-                float sx = x + w * (static_cast<float>(i) + 0.5f) / kSamples;
-                float sy = y + h * (static_cast<float>(j) + 0.5f) / kSamples;
-                if (Contains(sx, sy) && !Near(At(sx, sy), other.At(sx, sy), 8))
-                    ++differing;
-            }
-        }
-        return differing;
-    }
-};
 
 // Samples of an object's place, of 144, that change when it is hidden, for
 // it to count as clearly shown.
@@ -119,19 +62,7 @@ class NewGameViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/halvorn_view_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
-        setenv("HOME", pattern, 1);
-        // The game's data is beside the program; here the source tree's.
-        ASSERT_EQ(chdir(HALVORN_SOURCE_ROOT), 0);
-        // A later start, so a prison rather than the campaign; the missing
-        // preferences file keeps these.
-        g_preferences.m_firstTime = false;
-        g_preferences.m_screenW = kWindowW;
-        g_preferences.m_screenH = kWindowH;
-        g_preferences.m_screenWindowed = true;
-        StartUp();
+        m_home = StartWindowedGame(kWindowW, kWindowH);
         // Generated again as start-up does, from a fixed seed and with the id
         // counter at 0: start-up's own map, from the calendar's seed, moved it
         // by a varying count, and a prisoner's stagger is seeded by his id.
@@ -151,49 +82,10 @@ protected:
     }
     void TearDown() override
     {
-        // Leaks are looked for while the graphics driver is still loaded, so
-        // that the suppressions can name its allocations.
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_do_leak_check();
-#endif
-        std::filesystem::remove_all(m_home);
+        EndWindowedGame(m_home);
     }
 
     World& TheMap() { return *g_app->m_world; }
-
-    // Frames with the camera over the point at the zoom (world units a
-    // pixel); the first lets the interface take the window's size and keep
-    // the view over the map.
-    Frame Show(float x, float y, float zoom)
-    {
-        Interface& view = g_app->m_interface;
-        view.m_camera.x = x;
-        view.m_camera.y = y;
-        view.m_zoom = zoom;
-        view.ForceCameraJump();
-        RunFrame();
-        return Capture();
-    }
-
-    // The next frame of the main loop, then its drawing once more, read
-    // from the window before it is shown.
-    Frame Capture()
-    {
-        RunFrame();
-        g_app->Render();
-        Frame frame;
-        g_app->m_interface.GetViewBounds(frame.m_left, frame.m_right, frame.m_top, frame.m_bottom);
-        Bitmap picture;
-        EXPECT_TRUE(g_renderer->CopyToBmp(picture));
-        frame.m_width = picture.m_width;
-        frame.m_height = picture.m_height;
-        frame.m_pixels.reserve(static_cast<size_t>(picture.m_width * picture.m_height));
-        // The picture's rows run bottom first.
-        for (int y = picture.m_height - 1; y >= 0; --y)
-            for (int x = 0; x < picture.m_width; ++x)
-                frame.m_pixels.push_back(picture.GetPixel(x, y));
-        return frame;
-    }
 
     // The game's minutes pass as frames would pass them, without drawing.
     void RunWorldUntil(const std::function<bool()>& done, double minutes)
@@ -207,10 +99,10 @@ protected:
     // hidden.
     std::vector<int> DifferenceWhenHidden(const std::vector<WorldObject*>& objects)
     {
-        Frame shown = Capture();
+        Frame shown = CaptureFrame();
         for (WorldObject* object : objects)
             object->m_hidden = true;
-        Frame hidden = Capture();
+        Frame hidden = CaptureFrame();
         std::vector<int> differing;
         for (WorldObject* object : objects)
         {
@@ -391,9 +283,9 @@ TEST_F(NewGameViewTest, SoundEventsDarkenTheStripAndMarkAnUnheardEvent)
     const Frame plain = Show(mark.x, mark.y, 1.0f / 20.0f);
 
     g_app->m_worldRenderer.m_soundEvents = true;
-    Capture();
+    CaptureFrame();
     EXPECT_EQ(g_soundSystem->TriggerEvent("_Nothing", "Unheard", Vector3(mark.x, mark.y, 0.0f)), -1);
-    const Frame shown = Capture();
+    const Frame shown = CaptureFrame();
 
     int darker = 0;
     int samples = 0;

@@ -61,6 +61,14 @@ class WorldPassesGlTest : public WorldFrameGlFixture
 protected:
     WorldPassesGlTest() : WorldFrameGlFixture(kMapW, kMapH, MaterialLibrary::MaterialConcreteFloor) {}
 
+    void SetUp() override
+    {
+        WorldFrameGlFixture::SetUp();
+        // Tiles are read texel by texel; walls' shadows have tests of their own.
+        Passes().m_depthShadows = false;
+        Passes().m_sunShadows = false;
+    }
+
     static Colour At(const std::vector<Colour>& frame, float x, float y)
     {
         int px = static_cast<int>(x * kCell);

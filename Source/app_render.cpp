@@ -15,6 +15,7 @@
 #include "math/colour.h"
 #include "math/vector2.h"
 #include "math/vector3.h"
+#include "performance_test.h"
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/effects_system.h"
@@ -194,6 +195,8 @@ void App::RenderScreenLayer(int width, int height)
     }
     if (m_worldRenderer.m_soundEvents && g_soundSystem)
         g_soundSystem->Render2DSoundsDebug();
+    if (m_world && m_world->m_performanceTest)
+        m_world->m_performanceTest->RenderDebug();
 
     if (m_world && m_world->m_gameOver && !CodexWindow::IsCodexRunning())
         g_renderer->TextCentre(0.5f * w, kCaptionHeightFraction * h, kWhite, kGameOverTextSize,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "debug/debug_utils.h"
+#include "debug/hi_res_time.h"
 #include "debug/slice_clock.h"
 #include "preferences.h"
 #include "version.h"
@@ -160,6 +161,24 @@ void Motd::CompareLastKnownVersion()
     };
     if (!s_requests.Start(ServiceUrl(host, query), take, done))
         s_versionReporting = false;
+}
+
+bool Motd::SendReport(const std::string& query, const std::string& what)
+{
+    if (g_preferences.m_motdHost.empty())
+        AppDebugOut("Motd : no MotdHost is set, so the %s is not sent\n", what.c_str());
+    std::string host = MessageServer();
+    if (host.empty())
+        return false;
+    AppDebugOut("Sending %s\n", what.c_str());
+    // The request's own thread reads the process clock: a test's clock is
+    // the main thread's.
+    double started = GetHighResTime();
+    auto dropAnswer = [](std::string_view) { return false; };
+    auto done = [what, started](bool) {
+        AppDebugOut("Sent %s in %dms\n", what.c_str(), static_cast<int>((GetHighResTime() - started) * 1000.0));
+    };
+    return s_requests.Start(ServiceUrl(host, query), dropAnswer, done);
 }
 
 unsigned Motd::ReferencePatchDataForLinker()

@@ -33,6 +33,11 @@ public:
     static void CompareLastKnownVersion();
     static unsigned ReferencePatchDataForLinker();
 
+    // Sends a request of the query whose answer nobody reads, logging
+    // "Sending <what>" and, when it has ended, "Sent <what> in <n>ms". False
+    // when nothing was sent: no well-formed host (logged), or no thread.
+    static bool SendReport(const std::string& query, const std::string& what);
+
     static bool IsDownloading();
     static bool IsReportingVersion();
 

@@ -142,7 +142,9 @@ void PerformanceTest::RenderDebug()
 
     double min, avg, max;
     FindMinAvgMax(min, avg, max);
-    const double secondsLeft = kRunSeconds - (m_clock->Now() - m_startTime);
+    // A paused game steps no world, so a test may not have started yet.
+    const double elapsed = m_startTime < 0.0 ? 0.0 : m_clock->Now() - m_startTime;
+    const double secondsLeft = kRunSeconds - elapsed;
     const double lastFrame = m_frameTimes.Size() > 0 ? m_frameTimes[m_frameTimes.Size() - 1] * 1000.0 : 0.0;
     const LString lines[] = {
         LookupGlobalPhrase("codex_performance_running"),

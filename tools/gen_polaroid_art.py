@@ -9,6 +9,8 @@ below and a small scene drawn in flat shapes inside it.
 - yard_at_dusk.png: the exercise yard under an evening sky, the wall behind.
 - cell_block.png: a row of barred cell doors along a corridor.
 - visiting_day.png: a visitor and a prisoner either side of a table.
+- blank.png: the gallery's card for a photo not found yet: a print still
+  unexposed, its scene a flat grey. It is not a story photo itself.
 
 With --fixtures the polaroid system's test folders under tests/data/polaroids/
 get small plain prints of the names the tests expect.
@@ -29,12 +31,13 @@ BORDER, BOTTOM = 8, 32
 CARD = (244, 241, 232)
 # The scene's box inside the card.
 SCENE = (BORDER, BORDER, WIDTH - BORDER - 1, HEIGHT - BOTTOM - 1)
+UNEXPOSED = (168, 166, 160)
 
 
-def print_card(draw_scene):
+def print_card(draw_scene, scene_colour=(40, 40, 44)):
     picture = Image.new("RGB", (WIDTH, HEIGHT), CARD)
     draw = ImageDraw.Draw(picture)
-    draw.rectangle(SCENE, fill=(40, 40, 44))
+    draw.rectangle(SCENE, fill=scene_colour)
     draw_scene(draw)
     draw.rectangle((0, 0, WIDTH - 1, HEIGHT - 1), outline=(200, 196, 186))
     return picture
@@ -107,6 +110,7 @@ FIXTURES = [
     "data/advisers/shared.png",
     "data/polaroids/ill_warden.png",
     "data/polaroids/fightaftermath2.png",
+    "data/polaroids/blank.png",
 ]
 
 
@@ -122,6 +126,7 @@ def main():
         return
     for name, scene in PHOTOS.items():
         write(print_card(scene), os.path.join(ROOT, "data", "polaroids", name))
+    write(print_card(lambda draw: None, UNEXPOSED), os.path.join(ROOT, "data", "polaroids", "blank.png"))
 
 
 if __name__ == "__main__":

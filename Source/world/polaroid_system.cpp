@@ -26,6 +26,8 @@ namespace
 {
 constexpr char kDataFolder[] = "data/";
 constexpr char kImages[] = "*.png";
+// The gallery's card for a photo not found yet, kept beside the photos.
+constexpr char kBlankCard[] = "polaroids/blank.png";
 // Seconds within which each photo gets its first chance in a new world.
 // The chances draw from the C library's generator: every world makes them,
 // and they must not shift the game's own seeded sequence.
@@ -63,13 +65,6 @@ void ForEachImage(const std::string& folder, Add add)
         add(files->GetData(i));
 }
 
-PolaroidTracker* TrackerAt(int index)
-{
-    return index >= 0 && index < static_cast<int>(PolaroidSystem::s_polaroids.size())
-               ? PolaroidSystem::s_polaroids[index].get()
-               : nullptr;
-}
-
 // The cell of an object's position, truncated.
 WorldPosition CellOf(const WorldObject& object)
 {
@@ -105,7 +100,7 @@ void PolaroidSystem::BuildPolaroidList(const std::string& dataFolder)
     // The rest of the polaroids folder is the player's from the start.
     ForEachImage(dataFolder + "polaroids/", [](const std::string& file) {
         const std::string name = "polaroids/" + file;
-        if (DoesPolaroidExist(name))
+        if (name == kBlankCard || DoesPolaroidExist(name))
             return;
         auto* tracker = new PolaroidTracker(name, 0, nullptr);
         tracker->m_status = PolaroidTracker::StatusUnlocked;
@@ -134,9 +129,14 @@ void PolaroidSystem::UnlockPolaroid(const std::string& name)
     }
 }
 
+PolaroidTracker* PolaroidSystem::GetTracker(int index)
+{
+    return index >= 0 && index < static_cast<int>(s_polaroids.size()) ? s_polaroids[index].get() : nullptr;
+}
+
 void PolaroidSystem::UnlockPolaroid(int index)
 {
-    PolaroidTracker* tracker = TrackerAt(index);
+    PolaroidTracker* tracker = GetTracker(index);
     if (!tracker)
         return;
     tracker->m_status = PolaroidTracker::StatusUnlocked;
@@ -184,14 +184,14 @@ void PolaroidSystem::AddPolaroidTracker(PolaroidTracker* tracker)
 
 void PolaroidSystem::NotifyPlaced(int index)
 {
-    PolaroidTracker* tracker = TrackerAt(index);
+    PolaroidTracker* tracker = GetTracker(index);
     if (tracker && tracker->m_status == PolaroidTracker::StatusLocked)
         tracker->m_status = PolaroidTracker::StatusPlaced;
 }
 
 bool PolaroidSystem::ConsiderPolaroid(int index)
 {
-    PolaroidTracker* tracker = TrackerAt(index);
+    PolaroidTracker* tracker = GetTracker(index);
     AppReleaseAssert(tracker != nullptr, "s_polaroids.ValidIndex(index)");
     if (tracker->m_status != PolaroidTracker::StatusLocked || Now() < tracker->m_nextCheck || !tracker->m_condition)
         return false;

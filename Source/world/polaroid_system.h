@@ -70,6 +70,8 @@ public:
     static bool DoesPolaroidExist(const std::string& name);
     // The index of the photo of exactly that name; -1 when none.
     static int FindPolaroid(const std::string& name);
+    // The photo of that index; null outside the list.
+    static PolaroidTracker* GetTracker(int index);
     // Takes ownership and files the tracker by its file name, after any of
     // the same file name; null is ignored.
     static void AddPolaroidTracker(PolaroidTracker* tracker);

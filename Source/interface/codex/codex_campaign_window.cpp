@@ -76,12 +76,7 @@ CodexCutscenesWindow::CodexCutscenesWindow()
         entry->m_image = cutscene.m_image;
         entry->m_description = ChapterDescription(cutscene.m_chapter);
     }
-    for (int i = 0; i < NumLockedRows; ++i)
-    {
-        auto* locked = new CodexEntry("Locked", LString());
-        locked->m_locked = true;
-        m_entries.PutDataAtEnd(locked);
-    }
+    AddLockedRows();
 }
 
 void CodexCutscenesWindow::CreateComponents()

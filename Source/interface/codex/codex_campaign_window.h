@@ -17,9 +17,6 @@ public:
 class CodexCutscenesWindow : public CodexWindow
 {
 public:
-    // Locked rows after the scenes, for those still to come.
-    static constexpr int NumLockedRows = 3;
-
     CodexCutscenesWindow();
 
     void CreateComponents() override;

@@ -9,6 +9,8 @@
 #include "interface/codex/codex_options_graphics_window.h"
 #include "interface/codex/codex_options_sound_window.h"
 #include "interface/codex/codex_options_window.h"
+#include "interface/codex/codex_polaroids_window.h"
+#include "interface/codex/codex_unlocks_window.h"
 #include "interface/codex/codex_window.h"
 
 CodexWindow* CodexWindow::CreateScreen(int screen)
@@ -21,6 +23,12 @@ CodexWindow* CodexWindow::CreateScreen(int screen)
             return new CodexCampaignWindow;
         case CodexScreenCutscenes:
             return new CodexCutscenesWindow;
+        case CodexScreenQualifications:
+        case CodexScreenContacts:
+        case CodexScreenMaterials:
+            return new CodexUnlocksWindow(screen);
+        case CodexScreenPolaroids:
+            return new CodexPolaroidsWindow;
         case CodexScreenLoad:
         case CodexScreenSave:
         case CodexScreenDeveloperLoad:

@@ -163,6 +163,16 @@ void CodexWindow::AddSeparator()
     m_entries.PutDataAtEnd(new CodexEntry(std::string(), LString()));
 }
 
+void CodexWindow::AddLockedRows()
+{
+    for (int i = 0; i < NumLockedRows; ++i)
+    {
+        auto* locked = new CodexEntry("Locked", LString());
+        locked->m_locked = true;
+        m_entries.PutDataAtEnd(locked);
+    }
+}
+
 void CodexWindow::BuildPage(const std::string& layout, const std::string& titleKey)
 {
     CreateFromBlueprint(layout);

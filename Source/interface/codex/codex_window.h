@@ -85,6 +85,8 @@ public:
     static constexpr float RowGap = 2.0f;
     static constexpr int ListStyleBullet = 1;
     static constexpr int ListStyleNumbered = 2;
+    // Locked rows after a page's entries, for those still to come.
+    static constexpr int NumLockedRows = 3;
 
     CodexWindow() = default;
     ~CodexWindow() override;
@@ -169,6 +171,8 @@ protected:
     CodexEntry* AddEntry(const std::string& name, const std::string& titleKey);
     // A blank row between groups.
     void AddSeparator();
+    // The locked "Locked" rows that end a page of things still to come.
+    void AddLockedRows();
     // A page's CreateComponents: its layout, the list, then its title.
     void BuildPage(const std::string& layout, const std::string& titleKey);
     // The entry a row of the list shows, or null for a row that shows none.

@@ -18,7 +18,8 @@
 // The story photographs of the fixture folders (tests/data/polaroids, written
 // by tools/gen_polaroid_art.py --fixtures): the Death Row chapter's
 // aftermath.png and shared.png, the advisers' advisor_warden.png and
-// shared.png, and the polaroids' ill_warden.png and fightaftermath2.png.
+// shared.png, and the polaroids' ill_warden.png and fightaftermath2.png
+// beside the gallery's blank.png.
 namespace
 {
 
@@ -133,6 +134,8 @@ TEST_F(PolaroidSystemTest, FolderPhotosStartUnlockedButThoseWithAScene)
     EXPECT_EQ(Tracker("campaign/food/ill_mafia_fight5.png").m_condition, &PolaroidSystem::PrisonerDeadInShower);
     EXPECT_EQ(Tracker("polaroids/fightaftermath2.png").m_status, PolaroidTracker::StatusUnlocked);
     EXPECT_EQ(Tracker("polaroids/fightaftermath2.png").m_condition, nullptr);
+    // The gallery's card for photos not found yet is no photo of its own.
+    EXPECT_FALSE(PolaroidSystem::DoesPolaroidExist("polaroids/blank.png"));
     EXPECT_EQ(PolaroidSystem::CountNumUnlocked(), 1);
 }
 

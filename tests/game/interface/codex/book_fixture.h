@@ -10,6 +10,7 @@
 #include "english_texts.h"
 #include "interface/codex/codex_window.h"
 #include "interface_fixture.h"
+#include "render/recording_renderer.h"
 
 // The book's page sounds, each on the silent sample.
 constexpr const char* kBookSounds =
@@ -92,6 +93,11 @@ protected:
     {
         MoveMouse(static_cast<int>(window.m_x + component.m_x + 0.5f * component.m_w),
                   static_cast<int>(window.m_y + component.m_y + 0.5f * component.m_h));
+        ClickHere();
+    }
+    // A left click where the mouse is.
+    void ClickHere()
+    {
         m_clock.m_now += 1.0;
         Button(SDL_BUTTON_LEFT, true);
         GameFrame();
@@ -99,6 +105,16 @@ protected:
         GameFrame();
         // Input reaches the dialogs a frame after the input moves it on.
         GameFrame();
+    }
+    // The open windows drawn afresh on the recorder.
+    void DrawOn(RecordingRenderer& recorder)
+    {
+        recorder.m_texts.clear();
+        recorder.m_shapes.clear();
+        Renderer* previous = g_renderer;
+        g_renderer = &recorder;
+        m_dialogs->Render();
+        g_renderer = previous;
     }
     // Clicks the list row that shows the entry of that key.
     void ClickRow(const std::string& key)

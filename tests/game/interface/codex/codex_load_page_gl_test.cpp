@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dialog/components/selection_list.h"
-#include "dialog/dialog_input_event.h"
 #include "dialog/dialog_manager.h"
 #include "filesys/file_system_utils.h"
 #include "gucci/fake_input_manager.h"
@@ -17,6 +15,7 @@
 #include "render/gl_test_window.h"
 #include "renderer_gl_fixture.h"
 #include "resource/bitmap.h"
+#include "row_click.h"
 
 // The load page drawn on the test window: choosing a saved prison shows the
 // picture saved beside it.
@@ -137,20 +136,7 @@ TEST_F(LoadPageGlTest, ChoosingASavedPrisonShowsItsPicture)
     EXPECT_FALSE(near(drawnMean(), expected));
 
     // The player's click on the prison's row.
-    SelectionListItem* row = nullptr;
-    for (int i = 0; i < page->m_components.Size() && !row; ++i)
-    {
-        auto* item = dynamic_cast<SelectionListItem*>(page->m_components[i]);
-        if (item && item->GetIndex() == 0)
-            row = item;
-    }
-    ASSERT_NE(row, nullptr);
-    DialogInputEvent click;
-    click.m_type = DialogInputEvent::TypeMouseClick;
-    click.m_key = 0;
-    click.m_componentId = row->m_id;
-    click.m_component = row;
-    page->InputEvent(&click);
+    ASSERT_TRUE(ClickListRow(*page, 0));
     ASSERT_EQ(page->m_filename, "yard.prison");
 
     const MeanColour drawn = drawnMean();

@@ -62,12 +62,7 @@ protected:
     void DrawnFrame()
     {
         GameFrame();
-        m_recorder.m_texts.clear();
-        m_recorder.m_shapes.clear();
-        Renderer* previous = g_renderer;
-        g_renderer = &m_recorder;
-        m_dialogs->Render();
-        g_renderer = previous;
+        DrawOn(m_recorder);
     }
 
     BrowsingWindowManager m_browsingScreen{kScreenW, kScreenH};

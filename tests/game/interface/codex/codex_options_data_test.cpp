@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "campaign.h"
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "filesys/file_system_utils.h"
 #include "text/language_table.h"
+#include "unlock_system.h"
 
 // What the game ships for the options, names-in-the-game and display
 // confirmation windows, read the way the game reads it.
@@ -111,6 +114,37 @@ TEST(OptionsData, EveryKeyThePagesAndLayoutsLookUpHasAPhrase)
                 keys.push_back(layout.m_components[i]->m_caption);
         }
     }
+    for (const std::string& key : keys)
+        EXPECT_TRUE(english.DoesPhraseExist(key)) << key;
+}
+
+// The gallery and the unlocks pages: their layouts, their pictures and the
+// texts of their titles and rows.
+TEST(GalleryAndUnlocksData, LayoutsPicturesAndPhrasesAreShipped)
+{
+    ExpectLayout("codex-polaroids.txt", "Codex",
+                 {{"Title", kCustom},
+                  {"List", DialogComponent::TypeIconBox},
+                  {"Close", kButton},
+                  {"Selected", kCustom},
+                  {"Image", kCustom},
+                  {"Description", DialogComponent::TypeCanvas}});
+    ExpectLayout("codex-qualification.txt", "Codex",
+                 {{"Title", kCustom},
+                  {"List", DialogComponent::TypeSelectionList},
+                  {"Selected", kCustom},
+                  {"RightPage", kCustom}});
+    EXPECT_TRUE(DoesFileExist("data/qualification.bmp"));
+    EXPECT_TRUE(DoesFileExist("data/polaroids/blank.png"));
+
+    LanguageTable english;
+    english.Load("data/language/english.txt", false);
+    std::vector<std::string> keys = {"codex_polaroids", "codex_close", "codex_qualifications", "codex_contacts",
+                                     "codex_materials", "campaignchapter_locked"};
+    for (int i = 0; i < UnlockSystem::NumSpecials; ++i)
+        keys.push_back("unlock_special_" + UnlockSystem::GetSpecialUnlockName(i));
+    for (int i = 1; i < Campaign::NumAdvisers; ++i)
+        keys.push_back("adviser_name_" + Campaign::GetAdviser(i).m_id);
     for (const std::string& key : keys)
         EXPECT_TRUE(english.DoesPhraseExist(key)) << key;
 }

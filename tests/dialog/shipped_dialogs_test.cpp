@@ -39,6 +39,39 @@ const ShippedDialog kShipped[] = {
       {"Ok", DialogComponent::TypeButton},
       {"Cancel", DialogComponent::TypeButton}},
      {"inputwindow_title", "inputwindow_ok", "inputwindow_cancel"}},
+    {"dialog-editor.txt",
+     "DialogEditor",
+     {{"New", DialogComponent::TypeButton},
+      {"Load", DialogComponent::TypeButton},
+      {"Save", DialogComponent::TypeButton},
+      {"SaveAs", DialogComponent::TypeButton},
+      {"Delete", DialogComponent::TypeButton},
+      {"MoveToBack", DialogComponent::TypeButton},
+      {"MoveToFront", DialogComponent::TypeButton},
+      {"Test", DialogComponent::TypeButton},
+      {"ReloadLanguage", DialogComponent::TypeButton},
+      {"Create", DialogComponent::TypeButton},
+      {"Select", DialogComponent::TypeButton},
+      {"SelectBgImage", DialogComponent::TypeButton},
+      {"InputWidth", DialogComponent::TypeInputField},
+      {"InputHeight", DialogComponent::TypeInputField},
+      {"InputWindowName", DialogComponent::TypeInputField},
+      {"InputWindowCaption", DialogComponent::TypeInputField},
+      {"InputBackground", DialogComponent::TypeInputField},
+      {"InputWindowPanel", DialogComponent::TypeCheckBox},
+      {"InputGridSize", DialogComponent::TypeInputField},
+      {"InputName", DialogComponent::TypeInputField},
+      {"InputCaption", DialogComponent::TypeInputField},
+      {"InputType", DialogComponent::TypeDropDownMenu},
+      {"InputXtype", DialogComponent::TypeDropDownMenu},
+      {"InputYtype", DialogComponent::TypeDropDownMenu},
+      {"InputWtype", DialogComponent::TypeDropDownMenu},
+      {"InputHtype", DialogComponent::TypeDropDownMenu},
+      {"captionId", DialogComponent::TypeContainer}},
+     {"dialogeditor_title", "dialogeditor_new", "dialogeditor_load", "dialogeditor_save", "dialogeditor_saveas",
+      "dialogeditor_delete", "dialogeditor_movetoback", "dialogeditor_movetofront", "dialogeditor_test",
+      "dialogeditor_reloadlanguage", "dialogeditor_create", "dialogeditor_select", "dialogeditor_selectbgimage",
+      "dialogeditor_panel"}},
 };
 
 const DialogComponentBlueprint* FindEntry(const DialogBlueprint& blueprint, const std::string& name)
@@ -88,6 +121,23 @@ TEST_F(ShippedDialogs, LayoutsHoldEveryComponentTheirWindowLooksUp)
     DialogBlueprint fileDialog;
     ASSERT_TRUE(fileDialog.LoadBlueprint("file-dialog.txt"));
     EXPECT_EQ(FindEntry(fileDialog, "FileList")->m_height.m_type, DialogPosition::ModeRelative);
+}
+
+// The layout editor's preview takes the window from (220, 80) on.
+TEST_F(ShippedDialogs, TheDialogEditorsControlsKeepClearOfThePreview)
+{
+    DialogBlueprint editor;
+    ASSERT_TRUE(editor.LoadBlueprint("dialog-editor.txt"));
+    EXPECT_EQ(editor.m_width, 400.0f);
+    EXPECT_EQ(editor.m_height, 500.0f);
+    for (int i = 0; i < editor.m_components.Size(); ++i)
+    {
+        const DialogComponentBlueprint* control = editor.m_components[i];
+        float right = control->m_x.GetPosition(editor.m_width) + control->m_width.GetPosition(editor.m_width);
+        float bottom = control->m_y.GetPosition(editor.m_height) + control->m_height.GetPosition(editor.m_height);
+        EXPECT_TRUE(right <= 220.0f || bottom <= 80.0f) << control->m_name;
+        EXPECT_TRUE(right <= editor.m_width && bottom <= editor.m_height) << control->m_name;
+    }
 }
 
 TEST_F(ShippedDialogs, EnglishNamesTheirTitlesAndButtons)

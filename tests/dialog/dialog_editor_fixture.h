@@ -17,6 +17,7 @@
 #include "gucci/fake_window_manager.h"
 #include "gucci/input.h"
 #include "gucci/input_sdl.h"
+#include "gucci/sdl_events.h"
 #include "source_paths.h"
 #include "still_clock.h"
 #include "text/language_table.h"
@@ -81,23 +82,12 @@ protected:
     void Send(SDL_Event event) { m_input->EventHandler(event.type, 0, 0, &event); }
     void MoveMouse(int x, int y)
     {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        event.motion.xrel = static_cast<Sint16>(x - m_input->m_mouseX);
-        event.motion.yrel = static_cast<Sint16>(y - m_input->m_mouseY);
-        Send(event);
+        Send(MouseMotionEvent(x, y, m_input->m_mouseX, m_input->m_mouseY));
         Frame();
     }
     void Button(bool down)
     {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Uint16>(m_input->m_mouseX);
-        event.button.y = static_cast<Uint16>(m_input->m_mouseY);
-        Send(event);
+        Send(MouseButtonEvent(SDL_BUTTON_LEFT, down, m_input->m_mouseX, m_input->m_mouseY));
         Frame();
     }
     void PressAt(int x, int y)
@@ -137,21 +127,15 @@ protected:
     // One key pressed and let go, in a frame each.
     void Key(SDLKey key, char character = 0)
     {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        event.key.keysym.unicode = static_cast<Uint16>(character);
-        Send(event);
+        Send(KeyEvent(key, true, character));
         Frame();
-        event.type = SDL_KEYUP;
-        Send(event);
+        Send(KeyEvent(key, false, character));
         Frame();
     }
-    // Lower-case letters, digits, '.' and '-' only.
     void Type(const std::string& text)
     {
         for (char c : text)
-            Key(static_cast<SDLKey>(c), c);
+            Key(KeyOfCharacter(c), c);
     }
 
     FileSystem m_files;

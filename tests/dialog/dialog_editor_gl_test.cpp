@@ -1,4 +1,3 @@
-#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +7,8 @@
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_editor.h"
 #include "dialog/dialog_editor_components.h"
-#include "dialog_fixture.h"
-#include "filesys/file_system.h"
+#include "dialog_gl_fixture.h"
 #include "render/gl_test_window.h"
-#include "render/renderer.h"
-#include "resource/font_set.h"
-#include "resource/resource.h"
-#include "source_paths.h"
 
 namespace
 {
@@ -36,19 +30,12 @@ int RedOverGreen(const Colour& c)
 // The layout editor drawn through the real renderer, placed so that the
 // top-left of its preview shows on the test window. Black beneath keeps
 // every layer but the selection's red as grey as the clear colour.
-class DialogEditorGlTest : public DialogFixture
+class DialogEditorGlTest : public DialogGlFixture
 {
 protected:
     void SetUp() override
     {
-        DialogFixture::SetUp();
-        m_screen.SetSize(kWidth, kHeight);
-        m_files.AddSearchPath(HALVORN_SOURCE_ROOT "/");
-        g_fileSystem = &m_files;
-        g_resource = new Resource();
-        g_resource->GetFontSet("verdana")->LoadBitmapFont("fonts/verdana-bold.bmp", 0, 0.0f);
-        g_renderer = Renderer::Create();
-        g_renderer->SetDefaultFont("verdana");
+        DialogGlFixture::SetUp();
         m_editor = new DialogEditor;
         m_manager.RegisterWindow(m_editor, nullptr);
         m_editor->SetPosition(kPreviewX - DialogEditor::PreviewX, kPreviewY - DialogEditor::PreviewY);
@@ -56,35 +43,14 @@ protected:
         m_input.MoveTo(kWidth - 1, 0);
         Frame();
     }
-    void TearDown() override
-    {
-        m_manager.CloseAllWindows();
-        Frame();
-        delete g_renderer;
-        g_renderer = nullptr;
-        delete g_resource;
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
-        DialogFixture::TearDown();
-    }
 
-    std::vector<Colour> Draw()
-    {
-        GlTestWindow::StartPixelFrame();
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        g_renderer->SetBlendMode(BlendModeNormal);
-        m_manager.Render();
-        return GlTestWindow::ReadFrame();
-    }
+    std::vector<Colour> Draw() { return DrawFrame(Black); }
     // A pixel at a point relative to the preview.
     static const Colour& OnPreview(const std::vector<Colour>& frame, int x, int y)
     {
         return frame[(kPreviewY + y) * kWidth + kPreviewX + x];
     }
 
-    FileSystem m_files;
     DialogEditor* m_editor = nullptr;
 };
 

@@ -7,13 +7,9 @@
 #include <vector>
 
 #include "dialog/dialog_renderer.h"
-#include "dialog_fixture.h"
-#include "filesys/file_system.h"
+#include "dialog_gl_fixture.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
-#include "resource/font_set.h"
-#include "resource/resource.h"
-#include "source_paths.h"
 
 namespace
 {
@@ -144,46 +140,11 @@ public:
     }
 };
 
-// The dialog manager drawing through the real renderer onto the test
-// window, on a screen of the window's size, with the game's caption font.
-class DialogGlTest : public DialogFixture
+// Draws over the clear colour, far from black in every channel.
+class DialogGlTest : public DialogGlFixture
 {
 protected:
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        m_screen.SetSize(kWidth, kHeight);
-        m_files.AddSearchPath(HALVORN_SOURCE_ROOT "/");
-        g_fileSystem = &m_files;
-        g_resource = new Resource();
-        g_resource->GetFontSet("verdana")->LoadBitmapFont("fonts/verdana-bold.bmp", 0, 0.0f);
-        g_renderer = Renderer::Create();
-        g_renderer->SetDefaultFont("verdana");
-    }
-    void TearDown() override
-    {
-        delete g_renderer;
-        g_renderer = nullptr;
-        delete g_resource;
-        g_resource = nullptr;
-        g_fileSystem = nullptr;
-        DialogFixture::TearDown();
-    }
-
-    // The open dialogs drawn over a cleared frame, as the game draws them
-    // each frame: normal blending on, in screen pixels.
-    static Pixels Draw(DialogManager& manager)
-    {
-        GlTestWindow::StartPixelFrame();
-        glClearColor(kClear.m_r / 255.0f, kClear.m_g / 255.0f, kClear.m_b / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_BLEND);
-        g_renderer->SetBlendMode(BlendModeNormal);
-        manager.Render();
-        return {GlTestWindow::ReadFrame()};
-    }
-
-    FileSystem m_files;
+    Pixels Draw() { return {DrawFrame(kClear)}; }
 };
 
 TEST_F(DialogGlTest, ThePlainSkinDrawsTheWindowItsButtonAndCaptionUntilClosed)
@@ -192,7 +153,7 @@ TEST_F(DialogGlTest, ThePlainSkinDrawsTheWindowItsButtonAndCaptionUntilClosed)
     const Box body = WindowBox(*window);
     const DialogComponent* open = AddComponent(window, DialogComponent::TypeButton, "Open", 20, 40, 100, 30);
     const Box button = ComponentBox(*window, *open);
-    Pixels pixels = Draw(m_manager);
+    Pixels pixels = Draw();
 
     // Each edge's outline is white on one of the two pixels around it.
     const int midX = body.m_x + body.m_w / 2, midY = body.m_y + body.m_h / 2;
@@ -238,7 +199,7 @@ TEST_F(DialogGlTest, ThePlainSkinDrawsTheWindowItsButtonAndCaptionUntilClosed)
     window->Close();
     Frame();
     EXPECT_EQ(m_manager.NumWindows(), 0);
-    pixels = Draw(m_manager);
+    pixels = Draw();
     EXPECT_EQ(CountFailing(pixels, [](int, int, const Colour& c) { return Near(c, kClear); }, first), 0)
         << "first " << first;
 }
@@ -267,9 +228,9 @@ TEST_F(DialogGlTest, ASkinOfButtonsAloneRestylesTheComponentsButNotTheWindow)
         boxes.push_back(ComponentBox(*window, *AddComponent(window, c.m_type, letter, x, 40, 26, 30)));
         x += 30;
     }
-    const Pixels plain = Draw(m_manager);
+    const Pixels plain = Draw();
     m_manager.SetRenderer(new GreenButtonSkin);
-    const Pixels green = Draw(m_manager);
+    const Pixels green = Draw();
 
     for (size_t i = 0; i < boxes.size(); ++i)
     {

@@ -12,6 +12,7 @@
 #include "gucci/fake_window_manager.h"
 #include "gucci/input.h"
 #include "gucci/input_sdl.h"
+#include "gucci/sdl_events.h"
 #include "sound/sound_fixture.h"
 #include "sound/sound_system.h"
 #include "world_fixture.h"
@@ -95,13 +96,7 @@ protected:
     }
 
     void Send(SDL_Event event) { m_input->EventHandler(event.type, 0, 0, &event); }
-    void Key(SDLKey key, bool down)
-    {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.sym = key;
-        Send(event);
-    }
+    void Key(SDLKey key, bool down) { Send(KeyEvent(key, down)); }
     // Pressed in one frame, let go before the next.
     void TapKey(SDLKey key)
     {
@@ -109,15 +104,7 @@ protected:
         Frame();
         Key(key, false);
     }
-    void Button(Uint8 button, bool down)
-    {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = button;
-        event.button.x = static_cast<Uint16>(m_input->m_mouseX);
-        event.button.y = static_cast<Uint16>(m_input->m_mouseY);
-        Send(event);
-    }
+    void Button(Uint8 button, bool down) { Send(MouseButtonEvent(button, down, m_input->m_mouseX, m_input->m_mouseY)); }
     // Pressed in one frame and released in the next.
     void Click(Uint8 button)
     {
@@ -126,16 +113,7 @@ protected:
         Button(button, false);
         Frame();
     }
-    void MoveMouse(int x, int y)
-    {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        event.motion.xrel = static_cast<Sint16>(x - m_input->m_mouseX);
-        event.motion.yrel = static_cast<Sint16>(y - m_input->m_mouseY);
-        Send(event);
-    }
+    void MoveMouse(int x, int y) { Send(MouseMotionEvent(x, y, m_input->m_mouseX, m_input->m_mouseY)); }
     // The window pixel over a world point, in the current view.
     void MoveMouseTo(const Vector2& world)
     {

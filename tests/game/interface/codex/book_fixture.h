@@ -8,6 +8,7 @@
 #include "dialog/components/selection_list.h"
 #include "dialog/dialog_fixture.h"
 #include "english_texts.h"
+#include "gucci/sdl_events.h"
 #include "interface/codex/codex_window.h"
 #include "interface_fixture.h"
 #include "render/recording_renderer.h"
@@ -60,14 +61,9 @@ protected:
     {
         for (char c : text)
         {
-            SDL_Event event{};
-            event.type = SDL_KEYDOWN;
-            event.key.keysym.sym = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-            event.key.keysym.unicode = static_cast<Uint16>(c);
-            Send(event);
+            Send(KeyEvent(KeyOfCharacter(c), true, c));
             GameFrame();
-            event.type = SDL_KEYUP;
-            Send(event);
+            Send(KeyEvent(KeyOfCharacter(c), false, c));
             GameFrame();
         }
     }

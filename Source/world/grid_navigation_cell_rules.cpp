@@ -288,13 +288,19 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     const uint16_t* const stamps = route->m_stamps + index;
     const uint16_t search = route->m_search;
     const int flags = route->m_flags;
+    const bool guided = route->m_guided;
+    GridNavigationNode* const here = &route->m_nodes[index];
     cache.EnsureRows(y > 0 ? y - 1 : y, y < height - 1 ? y + 1 : y);
     const bool hereBlocks = cache.Blocks(index);
 
     // Most neighbours were reached already, or are walls. A node this
-    // search opened or closed is never opened again, and a wall is entered
-    // only from a wall or as the goal of a walker who may: the neighbours
-    // left are found all at once rather than by a branch on each.
+    // search closed is never opened again, nor, unless the search is
+    // guided, one it opened; and a wall is entered only from a wall or as
+    // the goal of a walker who may: the neighbours left are found all at
+    // once rather than by a branch on each.
+    auto candidate = [&](int offset) {
+        return stamps[offset] != search || (guided && here[offset].m_state == GridNavigationNode::Open);
+    };
     unsigned candidates = 0;
     unsigned blocked = 0;
     if (x > 0 && y > 0 && x < width - 1 && y < height - 1)
@@ -302,7 +308,7 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
         for (int k = 0; k < 8; ++k)
         {
             int offset = stepX[k] + stepY[k] * width;
-            candidates |= static_cast<unsigned>(stamps[offset] != search) << k;
+            candidates |= static_cast<unsigned>(candidate(offset)) << k;
             blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
         }
     }
@@ -315,7 +321,7 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
             if (nx < 0 || ny < 0 || nx >= width || ny >= height)
                 continue;
             int offset = stepX[k] + stepY[k] * width;
-            candidates |= static_cast<unsigned>(stamps[offset] != search) << k;
+            candidates |= static_cast<unsigned>(candidate(offset)) << k;
             blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
         }
     }
@@ -330,13 +336,11 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     if (candidates == 0)
         return false;
 
-    GridNavigationNode* const here = &route->m_nodes[index];
     GridNavigationOpenList& openList = *route->m_openList;
     const float g = here->m_g;
     const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
     const int destX = route->m_destCellX;
     const int destY = route->m_destCellY;
-    const Vector2 to = route->m_to;
     for (; candidates != 0; candidates &= candidates - 1)
     {
         int k = __builtin_ctz(candidates);
@@ -348,22 +352,27 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
                       hereBlocks, &cache, cost))
             continue;
 
-        route->m_stamps[index + offset] = search;
+        // A guided search finds the cheapest way: it takes a cheaper way to
+        // a cell it opened already.
         GridNavigationNode& node = here[offset];
+        const float reachedCost = g + cost;
+        if (guided && stamps[offset] == search && reachedCost >= node.m_g)
+            continue;
+        route->m_stamps[index + offset] = search;
         node.m_state = GridNavigationNode::Open;
-        node.m_g = g + cost;
+        node.m_g = reachedCost;
         node.m_prevCellX = static_cast<int16_t>(x);
         node.m_prevCellY = static_cast<int16_t>(y);
-        node.m_f = node.m_g;
-        if (toPoint)
-        {
-            float toX = to.x - (nx + 0.5f);
-            float toY = to.y - (ny + 0.5f);
-            node.m_f += std::sqrt(toX * toX + toY * toY);
-        }
+        if (guided)
+            node.m_f = reachedCost + m_guide->Estimate(nx, ny, m_target);
+        else
+            node.m_f = toPoint ? reachedCost + DistanceToAim(*route, nx, ny) : reachedCost;
         openList.Push(WorldPosition(nx, ny), node.m_f);
 
-        // The goal is tested as it is opened, not as it is expanded.
+        // The goal of a guided search is known only when it is expanded;
+        // that of any other is tested as it is opened.
+        if (guided)
+            continue;
         if (toPoint ? nx == destX && ny == destY : IsRoomGoal(route, nx, ny))
         {
             route->m_result = GridNavigationRoute::ResultFound;
@@ -373,6 +382,99 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
         }
     }
     return false;
+}
+
+int GridNavigationSystem::LandmarkSteps(int index, bool outward, int flags, int* neighbours, float* costs)
+{
+    World* world = TheWorld();
+    StepCache& cache = m_stepCache;
+    const int width = world->m_numCellsX;
+    const int height = world->m_numCellsY;
+    const int x = index % width;
+    const int y = index / width;
+    cache.EnsureRows(y > 0 ? y - 1 : y, y < height - 1 ? y + 1 : y);
+    int count = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+    {
+        for (int dy = -1; dy <= 1; ++dy)
+        {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
+                continue;
+            const bool diagonal = dx != 0 && dy != 0;
+            // The same two cells stand beside a diagonal step either way.
+            if (diagonal && (cache.Blocks(nx + y * width) || cache.Blocks(x + ny * width)))
+                continue;
+            const int other = nx + ny * width;
+            const int target = outward ? other : index;
+            const int source = outward ? index : other;
+            float cost = 0.0f;
+            if (!StepRule(world, cache.Cell(target, diagonal), target % width, target / width, source % width,
+                          source / width, target % width, target / width, flags | FlagEnterDestination, cache.Blocks(source),
+                          &cache,
+                          cost))
+                continue;
+            neighbours[count] = other;
+            costs[count] = cost;
+            ++count;
+        }
+    }
+    return count;
+}
+
+uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep)
+{
+    // FNV-1a over all that the step rule reads of each cell: its ground,
+    // its sector's rules, its objects, and the world's door switch.
+    constexpr uint64_t prime = 0x100000001B3ull;
+    uint64_t digest = 0xCBF29CE484222325ull;
+    auto mix = [&digest](uint64_t value) { digest = (digest ^ value) * prime; };
+
+    World* world = TheWorld();
+    StepCache& cache = m_stepCache;
+    const SectorSystem& sectors = *world->m_sectorSystem;
+    const int width = world->m_numCellsX;
+    cache.EnsureRows(y, y);
+    mix(world->m_onlyGuardsOpenDoors ? 1u : 0u);
+    for (int x = 0; x < width; ++x)
+    {
+        const int index = x + y * width;
+        const StepCell ground = cache.Cell(index, false);
+        const int material = cache.Material(index);
+        cheapestStep = std::min(cheapestStep, ground.m_groundCost);
+        // Only whether the cell has a sector matters of a sector that rules nothing.
+        int sectorId = sectors.GetCell(x, y).m_sectorId;
+        const Sector* sector = cache.MaySectorRule(sectorId) ? sectors.GetSector(sectorId) : nullptr;
+        uint64_t sectorRules = sector ? 2u | (PrisonersDominate(*sector) ? 4u : 0u) |
+                                            (sector->m_zone == Sector::ZoneStaffOnly ? 8u : 0u)
+                                      : (sectorId >= 0 ? 1u : 0u);
+        mix(static_cast<uint64_t>(material) << 5 | sectorRules << 1 | (ground.m_indoor ? 1u : 0u));
+        bool objectBlocks = false;
+        if (ground.m_hasObjects)
+        {
+            const WorldCell& cell = world->m_cells[index];
+            for (int i = 0; i < cell.m_objects.Size(); ++i)
+            {
+                WorldObject* object = WeighedObject(world, cell.m_objects, i, BrokenObjects::Skip);
+                if (!object)
+                    continue;
+                // Objects that no rule weighs come and go freely.
+                Door* door = AsDoor(object);
+                int properties = MaterialLibrary::GetObject(object->m_type).m_properties;
+                bool blocks = (properties & MaterialLibrary::PropertyBlockMovement) || PropBlocks(object);
+                if (!door && !blocks && !(properties & MaterialLibrary::PropertyStaticObject) &&
+                    object->m_type != WorldObject::TypeMetalDetector)
+                    continue;
+                objectBlocks = objectBlocks || blocks;
+                uint64_t mode = door ? static_cast<uint64_t>(door->m_mode) + 1 : 0;
+                mix(static_cast<uint64_t>(object->m_type) << 8 | mode << 1 | (blocks ? 1u : 0u));
+            }
+        }
+        if (blocks)
+            blocks[x] = ground.m_blocks || objectBlocks;
+    }
+    return digest;
 }
 
 bool GridNavigationSystem::ObstructionsImpassable(WorldCell& cell, bool& slow, Entity* entity)

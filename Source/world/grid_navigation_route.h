@@ -196,6 +196,9 @@ public:
     int m_nodesWidth = 0;
     // The stamp of this route's search.
     uint16_t m_search = 0;
+    // A route to a point is led by the landmark tables, and so finds the
+    // cheapest way, unless it starts in a blocking cell.
+    bool m_guided = false;
 
 private:
     // Deletes the first count waypoints.

@@ -9,6 +9,7 @@
 #include "debug/slice_clock.h"
 #include "math/random.h"
 #include "profiler/profiler.h"
+#include "world/grid_navigation_pacer.h"
 #include "world/material_library.h"
 #include "world/room.h"
 #include "world/security/sector_system.h"
@@ -23,16 +24,10 @@ namespace
 constexpr int LoggedNodeBytes = 20;
 // A search by room type aims this far around the centre of the cell it finds.
 constexpr float RoomCellScatter = 0.3f;
+// The share of a frame's budget that building landmark tables may take.
+constexpr double LandmarkBudgetShare = 0.25;
 // Arrival distance stored for a search by room type.
 constexpr float RoomSearchArrivalDistance = 0.5f;
-// Reading the clock costs about as much as expanding a node, so it is read
-// only every so many nodes: at most this many, and never more than fit in a
-// quarter of the time left at the pace of the nodes since the last reading.
-// Near the deadline it is read before every node, and a slice ends within
-// one node of its budget.
-constexpr int MaxNodesBetweenClockReads = 64;
-constexpr double ClockReadShareOfTimeLeft = 0.25;
-
 }  // namespace
 
 int GridNavigationSystem::CellCoordinate(float value)
@@ -65,6 +60,9 @@ void GridNavigationSystem::Initialise()
     m_wipStamps = new uint16_t[count]();
     m_searchStamp = 0;
     m_openList.Clear();
+    m_landmarks.Drop();
+    m_guidedRoute = nullptr;
+    m_guide = nullptr;
     AppDebugOut("GridNavigationSystem created Route Work-In-Progress (size %dKb)\n",
                 m_wipWidth * m_wipHeight * LoggedNodeBytes / 1024);
     AppDebugOut("Grid Navigation System initialised\n");
@@ -115,6 +113,8 @@ void GridNavigationSystem::ReleaseRoute(const ObjectId& id)
     if (!route)
         return;
     // Its id may stay queued: Update drops ids that find no route.
+    if (route == m_guidedRoute)
+        m_guidedRoute = nullptr;
     m_routes.RemoveData(id.m_index);
     delete route;
 }
@@ -180,9 +180,13 @@ void GridNavigationSystem::GetInternalStats(int& backlog, float& latency) const
 void GridNavigationSystem::Update()
 {
     ProfileObject profile("NavSystem");
-    m_deadline = m_clock->Now() + FrameBudget();
-    if (m_workQueue.Size() > 0)
-        m_stepCache.Begin(*TheWorld(), m_materials);
+    const double frameStart = m_clock->Now();
+    m_deadline = frameStart + FrameBudget();
+    World* world = TheWorld();
+    if (m_workQueue.Size() > 0 || m_landmarks.HoldsTables())
+        m_stepCache.Begin(*world, m_materials);
+    if (m_landmarks.Verify(world->m_numCellsX, world->m_numCellsY))
+        RestartGuidedSearch();
     while (m_workQueue.Size() > 0)
     {
         GridNavigationRoute* route = GetRoute(m_workQueue[0]);
@@ -201,6 +205,13 @@ void GridNavigationSystem::Update()
         }
         if (m_clock->Now() >= m_deadline)
             break;
+    }
+    // Tables are built in the time the routes leave, and in no more than a
+    // share of the budget, so that the frames after a change stay light.
+    if (m_workQueue.Size() == 0 && m_landmarks.IsBuilding())
+    {
+        GridNavigationPacer pacer(*m_clock, std::min(m_deadline, frameStart + FrameBudget() * LandmarkBudgetShare));
+        m_landmarks.Build(pacer);
     }
 }
 
@@ -307,12 +318,49 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     route->MarkVisited(fromX, fromY);
     start.m_state = GridNavigationNode::Open;
     start.m_g = 0.0f;
-    start.m_f = (route->m_to - route->m_from).Mag();
     start.m_prevCellX = -1;
     start.m_prevCellY = -1;
+    start.m_f = toPoint ? EstimateFromStart(route, fromX, fromY) : 0.0f;
     route->AddToSortedOpenList(WorldPosition(fromX, fromY));
     route->m_result = GridNavigationRoute::ResultUnknown;
     route->m_state = GridNavigationRoute::StateRouting;
+}
+
+float GridNavigationSystem::EstimateFromStart(GridNavigationRoute* route, int fromX, int fromY)
+{
+    World* world = TheWorld();
+    const int width = world->m_numCellsX;
+    const int start = fromX + fromY * width;
+    const GridNavigationLandmarks::Tables* tables =
+        m_landmarks.ReadyTablesFor(route->m_flags, width, world->m_numCellsY, start);
+    // Until its walker's tables are built, and from inside a wall, out of
+    // which the tables know no way, a search goes by the straight line.
+    route->m_guided = tables && !m_landmarks.Blocks(start);
+    if (!route->m_guided)
+        return (route->m_to - route->m_from).Mag();
+    const int destX = route->m_destCellX;
+    const int destY = route->m_destCellY;
+    m_guidedRoute = route;
+    m_guide = tables;
+    m_target = tables->TargetAt(destX, destY, m_landmarks.Blocks(destX + destY * width));
+    return tables->Estimate(fromX, fromY, m_target);
+}
+
+void GridNavigationSystem::RestartGuidedSearch()
+{
+    // The tables that led the search are gone: it starts again.
+    GridNavigationRoute* front = m_workQueue.Size() > 0 ? GetRoute(m_workQueue[0]) : nullptr;
+    if (front && front == m_guidedRoute && front->m_state == GridNavigationRoute::StateRouting)
+        front->m_state = GridNavigationRoute::StateInitialising;
+    m_guidedRoute = nullptr;
+    m_guide = nullptr;
+}
+
+float GridNavigationSystem::DistanceToAim(const GridNavigationRoute& route, int x, int y)
+{
+    float toX = route.m_to.x - (x + 0.5f);
+    float toY = route.m_to.y - (y + 0.5f);
+    return std::sqrt(toX * toX + toY * toY);
 }
 
 void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
@@ -320,26 +368,9 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
     AppAssert(!entity || WorldObject::IsEntity(entity->m_type));
     GridNavigationOpenList& openList = *route->m_openList;
-    double lastRead = m_clock->Now();
-    if (lastRead >= m_deadline)
-        return;
-    int nodesBetweenReads = 1;
-    int nodesSinceRead = 0;
-    for (;;)
+    GridNavigationPacer pacer(*m_clock, m_deadline);
+    while (pacer.Continue())
     {
-        if (nodesSinceRead == nodesBetweenReads)
-        {
-            double now = m_clock->Now();
-            if (now >= m_deadline)
-                return;
-            double perNode = (now - lastRead) / nodesSinceRead;
-            double nodesThatFit = ClockReadShareOfTimeLeft * (m_deadline - now) / std::max(perNode, 1.0e-9);
-            nodesBetweenReads =
-                static_cast<int>(std::clamp(nodesThatFit, 1.0, static_cast<double>(MaxNodesBetweenClockReads)));
-            lastRead = now;
-            nodesSinceRead = 0;
-        }
-        ++nodesSinceRead;
         if (openList.Size() == 0)
         {
             route->m_result = GridNavigationRoute::ResultFailed;
@@ -351,6 +382,13 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
         if (node.m_state == GridNavigationNode::Closed)
             continue;
         node.m_state = GridNavigationNode::Closed;
+        if (route->m_guided && cell.x == route->m_destCellX && cell.y == route->m_destCellY)
+        {
+            route->m_result = GridNavigationRoute::ResultFound;
+            route->m_state = GridNavigationRoute::StateClosing;
+            BuildPath(route, cell.x, cell.y);
+            return;
+        }
         if (ExpandCell(route, cell.x, cell.y))
             return;
     }
@@ -433,7 +471,8 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
             const GridNavigationNode& node = route->Node(x, y);
             if (node.m_state != GridNavigationNode::Closed)
                 continue;
-            float remaining = node.m_f - node.m_g;
+            bool isStart = node.m_prevCellX == -1 && node.m_prevCellY == -1;
+            float remaining = isStart ? (route->m_to - route->m_from).Mag() : DistanceToAim(*route, x, y);
             if (remaining < nearest || (remaining == nearest && x < nearestX))
             {
                 nearest = remaining;
@@ -461,6 +500,8 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
 
 void GridNavigationSystem::AdvanceClosing(GridNavigationRoute* route)
 {
+    if (route == m_guidedRoute)
+        m_guidedRoute = nullptr;
     route->m_nodes = nullptr;
     route->m_stamps = nullptr;
     if (route->m_openList)

@@ -7,6 +7,7 @@
 #include "tosser/darray.h"
 #include "tosser/fast_list.h"
 #include "tosser/llist.h"
+#include "world/grid_navigation_landmarks.h"
 #include "world/grid_navigation_route.h"
 #include "world/material_library.h"
 #include "world/object_id.h"
@@ -83,10 +84,16 @@ public:
     // Seconds of search per frame: a tenth of a millisecond per cell of width.
     double FrameBudget() const;
     int QueueSize() const { return m_workQueue.Size(); }
+    // Whether landmark tables are kept, built or being built; whether some
+    // asked for are still being built.
+    bool KeepsLandmarks() const { return m_landmarks.HoldsTables(); }
+    bool BuildsLandmarks() const { return m_landmarks.IsBuilding(); }
     // The clock that the budget, the route times and the statistics read.
     void SetClock(SliceClock& clock) { m_clock = &clock; }
 
 private:
+    friend class GridNavigationLandmarks;
+
     // What the step rule reads of a step and its target cell's ground: the
     // step's base cost, and that cost over the material's move cost.
     struct StepCell
@@ -127,6 +134,7 @@ private:
                             (packed & ObjectsBit) != 0};
         }
         bool Blocks(int index) const { return (m_cells[static_cast<size_t>(index)] & BlocksBit) != 0; }
+        int Material(int index) const { return m_cells[static_cast<size_t>(index)] & MaterialBits; }
         bool AnySectorRules() const { return !m_ruledSectors.empty(); }
         bool MaySectorRule(int sectorId) const
         {
@@ -181,6 +189,21 @@ private:
                   int flags, bool fromBlocks, const StepCache* cache, float& cost);
     bool SectorsAllowStep(World* world, const Sector& target, int fromX, int fromY, int flags, float& cost);
     bool ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination, float& cost);
+    // The landmark tables' steps out of a cell (or, not outward, into it from
+    // its neighbours) for a walker of these flags, who may end his walk in
+    // a blocking cell: the neighbours' indices and the steps' costs; their number.
+    int LandmarkSteps(int index, bool outward, int flags, int* neighbours, float* costs);
+    // A digest of what the landmark tables read of a row; also marks the
+    // row's cells that block and lowers the cheapest straight step to the
+    // row's, when asked.
+    uint64_t LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep);
+    // The start cell's guess of the cost to a route's destination: by its
+    // walker's landmark tables when they are ready, which then lead the search.
+    float EstimateFromStart(GridNavigationRoute* route, int fromX, int fromY);
+    // Sends the guided search under way back to its start, its tables gone.
+    void RestartGuidedSearch();
+    // The straight-line distance from a cell's centre to the route's aim.
+    static float DistanceToAim(const GridNavigationRoute& route, int x, int y);
     // For a search by room type: the cell ends the search; its aim is set.
     bool IsRoomGoal(GridNavigationRoute* route, int x, int y);
     void BuildPath(GridNavigationRoute* route, int goalX, int goalY);
@@ -203,6 +226,11 @@ private:
     // The cells of a found route from its goal back, while its path is built.
     std::vector<WorldPosition> m_chain;
     StepCache m_stepCache;
+    GridNavigationLandmarks m_landmarks{*this};
+    // The guided route whose search has started, its tables and its destination.
+    const GridNavigationRoute* m_guidedRoute = nullptr;
+    const GridNavigationLandmarks::Tables* m_guide = nullptr;
+    GridNavigationLandmarks::Target m_target;
     // The material templates by number; they live as long as the program.
     const MaterialTemplate* m_materials[MaterialLibrary::NumMaterials] = {};
 };

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <queue>
 #include <utility>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "debug/hi_res_time.h"
 #include "filesys/file_system.h"
 #include "generated_prison.h"
+#include "plain_route.h"
 #include "source_paths.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
@@ -106,6 +106,17 @@ void BM_TimeSlicedRoute(benchmark::State& state)
     size_t next = 0;
     int found = 0;
     std::vector<double> searches;
+    // The first route of a walker asks for the landmark tables that lead his
+    // later searches, built in the frames after it, as early in a game: the
+    // frames until they are ready are timed apart.
+    double warmStart = GetHighResTime();
+    ObjectId warmUp = nav->NewRoute(pairs[0].first, pairs[0].second, ObjectId(), kPrisonerFlags, 1.0f);
+    int warmFrames = 0;
+    for (; nav->QueueSize() > 0 || nav->BuildsLandmarks(); ++warmFrames)
+        nav->Update();
+    nav->ReleaseRoute(warmUp);
+    state.counters["tables_ms"] = (GetHighResTime() - warmStart) * 1e3;
+    state.counters["tables_frames"] = warmFrames;
     for (auto _ : state)
     {
         const auto& pair = pairs[next++ % pairs.size()];
@@ -126,72 +137,7 @@ void BM_TimeSlicedRoute(benchmark::State& state)
     state.counters["longest_search_us"] = searches.back() * 1e6;
 }
 
-// The same pairs through a plain A* over the same cell rules: a fresh node
-// array and a binary heap per search, no time checks, no route table.
-struct PlainNode
-{
-    float g = 0.0f;
-    int prev = -1;
-    bool open = false;
-    bool closed = false;
-};
-
-bool PlainAStar(World& world, const Vector2& from, const Vector2& to, int flags)
-{
-    GridNavigationSystem* nav = world.m_navigationSystem.get();
-    const int width = world.m_numCellsX;
-    const int fromX = static_cast<int>(from.x);
-    const int fromY = static_cast<int>(from.y);
-    const int destX = static_cast<int>(to.x);
-    const int destY = static_cast<int>(to.y);
-    if (!world.m_sectorSystem->SameRegionColour(fromX, fromY, destX, destY))
-        return false;
-    std::vector<PlainNode> nodes(static_cast<size_t>(width) * world.m_numCellsY);
-    using Entry = std::pair<float, int>;
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
-    int start = fromX + fromY * width;
-    nodes[start].open = true;
-    open.emplace((to - from).Mag(), start);
-    while (!open.empty())
-    {
-        int index = open.top().second;
-        open.pop();
-        PlainNode& node = nodes[index];
-        if (node.closed)
-            continue;
-        node.closed = true;
-        int x = index % width;
-        int y = index / width;
-        if (x == destX && y == destY)
-            return true;
-        for (int dx = -1; dx <= 1; ++dx)
-        {
-            for (int dy = -1; dy <= 1; ++dy)
-            {
-                int nx = x + dx;
-                int ny = y + dy;
-                if ((dx == 0 && dy == 0) || !world.ValidCell(nx, ny))
-                    continue;
-                PlainNode& next = nodes[nx + ny * width];
-                if (next.open || next.closed)
-                    continue;
-                if (dx != 0 && dy != 0 &&
-                    (world.GetCell(nx, y)->GetMaterial()->m_blockMovement ||
-                     world.GetCell(x, ny)->GetMaterial()->m_blockMovement))
-                    continue;
-                float cost = 0.0f;
-                if (!nav->CanEnterCell(nx, ny, x, y, destX, destY, flags, cost))
-                    continue;
-                next.open = true;
-                next.g = node.g + cost;
-                next.prev = index;
-                open.emplace(next.g + (to - Vector2(nx + 0.5f, ny + 0.5f)).Mag(), nx + ny * width);
-            }
-        }
-    }
-    return false;
-}
-
+// The same pairs through a plain A* over the same cell rules.
 void BM_PlainAStar(benchmark::State& state)
 {
     BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
@@ -201,7 +147,7 @@ void BM_PlainAStar(benchmark::State& state)
     for (auto _ : state)
     {
         const auto& pair = pairs[next++ % pairs.size()];
-        found += PlainAStar(prison.GetWorld(), pair.first, pair.second, kPrisonerFlags);
+        found += FindPlainRoute(prison.GetWorld(), pair.first, pair.second, kPrisonerFlags).m_found;
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);

@@ -16,6 +16,7 @@
 #include "preferences.h"
 #include "render/renderer.h"
 #include "resource/bitmap.h"
+#include "sound/sound_system.h"
 #include "source_paths.h"
 #include "startup.h"
 
@@ -48,6 +49,10 @@ inline void EndWindowedGame(const std::string& home)
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_do_leak_check();
 #endif
+    // The mixing thread ends before the program's statics are torn down
+    // under it, as at the end of the game's own run.
+    delete g_soundSystem;
+    g_soundSystem = nullptr;
     std::filesystem::remove_all(home);
 }
 

@@ -9,6 +9,7 @@
 #include "game_window.h"
 #include "math/vector2.h"
 #include "math/vector3.h"
+#include "sound/sound_clock.h"
 #include "sound/sound_system.h"
 #include "startup.h"
 #include "stepped_clock.h"
@@ -136,17 +137,18 @@ protected:
     }
 
     // The people of the type off their vehicle, in or by Deliveries: they
-    // step down into the room and soon mill about.
-    std::vector<WorldObject*> PeopleByDeliveries(int type)
+    // step down into the room and soon mill about. A second vehicle may
+    // queue behind the first on the road while the room is full, its load
+    // waiting aboard a few cells further off.
+    std::vector<WorldObject*> PeopleByDeliveries(int type, float reach = 8.0f)
     {
-        constexpr float kReach = 8.0f;
         std::vector<WorldObject*> found;
         World& world = TheMap();
         for (int i = 0; i < world.m_objects.Size(); ++i)
         {
             WorldObject* object = world.m_objects.ValidIndex(i) ? world.m_objects[i] : nullptr;
             if (object && object->m_type == type && !object->IsLoaded() &&
-                (object->m_pos - m_deliveries).Mag() < kReach)
+                (object->m_pos - m_deliveries).Mag() < reach)
                 found.push_back(object);
         }
         return found;
@@ -262,8 +264,10 @@ TEST_F(NewGameViewTest, ANewGameShowsThePrisonTheFirstTruckAndWorkmenThenTheFirs
     IntakeSystem& intake = *world.m_intakeSystem;
     ASSERT_EQ(intake.m_numPrisoners, IntakeSystem::BaseIntakeSize);
     world.m_timeIndex = intake.m_nextIntake - kStep;
-    RunWorldUntil([this] { return PeopleByDeliveries(WorldObject::TypeEntityPrisoner).size() == 8; }, 120.0);
-    std::vector<WorldObject*> prisoners = PeopleByDeliveries(WorldObject::TypeEntityPrisoner);
+    constexpr float kQueueReach = 14.0f;
+    RunWorldUntil(
+        [this] { return PeopleByDeliveries(WorldObject::TypeEntityPrisoner, kQueueReach).size() == 8; }, 120.0);
+    std::vector<WorldObject*> prisoners = PeopleByDeliveries(WorldObject::TypeEntityPrisoner, kQueueReach);
     ASSERT_EQ(prisoners.size(), 8u) << "prisoners by Deliveries within two hours of the intake";
     Show(m_deliveries.x, m_deliveries.y, 1.0f / 32.0f);
     differing = DifferenceWhenHidden(prisoners);
@@ -284,8 +288,12 @@ TEST_F(NewGameViewTest, SoundEventsDarkenTheStripAndMarkAnUnheardEvent)
 
     g_app->m_worldRenderer.m_soundEvents = true;
     CaptureFrame();
+    // The mark lasts a second of the sound's clock, which a slow software
+    // frame could outlast: the clock stands still while it is judged.
+    SoundClock::SetTimeSource([] { return 100.0; });
     EXPECT_EQ(g_soundSystem->TriggerEvent("_Nothing", "Unheard", Vector3(mark.x, mark.y, 0.0f)), -1);
     const Frame shown = CaptureFrame();
+    SoundClock::SetTimeSource(nullptr);
 
     int darker = 0;
     int samples = 0;

@@ -96,8 +96,10 @@ protected:
     bool Blocks(int x, int y) { return m_world->GetCell(x, y)->GetMaterial()->m_blockMovement; }
 
     // Every step of the path from the start cell is to a neighbour, never
-    // into a wall and never across a wall's corner.
-    void ExpectWholePath(const GridNavigationRoute& route, WorldPosition start, WorldPosition goal)
+    // into a wall (but the goal, for a walker who may end in one) and never
+    // across a wall's corner.
+    void ExpectWholePath(const GridNavigationRoute& route, WorldPosition start, WorldPosition goal,
+                         bool goalMayBlock = false)
     {
         std::vector<WorldPosition> cells = PathCells(route);
         ASSERT_FALSE(cells.empty());
@@ -108,7 +110,8 @@ protected:
             int dy = cell.y - previous.y;
             EXPECT_TRUE(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0))
                 << "jump from " << previous.x << "," << previous.y << " to " << cell.x << "," << cell.y;
-            EXPECT_FALSE(Blocks(cell.x, cell.y)) << "through a wall at " << cell.x << "," << cell.y;
+            EXPECT_TRUE(!Blocks(cell.x, cell.y) || (goalMayBlock && cell == goal))
+                << "through a wall at " << cell.x << "," << cell.y;
             if (dx != 0 && dy != 0)
             {
                 EXPECT_FALSE(Blocks(previous.x + dx, previous.y) || Blocks(previous.x, previous.y + dy))

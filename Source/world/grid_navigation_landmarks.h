@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+class GridNavigationPacer;
+class GridNavigationSystem;
+
+// Costs of walking to and from a few landmark cells, from every cell of the
+// map, kept for the walkers of a few sets of routing flags as a guide to
+// their route searches. By the triangle inequality, the cost from a cell to
+// a destination is at least the difference of their costs from a landmark,
+// and at least the difference of their costs to it; the largest of these
+// differences is a far closer guess than the straight line, and never too
+// high, so a search led by it finds the cheapest route.
+//
+// A cell that blocks (a wall, a blocking object) is reached only as the end
+// of a walk, as the rules allow at a destination; it is never walked
+// through. The tables are built in slices of the route finder's frame
+// budget, and the map is checked a few rows each frame against what the
+// tables were built on: a change to the ground, to what lies on it or to
+// the sectors drops them all, to be built anew when next asked for.
+class GridNavigationLandmarks
+{
+public:
+    static constexpr int Count = 8;
+    // The whole map is checked against the tables in this many frames.
+    static constexpr int FramesPerCheck = 16;
+    // The cost of a cell that a walk cannot reach.
+    static constexpr float Unreached = 1.0e30f;
+
+    // A search's destination, as the guide needs it.
+    struct Target
+    {
+        int m_x = 0;
+        int m_y = 0;
+        float m_fromLandmark[Count] = {};
+        float m_toLandmark[Count] = {};
+    };
+
+    // The tables of the walkers of one set of flags.
+    class Tables
+    {
+    public:
+        explicit Tables(int flags) : m_flags(flags) {}
+
+        int Flags() const { return m_flags; }
+        bool IsReady() const { return m_state == State::Ready; }
+        // A blocking destination is where a walk ends, never where one
+        // passes: the costs onward from it tell nothing of the way there.
+        Target TargetAt(int x, int y, bool blocks) const;
+        // The guess of the cost from a cell to the target.
+        float Estimate(int x, int y, const Target& target) const
+        {
+            const float* lanes = &m_lanes[static_cast<size_t>(x + y * m_width) * LanesPerCell];
+            float estimate =
+                m_cheapestStep * static_cast<float>(std::abs(x - target.m_x) + std::abs(y - target.m_y));
+            for (int i = 0; i < Count; ++i)
+            {
+                float viaFrom = target.m_fromLandmark[i] - lanes[i];
+                float viaTo = lanes[Count + i] - target.m_toLandmark[i];
+                estimate = viaFrom > estimate ? viaFrom : estimate;
+                estimate = viaTo > estimate ? viaTo : estimate;
+            }
+            return estimate;
+        }
+
+    private:
+        friend class GridNavigationLandmarks;
+
+        enum class State
+        {
+            Empty,
+            Walking,
+            Ready
+        };
+        // The first pass walks from the seed to find the first landmark;
+        // then each landmark has a pass from it and a pass to it.
+        static constexpr int SeedPass = -1;
+        static constexpr int LanesPerCell = 2 * Count;
+
+        // The cost a pass has found for a cell so far.
+        float& PassCost(int index);
+
+        int m_flags;
+        State m_state = State::Empty;
+        int m_width = 0;
+        float m_cheapestStep = 0.0f;
+        // Costs from and to each landmark, LanesPerCell per cell.
+        std::vector<float> m_lanes;
+        std::vector<float> m_seedCosts;
+        int m_seed = 0;
+        int m_pass = SeedPass;
+        int m_landmarks[Count] = {};
+        int m_placed = 0;
+        // The open cells of a pass: cost and cell packed, cheapest first.
+        std::vector<uint64_t> m_heap;
+        // The guided search count when the tables last led one.
+        uint64_t m_lastUsed = 0;
+    };
+
+    explicit GridNavigationLandmarks(GridNavigationSystem& system) : m_system(system) {}
+
+    // Forgets every table.
+    void Drop();
+    bool HoldsTables() const { return m_state != State::Empty; }
+    // Checks the next few rows against the map; drops every table when the
+    // map has changed under them or changed size, and then answers true.
+    bool Verify(int width, int height);
+    // The ready tables for walkers of these flags, or null. Tables not yet
+    // kept are asked for, to be built from the seed cell (where the walker
+    // stands) when the frame has time left, when there is room for them.
+    const Tables* ReadyTablesFor(int flags, int width, int height, int seedIndex);
+    // Whether tables asked for are still to be built.
+    bool IsBuilding() const;
+    // Builds the tables asked for within the pacer's slice.
+    void Build(GridNavigationPacer& pacer);
+    // Only once the map is scanned: whether a cell blocks.
+    bool Blocks(int index) const { return m_blocks[static_cast<size_t>(index)] != 0; }
+
+private:
+    enum class State
+    {
+        Empty,
+        Scanning,
+        Scanned
+    };
+    // At most so many sets of tables are kept, and no more than fit in
+    // MaxTableBytes; a set that led a search within the last
+    // RecentSearches guided searches is not given up for another.
+    static constexpr int MaxTables = 4;
+    static constexpr size_t MaxTableBytes = size_t(48) << 20;
+    static constexpr uint64_t RecentSearches = 32;
+
+    // One unit of the tables' building: a row scanned or a cell walked.
+    void BuildStep(Tables& tables);
+    // Starts a pass of the tables' walk, from the seed or a landmark.
+    void StartPass(Tables& tables, int source);
+    // Ends a pass: places the next landmark after a landmark's last pass.
+    void FinishPass(Tables& tables);
+    // The reached open cell that lies farthest from every landmark so far;
+    // -1 when none is left.
+    int FarthestCell(const Tables& tables) const;
+
+    GridNavigationSystem& m_system;
+    State m_state = State::Empty;
+    int m_width = 0;
+    int m_height = 0;
+    // The map's rules, row by row, as the tables were built on them.
+    std::vector<uint64_t> m_rowRules;
+    int m_scanRow = 0;
+    int m_nextCheckedRow = 0;
+    std::vector<uint8_t> m_blocks;
+    // The cheapest straight step on the map: a step of the grid costs at
+    // least this much, a diagonal step twice as much.
+    float m_cheapestStep = 0.0f;
+    std::vector<std::unique_ptr<Tables>> m_tables;
+    uint64_t m_searches = 0;
+};

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "generated_prison.h"
+#include "navigation_fixture.h"
+#include "plain_route.h"
+#include "stepped_clock.h"
+#include "world/facilities/door.h"
+
+namespace
+{
+
+using Nav = GridNavigationSystem;
+using NavRoute = GridNavigationRoute;
+
+// Routes led by the landmark tables, against a plain A* over the same cell
+// rules. The clock moves on at every reading, so the tables are built and
+// the searches sliced the same way on every machine.
+class GridNavigationLandmarksTest : public NavigationFixture
+{
+protected:
+    static constexpr double kSecondsPerReading = 0.0001;
+
+    void UseSteppedClock() { Nav()->SetClock(m_clock); }
+
+    // The route to the end, or null when it was not found.
+    NavRoute* RouteToEnd(const Vector2& from, const Vector2& to, int flags)
+    {
+        ObjectId id = Nav()->NewRoute(from, to, ObjectId(), flags, 1.0f);
+        RunRoutes();
+        NavRoute* route = Route(id);
+        return route && route->m_result == NavRoute::ResultFound ? route : nullptr;
+    }
+
+    // A first route for walkers of these flags, and the idle frames in which
+    // their tables are built; the route is released.
+    void BuildTables(int flags)
+    {
+        ObjectId id = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(1.5f, 0.5f), ObjectId(), flags, 1.0f);
+        RunRoutes();
+        Nav()->ReleaseRoute(id);
+        for (int frames = 0; Nav()->BuildsLandmarks() && frames < kMaxFrames; ++frames)
+            Nav()->Update();
+        ASSERT_FALSE(Nav()->BuildsLandmarks());
+    }
+
+    // The sum of the step costs along a found route's cells.
+    float RouteCost(const NavRoute& route, int flags)
+    {
+        int x = static_cast<int>(route.m_from.x);
+        int y = static_cast<int>(route.m_from.y);
+        float total = 0.0f;
+        for (const WorldPosition& cell : PathCells(route))
+        {
+            float cost = 0.0f;
+            EXPECT_TRUE(Nav()->CanEnterCell(cell.x, cell.y, x, y, route.m_destCellX, route.m_destCellY, flags, cost));
+            total += cost;
+            x = cell.x;
+            y = cell.y;
+        }
+        return total;
+    }
+
+    // The idle frames in which the whole map is checked against the tables.
+    void CheckWholeMap()
+    {
+        for (int i = 0; i < GridNavigationLandmarks::FramesPerCheck; ++i)
+            Nav()->Update();
+    }
+
+    SteppedClock m_clock{kSecondsPerReading};
+};
+
+// Generated prisons of several sizes; prisoners, guards, staff, workmen and
+// misbehaving prisoners with metal on them between random floor cells, and
+// workers whose job lies in a wall. Every route is found as the plain A*
+// finds it, and costs no more.
+TEST_F(GridNavigationLandmarksTest, RoutesCostNoMoreThanThePlainSearchOnGeneratedPrisons)
+{
+    struct Map
+    {
+        int width;
+        int height;
+        unsigned seed;
+    } const maps[] = {{50, 44, 1u}, {100, 60, 2u}, {76, 120, 3u}};
+    const int flagSets[] = {
+        0,
+        Nav::FlagGuardDoors | Nav::FlagStaffOnlyZone | Nav::FlagPriority,
+        Nav::FlagStaffDoors | Nav::FlagAvoidIndoors | Nav::FlagStaffOnlyZone,
+        Nav::FlagDoorsDouble | Nav::FlagMetalMedium | Nav::FlagStaffOnlyZone,
+    };
+    constexpr int kPairs = 12;
+    for (const Map& map : maps)
+    {
+        MakeWorld(map.width, map.height);
+        UseSteppedClock();
+        GeneratedPrison prison(m_world, map.seed);
+        RebuildSectors();
+        // Wall cells beside a floor cell: the ends of workers' walks.
+        std::vector<Vector2> wallsBesideFloor;
+        for (int x = 1; x + 1 < map.width; ++x)
+        {
+            for (int y = 0; y < map.height; ++y)
+            {
+                if (Blocks(x, y) && !Blocks(x - 1, y) && !Blocks(x + 1, y))
+                    wallsBesideFloor.emplace_back(x + 0.5f, y + 0.5f);
+            }
+        }
+        ASSERT_FALSE(wallsBesideFloor.empty());
+        std::mt19937 random(map.seed);
+        for (int flags : flagSets)
+        {
+            BuildTables(flags);
+            for (int pair = 0; pair < kPairs; ++pair)
+            {
+                Vector2 from = prison.RandomOpenPoint();
+                Vector2 to = prison.RandomOpenPoint();
+                int routeFlags = flags;
+                if (pair % 4 == 3)
+                {
+                    to = wallsBesideFloor[random() % wallsBesideFloor.size()];
+                    routeFlags |= Nav::FlagEnterDestination;
+                }
+                std::string what = std::to_string(map.width) + "x" + std::to_string(map.height) + " flags " +
+                                   std::to_string(routeFlags) + " from " + std::to_string(from.x) + "," +
+                                   std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+                                   std::to_string(to.y);
+                PlainRoute plain = FindPlainRoute(*m_world, from, to, routeFlags);
+                NavRoute* route = RouteToEnd(from, to, routeFlags);
+                ASSERT_EQ(route != nullptr, plain.m_found) << what;
+                if (!route)
+                    continue;
+                ExpectWholePath(*route, WorldPosition(static_cast<int>(from.x), static_cast<int>(from.y)),
+                                WorldPosition(static_cast<int>(to.x), static_cast<int>(to.y)),
+                                routeFlags & Nav::FlagEnterDestination);
+                EXPECT_LE(RouteCost(*route, routeFlags), plain.m_cost * 1.0001f) << what;
+            }
+        }
+    }
+}
+
+// The tables are dropped once any rule of a cell changes, and kept while
+// nothing does.
+TEST_F(GridNavigationLandmarksTest, TablesAreDroppedWhenACellsRulesChange)
+{
+    UseSteppedClock();
+    for (int y = 0; y < kHeight; ++y)
+    {
+        if (y != 5)
+            Wall(10, y);
+    }
+    Door* door = static_cast<Door*>(Place(WorldObject::TypeJailDoor, 10.5f, 5.5f));
+    struct Case
+    {
+        const char* change;
+        std::function<void()> apply;
+    } const cases[] = {
+        {"a floor walled", [this] { Wall(12, 3); }},
+        {"a cell made indoor", [this] { m_world->GetCell(3, 12)->m_indoor = true; }},
+        {"a door locked open", [door] { door->m_mode = Door::ModeLockedOpen; }},
+        {"bars put up", [this] { Place(WorldObject::TypeJailBars, 15.5f, 7.5f); }},
+        {"only guards open doors no more", [this] { m_world->m_onlyGuardsOpenDoors = false; }},
+        {"the outside taken by prisoners", [this] { Sectors()->GetSector(0)->m_controller = -100.0f; }},
+        // Last: nobody gets through any more.
+        {"a door locked shut", [door] { door->m_mode = Door::ModeLockedShut; }},
+    };
+    RebuildSectors();
+    for (const Case& c : cases)
+    {
+        BuildTables(0);
+        ASSERT_TRUE(Nav()->KeepsLandmarks()) << c.change;
+        CheckWholeMap();
+        EXPECT_TRUE(Nav()->KeepsLandmarks()) << c.change << ": nothing changed yet";
+        c.apply();
+        CheckWholeMap();
+        EXPECT_FALSE(Nav()->KeepsLandmarks()) << c.change;
+    }
+}
+
+// A wall knocked through while a guided search is suspended between frames:
+// the search starts again on new tables and takes the new way. The map is
+// narrow, so that a frame's budget holds a few nodes and the search spans
+// many frames, more than checking the whole map takes.
+TEST_F(GridNavigationLandmarksTest, SuspendedSearchStartsAgainWhenTheMapChanges)
+{
+    MakeWorld(6, 400);
+    UseSteppedClock();
+    // A wall across the map, open only at its east end.
+    for (int x = 0; x < 5; ++x)
+        Wall(x, 200);
+    RebuildSectors();
+    BuildTables(0);
+
+    const Vector2 from(0.5f, 100.5f);
+    const Vector2 to(0.5f, 300.5f);
+    ObjectId id = Nav()->NewRoute(from, to, ObjectId(), 0, 1.0f);
+    Nav()->Update();
+    Nav()->Update();
+    ASSERT_EQ(Route(id)->m_state, NavRoute::StateRouting);
+    for (int x = 0; x < 3; ++x)
+        SetMaterial(x, 200, MaterialLibrary::MaterialConcreteFloor);
+    RebuildSectors();
+    RunRoutes();
+    NavRoute* route = Route(id);
+    ASSERT_EQ(route->m_result, NavRoute::ResultFound);
+    ExpectWholePath(*route, WorldPosition(0, 100), WorldPosition(0, 300));
+    std::vector<WorldPosition> cells = PathCells(*route);
+    EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const WorldPosition& c) { return c.y == 200 && c.x < 3; }));
+    EXPECT_LE(RouteCost(*route, 0), FindPlainRoute(*m_world, from, to, 0).m_cost * 1.0001f);
+}
+
+// More kinds of walker than tables are kept for, one after another: those
+// without tables go by the straight line, and all are found.
+TEST_F(GridNavigationLandmarksTest, WalkersBeyondTheKeptTablesAreStillRouted)
+{
+    UseSteppedClock();
+    WallBox(4, 4, 14, 12);
+    SetMaterial(4, 8, MaterialLibrary::MaterialConcreteFloor);
+    RebuildSectors();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int flags = 0; flags < 0x800; flags += 0x100)
+        {
+            BuildTables(flags);
+            NavRoute* route = RouteToEnd(Vector2(1.5f, 1.5f), Vector2(9.5f, 8.5f), flags);
+            ASSERT_NE(route, nullptr) << flags;
+            ExpectWholePath(*route, WorldPosition(1, 1), WorldPosition(9, 8));
+        }
+    }
+}
+
+}  // namespace

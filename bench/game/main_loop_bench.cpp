@@ -4,15 +4,9 @@
 // measures llvmpipe).
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 
 #include "app.h"
-#include "preferences.h"
-#include "source_paths.h"
+#include "started_game.h"
 #include "startup.h"
 #include "world/world.h"
 
@@ -22,31 +16,9 @@ namespace
 constexpr int kWindowW = 1280;
 constexpr int kWindowH = 720;
 
-// The game started once for every run, in a home of its own.
-void StartGame()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    char pattern[] = "/tmp/halvorn_bench_XXXXXX";
-    if (!mkdtemp(pattern))
-        std::perror("mkdtemp");
-    setenv("HOME", pattern, 1);
-    if (chdir(HALVORN_SOURCE_ROOT) != 0)
-        std::perror("chdir");
-    // A later start at a chosen size: the preferences file is missing, so
-    // loading keeps these.
-    g_preferences.m_firstTime = false;
-    g_preferences.m_screenW = kWindowW;
-    g_preferences.m_screenH = kWindowH;
-    g_preferences.m_screenWindowed = true;
-    StartUp();
-}
-
 void BM_MainLoopFrame(benchmark::State& state)
 {
-    StartGame();
+    StartBenchGame(kWindowW, kWindowH);
     g_app->m_interface.m_camera.x = static_cast<float>(g_app->m_world->m_numCellsX) / 2.0f;
     g_app->m_interface.m_camera.y = static_cast<float>(g_app->m_world->m_numCellsY) / 2.0f;
     for (auto _ : state)

@@ -481,11 +481,19 @@ void SpriteBank::DeleteSprite(int id)
     m_sprites.RemoveData(id);
 }
 
-void SpriteBank::AddMarker(float x, float y, int index)
+int SpriteBank::AddMarker(float x, float y, int index)
 {
     SpriteMarker* marker = new SpriteMarker();
     marker->m_x = x;
     marker->m_y = y;
     marker->m_index = index;
-    m_markers.PutData(marker);
+    return m_markers.PutData(marker);
+}
+
+void SpriteBank::DeleteMarker(int slot)
+{
+    if (!m_markers.ValidIndex(slot))
+        return;
+    delete m_markers[slot];
+    m_markers.RemoveData(slot);
 }

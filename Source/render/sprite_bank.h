@@ -127,10 +127,17 @@ public:
     void Sort();
     void SetSprite(const std::string& name, int x, int y, int w, int h);
     void DeleteSprite(int id);
-    // The editor places markers itself.
-    void AddMarker(float x, float y, int index);
+    // The editor places markers itself; returns the marker's slot, the
+    // first empty one.
+    int AddMarker(float x, float y, int index);
+    // Nothing for an empty slot.
+    void DeleteMarker(int slot);
     // The marker in that slot, or null.
     const SpriteMarker* GetMarker(int slot) const { return m_markers.ValidIndex(slot) ? m_markers[slot] : nullptr; }
+    // The editor binds its controls to the records themselves; null for an
+    // empty slot.
+    Sprite* EditSprite(int id) { return m_sprites.ValidIndex(id) ? m_sprites[id] : nullptr; }
+    SpriteMarker* EditMarker(int slot) { return m_markers.ValidIndex(slot) ? m_markers[slot] : nullptr; }
 
     int NumSpriteSlots() const { return m_sprites.Size(); }
     int NumMarkerSlots() const { return m_markers.Size(); }

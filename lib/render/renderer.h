@@ -69,6 +69,9 @@ public:
     // nothing else.
     virtual void SetBlendMode(int mode);
     virtual void SetDepthBuffer(bool enabled, bool clear) = 0;
+    // Depth writes alone, the test left as it is, so that pixels written
+    // once hold off later fills.
+    virtual void SetDepthWrite(bool writes) = 0;
 
     virtual void Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth) = 0;
     // A bevel: left and top edges in the first colour, right and bottom in

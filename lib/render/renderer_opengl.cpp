@@ -181,6 +181,11 @@ void RendererOpenGL::SetDepthBuffer(bool enabled, bool clear)
         glClear(GL_DEPTH_BUFFER_BIT);
 }
 
+void RendererOpenGL::SetDepthWrite(bool writes)
+{
+    glDepthMask(writes ? GL_TRUE : GL_FALSE);
+}
+
 void RendererOpenGL::Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth)
 {
     glLineWidth(lineWidth);

@@ -28,6 +28,7 @@ public:
     void ClearScreen(bool colour, bool depth) override;
     void SetBlendMode(int mode) override;
     void SetDepthBuffer(bool enabled, bool clear) override;
+    void SetDepthWrite(bool writes) override;
 
     void Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth) override;
     void Rect(float x, float y, float w, float h, const Colour& topLeft, const Colour& bottomRight,

@@ -91,6 +91,7 @@ public:
     void EnableSmoothLines() override {}
     void ClearScreen(bool, bool) override {}
     void SetDepthBuffer(bool, bool) override {}
+    void SetDepthWrite(bool) override {}
     void Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth) override
     {
         m_shapes.push_back({Shape::KindRect, Vector2(x, y), Vector2(w, h), colour, lineWidth});

@@ -293,8 +293,9 @@ void ProfileWindow::RenderRemainder(float x, float y, const ProfiledElement* ele
     std::snprintf(amount, sizeof(amount), "(%ld)", std::lround(rest));
     g_renderer->Text(x + m_columnOffset, rowTop, text, kTextSize, MakeLString(label));
     g_renderer->TextRight(x + m_columnOffset + kThirdColumn, rowTop, text, kTextSize, MakeLString(amount));
-    g_renderer->RectFill(static_cast<float>(barX), rowTop + 1.0f, static_cast<float>(static_cast<int>(barRoom * rest / kMillisecondsPerSecond)),
-                         kBarHeight, Colour(red, 0, 0, red));
+    const int barLength = static_cast<int>(barRoom * rest / kMillisecondsPerSecond);
+    g_renderer->RectFill(static_cast<float>(barX), rowTop + 1.0f, static_cast<float>(barLength), kBarHeight,
+                         Colour(red, 0, 0, red));
     m_rowCursor += kRowHeight;
 }
 

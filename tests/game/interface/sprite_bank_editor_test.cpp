@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -239,8 +241,11 @@ TEST_F(SpriteBankEditorTest, SaveWritesWhatANewBankReadsBack)
     PressKey(SDLK_3);
 
     const std::filesystem::path home = std::filesystem::current_path();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "halvorn_sprite_editor_save";
-    std::filesystem::remove_all(folder);
+    // A folder of its own, as the optimised and the sanitizer builds may
+    // run this test at once.
+    char pattern[] = "/tmp/halvorn_sprite_editor_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
     std::filesystem::create_directories(folder / "data");
     std::filesystem::create_directories(folder / "source" / "render");
     std::filesystem::current_path(folder);

@@ -82,6 +82,35 @@ void LogOutOfRange(const DataRegistryItem* item, const DirectoryData* data)
                 item->Name().c_str());
 }
 
+// Makes the items a registry writes. Into a directory that held no items
+// every key is new, registered names being unique, so the items are added
+// straight away: a lookup per key, and the name index it builds in a large
+// directory, were most of the time a big prison's save held the frame.
+class ItemWriter
+{
+public:
+    explicit ItemWriter(Directory* directory) : m_directory(directory), m_fresh(directory->NumDataSlots() == 0) {}
+
+    // The first item of that name, made if there is none.
+    DirectoryData* Item(const std::string& key) { return m_fresh ? Add(key) : m_directory->GetOrCreateData(key); }
+    void Remove(const std::string& key)
+    {
+        if (!m_fresh)
+            m_directory->RemoveData(key);
+    }
+    DirectoryData* Add(const std::string& key)
+    {
+        auto* data = new DirectoryData;
+        data->SetName(key);
+        m_directory->AddData(data);
+        return data;
+    }
+
+private:
+    Directory* m_directory;
+    bool m_fresh;
+};
+
 bool IsBitmask(const DataRegistryItem* item)
 {
     return item->m_type == DirectoryData::TypeInt && item->m_bitmaskNames && !item->m_enumNames;
@@ -352,6 +381,7 @@ void DataRegistry::ProvideConversions(std::string_view name, const DataRegistryC
 
 void DataRegistry::Write(Directory* directory, bool onlyChanged) const
 {
+    ItemWriter writer(directory);
     for (int i = 0; i < m_numItems; ++i)
     {
         const DataRegistryItem* item = GetItemAt(i);
@@ -367,45 +397,46 @@ void DataRegistry::Write(Directory* directory, bool onlyChanged) const
                 const char* name = value >= item->m_min && value <= item->m_max ? item->EnumName(value) : nullptr;
                 if (name)
                 {
-                    directory->CreateData(key, std::string(name));
+                    writer.Item(key)->SetData(std::string(name));
                 }
                 else if (IsBitmask(item))
                 {
                     // One item per set bit. Bits without a name, and an empty
                     // mask, go as numbers: an empty mask that wrote nothing
                     // would read back as the constructor's bits.
-                    directory->RemoveData(key);
+                    writer.Remove(key);
                     unsigned int bits = static_cast<unsigned int>(value);
                     for (int bit = 0; bit < kBitsPerMask; ++bit)
                     {
                         unsigned int mask = 1u << bit;
                         if (!(bits & mask))
                             continue;
-                        DirectoryData* data = new DirectoryData;
-                        data->SetName(key);
+                        DirectoryData* data = writer.Add(key);
                         if (const char* bitName = item->BitmaskName(bit))
                             data->SetData(std::string(bitName));
                         else
                             data->SetData(static_cast<int>(mask));
-                        directory->AddData(data);
                     }
                     if (bits == 0)
-                        directory->CreateData(key, 0);
+                        writer.Add(key)->SetData(0);
                 }
                 else
                 {
-                    directory->CreateData(key, value);
+                    writer.Item(key)->SetData(value);
                 }
                 break;
             }
             case DirectoryData::TypeFloat:
-                directory->CreateData(key, *static_cast<const float*>(item->m_data));
+                writer.Item(key)->SetData(*static_cast<const float*>(item->m_data));
                 break;
             case DirectoryData::TypeString:
-                directory->CreateData(key, *static_cast<const std::string*>(item->m_data));
+                writer.Item(key)->SetData(*static_cast<const std::string*>(item->m_data));
                 break;
             case DirectoryData::TypeBool:
-                directory->CreateData(key, *static_cast<const bool*>(item->m_data));
+                // Written as Directory::CreateData writes a Bool: in place of
+                // every item of that name.
+                writer.Remove(key);
+                writer.Add(key)->SetData(*static_cast<const bool*>(item->m_data));
                 break;
             case DataRegistryItem::TypeCategory:
                 break;

@@ -334,6 +334,33 @@ TEST(DataRegistryTest, BitmaskWritesOneItemPerSetBit)
     EXPECT_EQ(target.m_flags, 2);
 }
 
+// A fresh directory takes the items without looking up their names; one
+// that already holds some must come out as if each had been looked up.
+TEST(DataRegistryTest, WritingIntoAFilledDirectoryReplacesItemsInPlace)
+{
+    Record record;
+    record.m_count = 3;
+    record.m_name = "Ann";
+    record.m_enabled = true;
+    record.m_kind = 2;
+    record.m_flags = 5;
+    Directory fresh;
+    record.m_registry.Write(&fresh, false);
+    const std::string written = ToText(fresh);
+    EXPECT_EQ(written, "Count 3  Ratio 0.00000  Name Ann  Enabled true  Kind Office  Flags A  Flags C  "
+                       "Pos.x 0.00000  Pos.y 0.00000  ")
+        << written;
+
+    record.m_registry.Write(&fresh, false);
+    EXPECT_EQ(ToText(fresh), written);
+
+    Directory filled;
+    filled.CreateData("Other", 1);
+    filled.CreateData("Count", 9);
+    record.m_registry.Write(&filled, false);
+    EXPECT_EQ(ToText(filled), "Other 1  " + written);
+}
+
 TEST(DataRegistryTest, BitmaskReadTakesTheFilesBits)
 {
     struct Case

@@ -113,6 +113,9 @@ public:
     void RenderTimeLapse();
     // After each frame: the time-lapse recorder's capture step.
     void HandleTimeLapse();
+    // The recording sign in the top right corner, a pause sign while the
+    // game stands, with the recording's length as its tooltip.
+    void RenderTimeLapseInfo();
 
     // The buffer frames are drawn into, unless the preferences ask for none
     // or the card has none to give; a failure switches the preference off.

@@ -10,6 +10,8 @@
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "dialog/dialog_manager.h"
+#include "dialog/rich_text_popup.h"
+#include "gucci/input.h"
 #include "gucci/window_manager.h"
 #include "interface/codex/codex_window.h"
 #include "math/colour.h"
@@ -59,6 +61,16 @@ constexpr float kHoseHelpSize = 30.0f;
 constexpr float kAutosaveTextSize = 20.0f;
 // "auto-saving..." shows while the next autosave is this close, either way.
 constexpr double kAutosaveNoticeSeconds = 1.0;
+// The time-lapse sign: 30 pixels from the right edge, 20 square, 10 down.
+constexpr int kTimeLapseSignRight = 30;
+constexpr float kTimeLapseSignTop = 10.0f;
+constexpr float kTimeLapseSignSize = 20.0f;
+constexpr float kPauseBarWidth = 8.0f;
+constexpr float kPauseBarGap = 14.0f;
+constexpr int kRecordingDiscSegments = 20;
+constexpr int kTimeLapseTooltipStyle = 2;
+// A game speed below this stands still.
+constexpr float kStoppedSpeed = 0.000001f;
 
 void WindowSize(int& width, int& height)
 {
@@ -224,6 +236,40 @@ void App::RenderScreenLayer(int width, int height)
         m_worldRenderer.RenderCompanyLogo();
     if (!m_worldRenderer.m_gameLogo && !m_worldRenderer.m_makerLogo)
         m_worldRenderer.m_logoStartTime = -1.0;
+    if (m_timeLapse && m_timeLapse->IsRecording())
+        RenderTimeLapseInfo();
+}
+
+void App::RenderTimeLapseInfo()
+{
+    int width, height;
+    WindowSize(width, height);
+    const float x = static_cast<float>(width - kTimeLapseSignRight);
+    const Colour red(255, 0, 0, 255);
+    if (m_world && std::fabs(m_world->m_gameSpeed) < kStoppedSpeed)
+    {
+        g_renderer->RectFill(x, kTimeLapseSignTop, kPauseBarWidth, kTimeLapseSignSize, red);
+        g_renderer->RectFill(x + kPauseBarGap, kTimeLapseSignTop, kPauseBarWidth, kTimeLapseSignSize, red);
+    }
+    else
+    {
+        g_renderer->CircleFill(x + kTimeLapseSignSize / 2.0f, kTimeLapseSignTop + kTimeLapseSignSize / 2.0f,
+                               kTimeLapseSignSize / 2.0f, kRecordingDiscSegments, red);
+    }
+    if (!g_inputManager)
+        return;
+    const float mouseX = static_cast<float>(g_inputManager->m_mouseX);
+    const float mouseY = static_cast<float>(g_inputManager->m_mouseY);
+    if (mouseX < x || mouseX > x + kTimeLapseSignSize || mouseY < kTimeLapseSignTop ||
+        mouseY > kTimeLapseSignTop + kTimeLapseSignSize)
+        return;
+    RichTextPopup* popup = g_dialogManager ? RichTextPopup::GetOrCreatePopup() : nullptr;
+    if (!popup || !popup->ReadyForUpdate())
+        return;
+    popup->Clear();
+    popup->AddLine(MakeLString(m_timeLapse->GetInfoText()), kTimeLapseTooltipStyle);
+    popup->Finished();
+    popup->SetPosition(mouseX - popup->m_w, mouseY);
 }
 
 void App::RenderTimeLapse()
@@ -331,6 +377,8 @@ void App::ClearAssets()
 {
     m_worldRenderer.Reset();
     ShutdownOffscreenBuffers();
+    if (m_timeLapse)
+        m_timeLapse->ReleaseCaptureBuffer();
     m_worldRenderer.ReleaseObjectAtlas();
     if (m_world)
         m_world->m_lightMap->ShutdownLightMap();

@@ -31,6 +31,7 @@
 #include "sound/sound_library_3d_software.h"
 #include "sound/sound_system.h"
 #include "text/language_table.h"
+#include "time_lapse.h"
 #include "world/world.h"
 
 int g_argc = 0;
@@ -299,6 +300,10 @@ void AppMain()
         RunFrame();
     // A map still being written is finished before the program ends.
     g_app->m_mapWriter.Finish();
+    // A recording is stopped and its queued frames written, so the video
+    // plays to its end.
+    if (g_app->m_timeLapse)
+        g_app->m_timeLapse->Finish();
     // A request held by a slow server must not keep the program alive or
     // write the preferences after their last save.
     Motd::Shutdown();

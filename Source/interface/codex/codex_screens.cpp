@@ -10,6 +10,7 @@
 #include "interface/codex/codex_options_sound_window.h"
 #include "interface/codex/codex_options_window.h"
 #include "interface/codex/codex_polaroids_window.h"
+#include "interface/codex/codex_time_lapse_window.h"
 #include "interface/codex/codex_unlocks_window.h"
 #include "interface/codex/codex_window.h"
 
@@ -46,6 +47,8 @@ CodexWindow* CodexWindow::CreateScreen(int screen)
             return new CodexOptionsGameplayWindow;
         case CodexScreenNamesInTheGame:
             return new CodexNamesInTheGameWindow;
+        case CodexScreenTimeLapse:
+            return new CodexTimeLapseWindow;
         case CodexScreenWorkshop:
             return nullptr;
         default:

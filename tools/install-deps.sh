@@ -22,6 +22,8 @@ packages=(
   python3-pil fonts-dejavu-core fonts-dejavu-extra
   # the sample generator (tools/gen_sounds.sh)
   sox
+  # the time-lapse tests read the videos back with ffprobe and ffmpeg
+  ffmpeg
 )
 
 missing=()

@@ -84,14 +84,7 @@ void CodexTimeLapseWindow::CreateComponents()
     const bool supported = OffscreenBuffer::IsHWSupported(OffscreenBufferMultiSampled) ||
                            OffscreenBuffer::IsHWSupported(OffscreenBufferFrameBuffer);
     if (supported)
-    {
-        // 24 / 2 is no choice of the menu: it shows the first.
-        m_fps = FindChoice(kRates, g_preferences.m_timeLapseFPSNumerator, g_preferences.m_timeLapseFPSDenominator, 0);
-        m_interval = FindChoice(kIntervals, g_preferences.m_timeLapseInterval, 1, kDefaultInterval);
-        const int quality = g_preferences.m_timeLapseQuality;
-        m_quality = quality >= kHighQualityFloor ? 0 : quality >= kMediumQualityFloor ? 1 : 2;
-        m_camera = g_preferences.m_timeLapseCamera;
-    }
+        ReadTimeLapseSettings();
     if (auto* camera = dynamic_cast<DropDownMenu*>(GetComponent("CameraMode")))
     {
         for (const char* text : kCameraTexts)
@@ -107,6 +100,16 @@ void CodexTimeLapseWindow::CreateComponents()
         if (DialogComponent* record = GetComponent("Record"))
             record->m_enabled = false;
     }
+}
+
+void CodexTimeLapseWindow::ReadTimeLapseSettings()
+{
+    // 24 / 2 is no choice of the menu: it shows the first.
+    m_fps = FindChoice(kRates, g_preferences.m_timeLapseFPSNumerator, g_preferences.m_timeLapseFPSDenominator, 0);
+    m_interval = FindChoice(kIntervals, g_preferences.m_timeLapseInterval, 1, kDefaultInterval);
+    const int quality = g_preferences.m_timeLapseQuality;
+    m_quality = quality >= kHighQualityFloor ? 0 : quality >= kMediumQualityFloor ? 1 : 2;
+    m_camera = g_preferences.m_timeLapseCamera;
 }
 
 void CodexTimeLapseWindow::SetOptionsEnabled(bool enabled)

@@ -21,6 +21,9 @@ public:
 
     void DisableOptions();
     void EnableOptions();
+    // The five time-lapse preferences as the menus' choices; values no
+    // choice stands for show the nearest or the first.
+    void ReadTimeLapseSettings();
     // The menus' choices into the five time-lapse preferences.
     void SaveTimeLapseSettings();
     // Saves the settings, then stops a running recording or starts one.

@@ -185,17 +185,20 @@ TEST_F(MainMenuTest, IntroductionWipesTheCampaignProgressAndStartsTheFirstChapte
     fs::remove_all(save / "saves");
 }
 
-TEST_F(MainMenuTest, TimeLapseMakesTheRecorderWhichCannotRecordYetAndClosesTheBook)
+TEST_F(MainMenuTest, TimeLapseStartsARecordingAndClosesTheBookThenStopsIt)
 {
     TapEscape();
-    testing::internal::CaptureStderr();
     ClickRow("TimeLapse");
-    std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(m_app.m_timeLapse, nullptr);
-    EXPECT_FALSE(m_app.m_timeLapse->IsRecording());
-    EXPECT_NE(log.find("not available yet"), std::string::npos) << log;
+    EXPECT_TRUE(m_app.m_timeLapse->IsRecording());
     EXPECT_FALSE(CodexWindow::IsCodexRunning());
     EXPECT_EQ(m_world->m_gameSpeed, 1.0f);
+
+    TapEscape();
+    ClickRow("TimeLapse");
+    m_app.m_timeLapse->Finish();
+    EXPECT_FALSE(m_app.m_timeLapse->IsRecording());
+    std::filesystem::remove(m_app.m_timeLapse->GetPath());
 }
 
 }  // namespace

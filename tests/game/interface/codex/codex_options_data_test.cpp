@@ -77,6 +77,19 @@ TEST(OptionsData, LayoutsHoldTheComponentsThePagesUseOfTheirTypes)
                            {"OptionsTitle", kCustom},
                            {"AutosaveCaption", kCustom},
                            {"RoomCheckerboxCaption", kCustom}}));
+    ExpectLayout("codex-timelapse.txt", "Codex",
+                 withBook({{"CameraMode", DialogComponent::TypeDropDownMenu},
+                           {"FPS", DialogComponent::TypeDropDownMenu},
+                           {"Interval", DialogComponent::TypeDropDownMenu},
+                           {"Quality", DialogComponent::TypeDropDownMenu},
+                           {"Record", kButton},
+                           {"SaveSettings", kButton},
+                           {"TimeLapseTitle", kCustom},
+                           {"CameraModeCaption", kCustom},
+                           {"FPSCaption", kCustom},
+                           {"IntervalCaption", kCustom},
+                           {"QualityCaption", kCustom},
+                           {"UnsupportedError", DialogComponent::TypeCanvas}}));
     ExpectLayout("codex-nitgs.txt", "Codex",
                  withBook({{"Search", DialogComponent::TypeInputField},
                            {"Clear", kButton},
@@ -98,10 +111,10 @@ TEST(OptionsData, EveryKeyThePagesAndLayoutsLookUpHasAPhrase)
         "codex_options_timelapse", "codex_options_resolutionauto", "codex_options_nofiltering",
         "codex_options_multisampled", "codex_options_supersampled", "codex_options_11khz", "codex_options_22khz",
         "codex_options_44khz", "codex_nitgs", "codex_transfer", "codex_transferring", "codex_in_prison",
-        "graphicschange_message", "graphicschange_time",
+        "graphicschange_message", "graphicschange_time", "codex_timelapse_stop",
     };
     const char* layouts[] = {"codex-optionsgraphics.txt", "codex-optionssound.txt", "codex-optionsgameplay.txt",
-                             "codex-nitgs.txt", "graphics-confirm.txt"};
+                             "codex-nitgs.txt", "graphics-confirm.txt", "codex-timelapse.txt"};
     for (const char* file : layouts)
     {
         DialogBlueprint layout;

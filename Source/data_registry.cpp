@@ -1,6 +1,7 @@
 #include "data_registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "debug/debug_utils.h"
 #include "math/vector2.h"
@@ -159,7 +161,56 @@ const std::string* EmptyText()
     return empty;
 }
 
+// Never freed either: static registries are destroyed as the program ends.
+struct Watchers
+{
+    std::mutex lock;
+    std::vector<DataRegistryWatcher*> list;
+};
+
+Watchers& AllWatchers()
+{
+    static Watchers* watchers = new Watchers;
+    return *watchers;
+}
+
+// Read without the lock by every registry's end, which nearly always finds
+// no watcher at all.
+std::atomic<int> s_numWatchers{0};
+
 }  // namespace
+
+// ---- DataRegistry's watchers ----------------------------------------------
+
+DataRegistry::~DataRegistry()
+{
+    if (s_numWatchers.load(std::memory_order_acquire) > 0)
+        TellWatchers();
+}
+
+void DataRegistry::AddWatcher(DataRegistryWatcher* watcher)
+{
+    Watchers& watchers = AllWatchers();
+    std::lock_guard<std::mutex> guard(watchers.lock);
+    watchers.list.push_back(watcher);
+    s_numWatchers.store(static_cast<int>(watchers.list.size()), std::memory_order_release);
+}
+
+void DataRegistry::RemoveWatcher(DataRegistryWatcher* watcher)
+{
+    Watchers& watchers = AllWatchers();
+    std::lock_guard<std::mutex> guard(watchers.lock);
+    std::erase(watchers.list, watcher);
+    s_numWatchers.store(static_cast<int>(watchers.list.size()), std::memory_order_release);
+}
+
+void DataRegistry::TellWatchers() const
+{
+    Watchers& watchers = AllWatchers();
+    std::lock_guard<std::mutex> guard(watchers.lock);
+    for (DataRegistryWatcher* watcher : watchers.list)
+        watcher->RegistryDestroyed(this);
+}
 
 // ---- DataRegistryItem ----------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+class DataRegistry;
 class Directory;
 class DirectoryData;
 class Vector2;
@@ -72,13 +73,26 @@ public:
 
 static_assert(std::is_trivially_destructible_v<DataRegistryItem>);
 
+// Told as any registry is destroyed, as its owner is: what binds controls
+// to a registry's fields lets go of them then, before anything can write
+// them again. Told on the thread that destroys the registry; it must neither
+// add nor remove watchers nor destroy registries while told.
+class DataRegistryWatcher
+{
+public:
+    virtual void RegistryDestroyed(const DataRegistry* registry) = 0;
+
+protected:
+    ~DataRegistryWatcher() = default;
+};
+
 // Binds named fields of one object to the items of a Directory, so the
 // object can write itself to and read itself from a save or data file.
 class DataRegistry
 {
 public:
     DataRegistry() = default;
-    ~DataRegistry() = default;
+    ~DataRegistry();
     DataRegistry(const DataRegistry&) = delete;
     DataRegistry& operator=(const DataRegistry&) = delete;
 
@@ -112,7 +126,12 @@ public:
     DataRegistryItem* GetItemAt(int index) const;
     void DebugPrint() const;
 
+    static void AddWatcher(DataRegistryWatcher* watcher);
+    static void RemoveWatcher(DataRegistryWatcher* watcher);
+
 private:
+    void TellWatchers() const;
+
     // A big prison makes, reads and frees a hundred thousand registries, so
     // a registry costs few allocations: most (a need, a conviction, a
     // relative) fit in the block held inline, and larger ones add blocks

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "interface/script_debugger_window.h"
 #include "math/vector3.h"
 #include "script/script_system_log.h"
 #include "script_test_folder.h"
@@ -151,13 +150,11 @@ TEST_F(ScriptSystemTest, CallsReachNestedTablesByKeyOrIndexAndPassPointers)
     EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
 }
 
-TEST_F(ScriptSystemTest, FailingCallRecordsItsErrorAndOpensOneDebugger)
+// The debugger these failures open is tested with its window.
+TEST_F(ScriptSystemTest, FailingCallRecordsItsError)
 {
     m_scripts.ParseCommand("function Fail() error('broken scene') end\n"
                            "function FailWithTable() error({}) end");
-    ScriptSystem other;
-    other.Initialise();
-    other.ParseCommand("function Fail() error('also broken') end");
 
     EXPECT_TRUE(m_scripts.CallFunction("Fail"));
     EXPECT_EQ(LastRecord().rfind("ERROR RUNTIME ERROR : [string \"function Fail() error('broken scene') end...\"]:1: "
@@ -165,27 +162,11 @@ TEST_F(ScriptSystemTest, FailingCallRecordsItsErrorAndOpensOneDebugger)
                                  0),
               0u)
         << LastRecord();
-    EXPECT_EQ(ScriptDebuggerWindow::GetShown(), &m_scripts);
 
     // An error that is no text still says what it was.
     EXPECT_TRUE(m_scripts.CallFunction("FailWithTable"));
     EXPECT_EQ(LastRecord(), "ERROR RUNTIME ERROR : (error object is a table value)");
-
-    // Open already: a second script system's failure opens no other.
-    EXPECT_TRUE(other.CallFunction("Fail"));
-    EXPECT_EQ(ScriptDebuggerWindow::GetShown(), &m_scripts);
     EXPECT_EQ(lua_gettop(m_scripts.m_luaState), 0);
-}
-
-TEST(ScriptSystemLifetimeTest, DestroyingAScriptSystemDetachesTheDebuggerShowingIt)
-{
-    {
-        ScriptSystem scripts;
-        scripts.Initialise();
-        scripts.ParseCommand("error('x')");
-        EXPECT_EQ(ScriptDebuggerWindow::GetShown(), &scripts);
-    }
-    EXPECT_EQ(ScriptDebuggerWindow::GetShown(), nullptr);
 }
 
 TEST_F(ScriptSystemTest, PrintAndDebugOutWriteDebugRecordsOfTheLastArgument)

@@ -48,7 +48,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
 # that builds only what they need: the sound's mixing and device threads, and
 # the message server's request threads.
 tsan=${HALVORN_TSAN_BUILD:-build-tsan}
-tsan_tests=(sound/test_sound net/test_net game/test_motd)
+tsan_tests=(sound/test_sound net/test_net game/test_motd game/interface/sound/test_sound_channels)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE_THREAD=ON -DHALVORN_WERROR=ON \
   -DHALVORN_BENCH=OFF "${line_tables[@]}"
 cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]##*/}"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "debug/debug_utils.h"
 #include "filesys/file_system.h"
@@ -382,11 +383,17 @@ bool SoundBlueprintManager::SaveBlueprints() const
 
 std::string SoundBlueprintManager::WriteBlueprints() const
 {
-    std::string out;
+    // In name order: the table's order follows the order of reading, so a
+    // saved design read back would otherwise write another text.
+    std::vector<int> types;
     for (int i = 0; i < m_blueprints.Size(); ++i)
+        if (m_blueprints.ValidIndex(i) && m_blueprints[i]->m_events.Size() > 0)
+            types.push_back(i);
+    std::sort(types.begin(), types.end(),
+              [this](int a, int b) { return strcmp(m_blueprints.GetName(a), m_blueprints.GetName(b)) < 0; });
+    std::string out;
+    for (int i : types)
     {
-        if (!m_blueprints.ValidIndex(i) || m_blueprints[i]->m_events.Size() == 0)
-            continue;
         out += kRule;
         out += ToString("OBJECT %s\n", m_blueprints.GetName(i));
         const LList<SoundInstanceBlueprint*>& events = m_blueprints[i]->m_events;

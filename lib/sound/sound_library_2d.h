@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // One output frame.
 struct StereoSample
 {
@@ -29,8 +31,9 @@ public:
     // never while holding the sound mutex, which a running mix may wait for.
     virtual void Stop() = 0;
 
-    // Seconds the last buffer took to mix.
-    double m_lastTopupDuration = 0.0;
+    // Seconds the last buffer took to mix: written by the thread that mixes,
+    // read by the developers' views.
+    std::atomic<double> m_lastTopupDuration{0.0};
 };
 
 // The output of the running sound library; null while sound is not started.

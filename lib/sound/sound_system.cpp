@@ -360,6 +360,14 @@ void SoundSystem::PropagateBlueprints(bool restart)
             m_instances[i]->PropagateBlueprints(restart);
 }
 
+void SoundSystem::ForgetBlueprint(const SoundInstance* blueprint)
+{
+    Lock lock(this);
+    for (int i = 0; i < m_instances.Size(); ++i)
+        if (m_instances.ValidIndex(i) && m_instances[i]->m_blueprint == blueprint)
+            m_instances[i]->m_blueprint = nullptr;
+}
+
 void SoundSystem::Advance()
 {
     if (m_channels.empty())

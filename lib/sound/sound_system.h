@@ -118,6 +118,8 @@ public:
     int NumInstanceSlots() const { return m_instances.Size(); }
     SoundInstance* GetInstanceInSlot(int slot) const { return m_instances.ValidIndex(slot) ? m_instances[slot] : nullptr; }
     bool IsMusicChannel(int channel) const { return channel >= m_numChannels - m_numMusicChannels; }
+    // The last channels are the music's.
+    int GetNumMusicChannels() const { return m_numMusicChannels; }
     // Live instances other than `except` that hold the sample open.
     int NumInstancesHoldingSample(const char* sampleName, const SoundInstance* except);
 
@@ -130,6 +132,9 @@ public:
     int FindBestAvailableChannel(bool music);
     // Hands the sound editor's changes to the sounds already live.
     void PropagateBlueprints(bool restart);
+    // The template is about to be deleted: the live sounds copied from it
+    // stop following it.
+    void ForgetBlueprint(const SoundInstance* blueprint);
     // For the mixing thread, which must not trigger: started by the next Advance.
     void QueueChainedEvent(const SoundObjectId& objectId, const std::string& objectType,
                            const std::string& eventName, const Vector3& pos);

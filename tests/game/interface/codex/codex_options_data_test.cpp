@@ -7,6 +7,7 @@
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
 #include "filesys/file_system_utils.h"
+#include "layout_expectations.h"
 #include "text/language_table.h"
 #include "unlock_system.h"
 
@@ -15,33 +16,8 @@
 namespace
 {
 
-struct Expected
-{
-    std::string name;
-    int type;
-};
-
 constexpr int kCustom = DialogComponent::TypeCustom;
 constexpr int kButton = DialogComponent::TypeButton;
-
-void ExpectLayout(const char* file, const char* window, const std::vector<Expected>& components)
-{
-    SCOPED_TRACE(file);
-    DialogBlueprint layout;
-    ASSERT_TRUE(layout.LoadBlueprint(file));
-    EXPECT_EQ(layout.m_name, window);
-    for (const Expected& expected : components)
-    {
-        const DialogComponentBlueprint* found = nullptr;
-        for (int i = 0; i < layout.m_components.Size() && !found; ++i)
-        {
-            if (layout.m_components[i]->m_name == expected.name)
-                found = layout.m_components[i];
-        }
-        ASSERT_NE(found, nullptr) << expected.name;
-        EXPECT_EQ(found->m_type, expected.type) << expected.name;
-    }
-}
 
 TEST(OptionsData, LayoutsHoldTheComponentsThePagesUseOfTheirTypes)
 {

@@ -11,11 +11,12 @@
 namespace
 {
 
-// The test X server refuses a connection now and then while the machine is
-// busy, so the window is asked for a few times. A window that never opens
-// ends the process with an error: a failed environment would otherwise show
-// every test as skipped, which ctest counts as passed.
-constexpr int kWindowAttempts = 5;
+// The test X server refuses connections now and then, for several seconds
+// on end, while the machine is busy, so the window is asked for a few times
+// over about half a minute. A window that never opens ends the process with
+// an error: a failed environment would otherwise show every test as skipped,
+// which ctest counts as passed.
+constexpr int kWindowAttempts = 8;
 
 bool TryOpenWindow()
 {

@@ -83,8 +83,12 @@ void SoundParameterEditorWindow::InputEvent(DialogInputEvent* event)
     {
         if (!m_parameter->m_chain)
             m_parameter->m_chain = new SoundParameter();
-        SoundEditorWindow::SpawnSoundParameterEditor(">" + LStringToString(m_title), m_parameter->m_chain,
-                                                     ChainMinimum, ChainMaximum, this);
+        // Appended rather than ">" + title: g++ 12 at -O3 warns falsely of
+        // an overlapping copy in the operator+ that prepends a literal.
+        std::string chainTitle = ">";
+        chainTitle += LStringToString(m_title);
+        SoundEditorWindow::SpawnSoundParameterEditor(chainTitle, m_parameter->m_chain, ChainMinimum, ChainMaximum,
+                                                     this);
     }
     else if (component->m_name == "DeleteChain" && m_parameter->m_chain)
     {

@@ -167,18 +167,17 @@ void RendererOpenGL::SetBlendMode(int mode)
 
 void RendererOpenGL::SetDepthBuffer(bool enabled, bool clear)
 {
-    if (enabled)
-    {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-    }
-    else
-    {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-    }
+    // The clear honours the depth mask, so it runs before writes are turned off.
     if (clear)
+    {
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (enabled)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(enabled ? GL_TRUE : GL_FALSE);
 }
 
 void RendererOpenGL::SetDepthWrite(bool writes)

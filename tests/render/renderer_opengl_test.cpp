@@ -208,6 +208,33 @@ TEST_F(RendererTest, NestedClipsReplaceRatherThanIntersect)
     EXPECT_TRUE(Near(At(frame, 310, 10), kWhite));
 }
 
+TEST_F(RendererTest, SwitchingTheDepthBufferOffStillClearsItWhenAsked)
+{
+    auto depthAt = [](int x, int y) {
+        GLfloat depth = -1.0f;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    };
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    ASSERT_NEAR(depthAt(10, 10), 0.25f, 0.01f);
+
+    g_renderer->SetDepthBuffer(false, true);
+    EXPECT_NEAR(depthAt(10, 10), 1.0f, 0.01f);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_FALSE);
+
+    g_renderer->SetDepthBuffer(true, false);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE);
+    g_renderer->SetDepthBuffer(false, false);
+}
+
 TEST_F(RendererTest, ClipsScaleWithTheRenderScale)
 {
     glViewport(0, 0, 2560, 1440);

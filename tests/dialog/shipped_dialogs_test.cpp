@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "filesys/file_system.h"
 #include "source_paths.h"
 #include "text/language_table.h"
@@ -19,7 +19,7 @@ struct ShippedDialog
 {
     const char* m_layout;
     const char* m_window;
-    std::vector<std::pair<const char*, int>> m_components;
+    std::vector<Expected> m_components;
     std::vector<const char*> m_phrases;
 };
 
@@ -74,16 +74,6 @@ const ShippedDialog kShipped[] = {
       "dialogeditor_panel"}},
 };
 
-const DialogComponentBlueprint* FindEntry(const DialogBlueprint& blueprint, const std::string& name)
-{
-    for (int i = 0; i < blueprint.m_components.Size(); ++i)
-    {
-        if (blueprint.m_components[i]->m_name == name)
-            return blueprint.m_components[i];
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 // The windows find their parts by name and kind, so a layout edited by hand
@@ -104,23 +94,14 @@ protected:
 TEST_F(ShippedDialogs, LayoutsHoldEveryComponentTheirWindowLooksUp)
 {
     for (const ShippedDialog& dialog : kShipped)
-    {
-        SCOPED_TRACE(dialog.m_layout);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(dialog.m_layout));
-        EXPECT_EQ(blueprint.m_name, dialog.m_window);
-        for (const auto& [name, type] : dialog.m_components)
-        {
-            const DialogComponentBlueprint* entry = FindEntry(blueprint, name);
-            ASSERT_NE(entry, nullptr) << name;
-            EXPECT_EQ(DialogComponent::GetTypeName(entry->m_type), DialogComponent::GetTypeName(type)) << name;
-        }
-    }
+        ExpectLayout(dialog.m_layout, dialog.m_window, dialog.m_components);
 
     // The file list takes whatever height the window gains.
     DialogBlueprint fileDialog;
     ASSERT_TRUE(fileDialog.LoadBlueprint("file-dialog.txt"));
-    EXPECT_EQ(FindEntry(fileDialog, "FileList")->m_height.m_type, DialogPosition::ModeRelative);
+    const DialogComponentBlueprint* fileList = FindInLayout(fileDialog, "FileList");
+    ASSERT_NE(fileList, nullptr);
+    EXPECT_EQ(fileList->m_height.m_type, DialogPosition::ModeRelative);
 }
 
 // The layout editor's preview takes the window from (220, 80) on.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "interface/finance_report.h"
 #include "interface/grants_report.h"
 #include "interface/jobs_report.h"
@@ -25,29 +25,15 @@ namespace
 // texts and their sounds.
 TEST(BooksData, LayoutsHoldThePaperTheTitleAndWhatEachScreenDrawsIn)
 {
-    const struct
-    {
-        const char* layout;
-        std::vector<std::pair<std::string, int>> components;
-    } layouts[] = {
-        {JoblistWindow::LayoutName,
-         {{"Title", DialogComponent::TypeCustom}, {JoblistWindow::ListName, DialogComponent::TypeSelectionList}}},
-        {GrantsWindow::LayoutName,
-         {{"Title", DialogComponent::TypeCustom}, {GrantsWindow::ListName, DialogComponent::TypeSelectionList}}},
-        {FinanceWindow::LayoutName, {{"Title", DialogComponent::TypeCustom}, {"Canvas", DialogComponent::TypeCanvas}}},
-    };
-    for (const auto& l : layouts)
-    {
-        SCOPED_TRACE(l.layout);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(l.layout));
-        EXPECT_EQ(blueprint.m_name, ReportsWindow::WindowName);
-        EXPECT_EQ(blueprint.m_background, "papersheet.bmp");
-        std::vector<std::pair<std::string, int>> components;
-        for (int i = 0; i < blueprint.m_components.Size(); ++i)
-            components.emplace_back(blueprint.m_components[i]->m_name, blueprint.m_components[i]->m_type);
-        EXPECT_EQ(components, l.components);
-    }
+    constexpr int custom = DialogComponent::TypeCustom;
+    constexpr int list = DialogComponent::TypeSelectionList;
+    auto onPaper = [](const DialogBlueprint& layout) { EXPECT_EQ(layout.m_background, "papersheet.bmp"); };
+    ExpectLayout(JoblistWindow::LayoutName, ReportsWindow::WindowName,
+                 {{"Title", custom}, {JoblistWindow::ListName, list}}, Listed::InOrder, onPaper);
+    ExpectLayout(GrantsWindow::LayoutName, ReportsWindow::WindowName,
+                 {{"Title", custom}, {GrantsWindow::ListName, list}}, Listed::InOrder, onPaper);
+    ExpectLayout(FinanceWindow::LayoutName, ReportsWindow::WindowName,
+                 {{"Title", custom}, {"Canvas", DialogComponent::TypeCanvas}}, Listed::InOrder, onPaper);
 }
 
 TEST(BooksData, TheReportsSoundsShip)

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "interface/hardware_compat_window.h"
 #include "text/language_table.h"
 
@@ -15,29 +15,23 @@ namespace
 
 TEST(DeveloperToolsData, TheSurveyIsAPaperPanelWithEveryPartItDraws)
 {
-    DialogBlueprint blueprint;
-    ASSERT_TRUE(blueprint.LoadBlueprint(HardwareCompatWindow::LayoutName));
-    EXPECT_EQ(blueprint.m_name, "HardwareCompat");
-    EXPECT_EQ(blueprint.m_background, "papersheet.bmp");
-    EXPECT_TRUE(blueprint.m_panel);
-    std::map<std::string, int> found;
     LanguageTable language;
     language.Load("data/language/english.txt", false);
-    for (int i = 0; i < blueprint.m_components.Size(); ++i)
-    {
-        const auto* component = blueprint.m_components[i];
-        found[component->m_name] = component->m_type;
-        if (!component->m_caption.empty())
-        {
-            EXPECT_TRUE(language.DoesPhraseExist(component->m_caption)) << component->m_caption;
-        }
-    }
-    const std::map<std::string, int> expected = {
-        {"Title", DialogComponent::TypeCustom},  {"Message", DialogComponent::TypeCanvas},
-        {"Info", DialogComponent::TypeCustom},   {"Accept", DialogComponent::TypeButton},
-        {"Decline", DialogComponent::TypeButton},
-    };
-    EXPECT_EQ(found, expected);
+    ExpectLayout(HardwareCompatWindow::LayoutName, "HardwareCompat",
+                 {{"Title", DialogComponent::TypeCustom},
+                  {"Message", DialogComponent::TypeCanvas},
+                  {"Info", DialogComponent::TypeCustom},
+                  {"Accept", DialogComponent::TypeButton},
+                  {"Decline", DialogComponent::TypeButton}},
+                 Listed::All, [&](const DialogBlueprint& layout) {
+                     EXPECT_EQ(layout.m_background, "papersheet.bmp");
+                     EXPECT_TRUE(layout.m_panel);
+                     for (int i = 0; i < layout.m_components.Size(); ++i)
+                     {
+                         const std::string& caption = layout.m_components[i]->m_caption;
+                         EXPECT_TRUE(caption.empty() || language.DoesPhraseExist(caption)) << caption;
+                     }
+                 });
 }
 
 TEST(DeveloperToolsData, EveryPhraseIsShippedAndTheFiguresHaveTheirPlace)

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "text/language_table.h"
 
 namespace
@@ -14,39 +14,22 @@ namespace
 // name what their windows look up, with the types the code expects.
 TEST(PanelsData, LayoutsNameEveryElementTheWindowsUse)
 {
-    const struct
-    {
-        const char* file;
-        const char* window;
-        bool panel;
-        std::map<std::string, int> components;
-    } layouts[] = {
-        {"minimap.txt", "MiniMap", false, {{"Map", DialogComponent::TypeCustom}}},
-        {"squads.txt", "Squads", true, {}},
-        {"status-toolbar.txt", "StatusToolbar", true, {{"IconBox", DialogComponent::TypeIconBox}}},
-        {"supply-chain.txt",
-         "SupplyChain",
-         false,
-         {{"TitleBar", DialogComponent::TypeCustom}, {"List", DialogComponent::TypeSelectionList}}},
-    };
     LanguageTable language;
     language.Load("data/language/english.txt", false);
-    for (const auto& layout : layouts)
-    {
-        SCOPED_TRACE(layout.file);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(layout.file));
-        EXPECT_EQ(blueprint.m_name, layout.window);
-        EXPECT_EQ(blueprint.m_panel, layout.panel);
-        if (!blueprint.m_caption.empty())
-        {
-            EXPECT_TRUE(language.DoesPhraseExist(blueprint.m_caption)) << blueprint.m_caption;
-        }
-        std::map<std::string, int> found;
-        for (int i = 0; i < blueprint.m_components.Size(); ++i)
-            found[blueprint.m_components[i]->m_name] = blueprint.m_components[i]->m_type;
-        EXPECT_EQ(found, layout.components);
-    }
+    // Whether the window is a panel, and its title when it has one.
+    auto panelAndTitle = [&](bool panel) {
+        return [&language, panel](const DialogBlueprint& layout) {
+            EXPECT_EQ(layout.m_panel, panel);
+            EXPECT_TRUE(layout.m_caption.empty() || language.DoesPhraseExist(layout.m_caption)) << layout.m_caption;
+        };
+    };
+    ExpectLayout("minimap.txt", "MiniMap", {{"Map", DialogComponent::TypeCustom}}, Listed::All, panelAndTitle(false));
+    ExpectLayout("squads.txt", "Squads", {}, Listed::All, panelAndTitle(true));
+    ExpectLayout("status-toolbar.txt", "StatusToolbar", {{"IconBox", DialogComponent::TypeIconBox}}, Listed::All,
+                 panelAndTitle(true));
+    ExpectLayout("supply-chain.txt", "SupplyChain",
+                 {{"TitleBar", DialogComponent::TypeCustom}, {"List", DialogComponent::TypeSelectionList}},
+                 Listed::All, panelAndTitle(false));
 }
 
 TEST(PanelsData, EveryPhraseThePanelsLookUpIsShipped)

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "text/language_table.h"
 #include "world/people/prisoner.h"
 #include "world/security/misconduct_report.h"
@@ -21,7 +21,7 @@ struct Layout
     const char* file;
     const char* window;
     const char* background;
-    std::map<std::string, int> components;
+    std::vector<Expected> components;
 };
 
 const Layout kLayouts[] = {
@@ -65,15 +65,8 @@ TEST(PapersData, LayoutsNameEveryComponentTheWindowsUse)
 {
     for (const Layout& layout : kLayouts)
     {
-        SCOPED_TRACE(layout.file);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(layout.file));
-        EXPECT_EQ(blueprint.m_name, layout.window);
-        EXPECT_EQ(blueprint.m_background, layout.background);
-        std::map<std::string, int> found;
-        for (int i = 0; i < blueprint.m_components.Size(); ++i)
-            found[blueprint.m_components[i]->m_name] = blueprint.m_components[i]->m_type;
-        EXPECT_EQ(found, layout.components);
+        ExpectLayout(layout.file, layout.window, layout.components, Listed::All,
+                     [&](const DialogBlueprint& blueprint) { EXPECT_EQ(blueprint.m_background, layout.background); });
     }
 }
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "interface/build_toolbar.h"
 #include "interface/research_window.h"
 #include "report_screen_fixture.h"
@@ -348,17 +347,12 @@ TEST_F(ResearchWindowTest, ResearchNotYetPossibleIsFadedAndItsPriceShown)
 
 TEST(ResearchWindowData, TheLayoutAndTheTooltipsTheBoardUsesShip)
 {
-    DialogBlueprint blueprint;
-    ASSERT_TRUE(blueprint.LoadBlueprint(ResearchWindow::LayoutName));
-    EXPECT_EQ(blueprint.m_name, ResearchWindow::WindowName);
-    std::map<std::string, int> found;
-    for (int i = 0; i < blueprint.m_components.Size(); ++i)
-        found[blueprint.m_components[i]->m_name] = blueprint.m_components[i]->m_type;
-    const std::map<std::string, int> expected = {{"Canvas", DialogComponent::TypeCanvas},
-                                                 {"CloseScreen", DialogComponent::TypeButton},
-                                                 {"Save", DialogComponent::TypeButton},
-                                                 {"DebugMode", DialogComponent::TypeCheckBox}};
-    EXPECT_EQ(found, expected);
+    ExpectLayout(ResearchWindow::LayoutName, ResearchWindow::WindowName,
+                 {{"Canvas", DialogComponent::TypeCanvas},
+                  {"CloseScreen", DialogComponent::TypeButton},
+                  {"Save", DialogComponent::TypeButton},
+                  {"DebugMode", DialogComponent::TypeCheckBox}},
+                 Listed::All);
 
     LanguageTable language;
     language.Load("data/language/english.txt", false);

@@ -5,6 +5,7 @@
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "interface/policy_report.h"
 #include "interface/regime_report.h"
 #include "interface/reports_window.h"
@@ -18,28 +19,12 @@
 namespace
 {
 
-struct Expected
+// A report's layout is the report frame's window on its paper, holding just
+// these components in this order.
+void ExpectReportLayout(const char* file, const std::vector<Expected>& components)
 {
-    std::string name;
-    int type;
-};
-
-void ExpectLayout(const char* file, const std::vector<Expected>& components)
-{
-    SCOPED_TRACE(file);
-    DialogBlueprint layout;
-    ASSERT_TRUE(layout.LoadBlueprint(file));
-    EXPECT_EQ(layout.m_name, ReportsWindow::WindowName);
-    EXPECT_EQ(layout.m_background, "papersheet.bmp");
-    std::vector<Expected> found;
-    for (int i = 0; i < layout.m_components.Size(); ++i)
-        found.push_back({layout.m_components[i]->m_name, layout.m_components[i]->m_type});
-    ASSERT_EQ(found.size(), components.size());
-    for (size_t i = 0; i < found.size(); ++i)
-    {
-        EXPECT_EQ(found[i].name, components[i].name) << i;
-        EXPECT_EQ(found[i].type, components[i].type) << components[i].name;
-    }
+    ExpectLayout(file, ReportsWindow::WindowName, components, Listed::InOrder,
+                 [](const DialogBlueprint& layout) { EXPECT_EQ(layout.m_background, "papersheet.bmp"); });
 }
 
 TEST(RulesReportData, LayoutsHoldTheirComponentsOfTheirTypes)
@@ -47,19 +32,19 @@ TEST(RulesReportData, LayoutsHoldTheirComponentsOfTheirTypes)
     constexpr int custom = DialogComponent::TypeCustom;
     constexpr int list = DialogComponent::TypeSelectionList;
     constexpr int menu = DialogComponent::TypeDropDownMenu;
-    ExpectLayout(StaffWindow::LayoutName, {{"Title", custom}, {"Canvas", DialogComponent::TypeCanvas}});
-    ExpectLayout(RegimeWindow::LayoutName, {{"Title", custom},
-                                            {RegimeWindow::HoursName, list},
-                                            {RegimeWindow::ToolsName, list},
-                                            {"Caption", custom},
-                                            {RegimeWindow::QuantityName, menu},
-                                            {"Caption", custom},
-                                            {RegimeWindow::VarietyName, menu},
-                                            {"Caption", custom},
-                                            {"MealCost", custom},
-                                            {"TotalMealCost", custom}});
-    ExpectLayout(PolicyWindow::LayoutName,
-                 {{"Title", custom}, {PolicyWindow::ListName, list}, {PolicyWindow::ChooserName, menu}});
+    ExpectReportLayout(StaffWindow::LayoutName, {{"Title", custom}, {"Canvas", DialogComponent::TypeCanvas}});
+    ExpectReportLayout(RegimeWindow::LayoutName, {{"Title", custom},
+                                                  {RegimeWindow::HoursName, list},
+                                                  {RegimeWindow::ToolsName, list},
+                                                  {"Caption", custom},
+                                                  {RegimeWindow::QuantityName, menu},
+                                                  {"Caption", custom},
+                                                  {RegimeWindow::VarietyName, menu},
+                                                  {"Caption", custom},
+                                                  {"MealCost", custom},
+                                                  {"TotalMealCost", custom}});
+    ExpectReportLayout(PolicyWindow::LayoutName,
+                       {{"Title", custom}, {PolicyWindow::ListName, list}, {PolicyWindow::ChooserName, menu}});
 }
 
 TEST(RulesReportData, EveryKeyTheReportsLookUpHasAPhrase)

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "text/language_table.h"
 #include "world/people/prisoner.h"
 #include "world/people/thermometer.h"
@@ -18,47 +18,29 @@ namespace
 // looks up, with types that let the player click them.
 TEST(HeadlineWindowData, LayoutsNameEveryElementTheWindowsUse)
 {
-    const struct
-    {
-        const char* file;
-        const char* window;
-        std::map<std::string, int> components;
-    } layouts[] = {
-        {"topbar.txt",
-         "TopBar",
-         {{"Objectives", DialogComponent::TypeButton},
-          {"Balance", DialogComponent::TypeCustom},
-          {"Budget", DialogComponent::TypeCustom},
-          {"Clock", DialogComponent::TypeCustom},
-          {"Prisoners", DialogComponent::TypeCustom},
-          {"Guards", DialogComponent::TypeCustom},
-          {"Cctv", DialogComponent::TypeCustom},
-          {"Tension", DialogComponent::TypeCustom}}},
-        {"clock.txt",
-         "Clock",
-         {{"ClockFace", DialogComponent::TypeCustom},
-          {"TimeNow", DialogComponent::TypeCustom},
-          {"Status", DialogComponent::TypeCustom},
-          {"Speed_0", DialogComponent::TypeButton},
-          {"Speed_Half", DialogComponent::TypeButton},
-          {"Speed_1", DialogComponent::TypeButton},
-          {"Speed_3", DialogComponent::TypeButton},
-          {"Speed_5", DialogComponent::TypeButton},
-          {"AddHour", DialogComponent::TypeButton}}},
-        {"objectives.txt", "Objectives", {}},
-    };
-    for (const auto& layout : layouts)
-    {
-        SCOPED_TRACE(layout.file);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(layout.file));
-        EXPECT_EQ(blueprint.m_name, layout.window);
-        EXPECT_TRUE(blueprint.m_panel);
-        std::map<std::string, int> found;
-        for (int i = 0; i < blueprint.m_components.Size(); ++i)
-            found[blueprint.m_components[i]->m_name] = blueprint.m_components[i]->m_type;
-        EXPECT_EQ(found, layout.components);
-    }
+    auto isPanel = [](const DialogBlueprint& layout) { EXPECT_TRUE(layout.m_panel); };
+    ExpectLayout("topbar.txt", "TopBar",
+                 {{"Objectives", DialogComponent::TypeButton},
+                  {"Balance", DialogComponent::TypeCustom},
+                  {"Budget", DialogComponent::TypeCustom},
+                  {"Clock", DialogComponent::TypeCustom},
+                  {"Prisoners", DialogComponent::TypeCustom},
+                  {"Guards", DialogComponent::TypeCustom},
+                  {"Cctv", DialogComponent::TypeCustom},
+                  {"Tension", DialogComponent::TypeCustom}},
+                 Listed::All, isPanel);
+    ExpectLayout("clock.txt", "Clock",
+                 {{"ClockFace", DialogComponent::TypeCustom},
+                  {"TimeNow", DialogComponent::TypeCustom},
+                  {"Status", DialogComponent::TypeCustom},
+                  {"Speed_0", DialogComponent::TypeButton},
+                  {"Speed_Half", DialogComponent::TypeButton},
+                  {"Speed_1", DialogComponent::TypeButton},
+                  {"Speed_3", DialogComponent::TypeButton},
+                  {"Speed_5", DialogComponent::TypeButton},
+                  {"AddHour", DialogComponent::TypeButton}},
+                 Listed::All, isPanel);
+    ExpectLayout("objectives.txt", "Objectives", {}, Listed::All, isPanel);
 }
 
 TEST(HeadlineWindowData, EveryPhraseTheWindowsLookUpIsShipped)

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "interface/reports_window.h"
 #include "interface/valuation_report.h"
 #include "text/language_table.h"
@@ -15,18 +14,15 @@ namespace
 // The contraband screen finds its header, rows and key by name in the report frame's window.
 TEST(WorthReportData, ContrabandLayoutNamesEveryRowTheScreenDraws)
 {
-    DialogBlueprint blueprint;
-    ASSERT_TRUE(blueprint.LoadBlueprint("report-contraband.txt"));
-    EXPECT_EQ(blueprint.m_name, ReportsWindow::WindowName);
-    std::map<std::string, int> found;
-    for (int i = 0; i < blueprint.m_components.Size(); ++i)
-        found[blueprint.m_components[i]->m_name] = blueprint.m_components[i]->m_type;
-    const std::map<std::string, int> expected = {
-        {"Title", DialogComponent::TypeCustom},     {"SupplyDemand", DialogComponent::TypeCustom},
-        {"Weapons", DialogComponent::TypeCustom},   {"Tools", DialogComponent::TypeCustom},
-        {"Narcotics", DialogComponent::TypeCustom}, {"Luxuries", DialogComponent::TypeCustom},
-        {"Key", DialogComponent::TypeCustom}};
-    EXPECT_EQ(found, expected);
+    ExpectLayout("report-contraband.txt", ReportsWindow::WindowName,
+                 {{"Title", DialogComponent::TypeCustom},
+                  {"SupplyDemand", DialogComponent::TypeCustom},
+                  {"Weapons", DialogComponent::TypeCustom},
+                  {"Tools", DialogComponent::TypeCustom},
+                  {"Narcotics", DialogComponent::TypeCustom},
+                  {"Luxuries", DialogComponent::TypeCustom},
+                  {"Key", DialogComponent::TypeCustom}},
+                 Listed::All);
 }
 
 TEST(WorthReportData, EveryValuationRowAndTheTotalHaveALabel)

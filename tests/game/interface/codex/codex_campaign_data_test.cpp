@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "campaign.h"
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "filesys/file_system_utils.h"
 #include "script/script_system.h"
 #include "text/language_table.h"
@@ -30,47 +31,35 @@ std::string CaptionKey(std::string name)
 
 TEST(CodexPagesData, LayoutsNameEveryComponentThePagesUse)
 {
-    const struct
-    {
-        const char* file;
-        std::map<std::string, int> components;
-    } layouts[] = {
-        {"codex-campaign.txt",
-         {{"Title", DialogComponent::TypeCustom},
-          {"List", DialogComponent::TypeSelectionList},
-          {"Selected", DialogComponent::TypeCustom},
-          {"Image", DialogComponent::TypeCustom},
-          {"Description", DialogComponent::TypeCanvas},
-          {"Play", DialogComponent::TypeButton},
-          {"SavePath", DialogComponent::TypeCustom}}},
-        {"codex-new.txt",
-         {{"Title", DialogComponent::TypeCustom},
-          {"List", DialogComponent::TypeSelectionList},
-          {"WorldSizeCaption", DialogComponent::TypeCaption},
-          {"WorldSize", DialogComponent::TypeDropDownMenu},
-          {"Play", DialogComponent::TypeButton}}},
-    };
     LanguageTable language;
     language.Load("data/language/english.txt", false);
-    for (const auto& layout : layouts)
-    {
-        SCOPED_TRACE(layout.file);
-        DialogBlueprint blueprint;
-        ASSERT_TRUE(blueprint.LoadBlueprint(layout.file));
-        EXPECT_EQ(blueprint.m_name, "Codex");
-        std::map<std::string, int> found;
-        for (int i = 0; i < blueprint.m_components.Size(); ++i)
+    // Buttons and captions show the phrase of their name.
+    auto namesShip = [&](const DialogBlueprint& layout) {
+        for (int i = 0; i < layout.m_components.Size(); ++i)
         {
-            const auto* component = blueprint.m_components[i];
-            found[component->m_name] = component->m_type;
-            // Buttons and captions show the phrase of their name.
+            const auto* component = layout.m_components[i];
             if (component->m_type == DialogComponent::TypeButton || component->m_type == DialogComponent::TypeCaption)
             {
                 EXPECT_TRUE(language.DoesPhraseExist(CaptionKey(component->m_name))) << component->m_name;
             }
         }
-        EXPECT_EQ(found, layout.components);
-    }
+    };
+    ExpectLayout("codex-campaign.txt", "Codex",
+                 {{"Title", DialogComponent::TypeCustom},
+                  {"List", DialogComponent::TypeSelectionList},
+                  {"Selected", DialogComponent::TypeCustom},
+                  {"Image", DialogComponent::TypeCustom},
+                  {"Description", DialogComponent::TypeCanvas},
+                  {"Play", DialogComponent::TypeButton},
+                  {"SavePath", DialogComponent::TypeCustom}},
+                 Listed::All, namesShip);
+    ExpectLayout("codex-new.txt", "Codex",
+                 {{"Title", DialogComponent::TypeCustom},
+                  {"List", DialogComponent::TypeSelectionList},
+                  {"WorldSizeCaption", DialogComponent::TypeCaption},
+                  {"WorldSize", DialogComponent::TypeDropDownMenu},
+                  {"Play", DialogComponent::TypeButton}},
+                 Listed::All, namesShip);
 }
 
 TEST(CodexPagesData, EveryPhraseThePagesLookUpIsShipped)

@@ -6,8 +6,8 @@
 #include "campaign.h"
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "filesys/file_system_utils.h"
-#include "layout_expectations.h"
 #include "text/language_table.h"
 #include "unlock_system.h"
 

@@ -5,8 +5,8 @@
 
 #include "dialog/dialog_blueprint.h"
 #include "dialog/dialog_component.h"
+#include "dialog/layout_expectations.h"
 #include "english_texts.h"
-#include "layout_expectations.h"
 
 // The layouts and texts the game ships for the sound editor's windows, read
 // the way the game reads them.

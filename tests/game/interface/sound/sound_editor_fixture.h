@@ -151,6 +151,15 @@ protected:
         ASSERT_NE(value, -1) << event;
         Choose(editor, "NewEvent", value);
     }
+    // Adds the entry and gives it the fixture's "tone" sample, so a preview has
+    // something to play.
+    SoundInstance* AddToneEntry(SoundEditorWindow* editor, const std::string& type, const std::string& event)
+    {
+        AddEntry(editor, type, event);
+        SoundInstance* sound = editor->GetSoundInstanceBlueprint()->m_instance;
+        sound->SetSoundName("tone");
+        return sound;
+    }
     // The open windows of a kind.
     template <class T>
     int Open()

@@ -89,9 +89,7 @@ TEST_F(SoundEditorTest, PlayPreviewsTheEntryInTheEditorAndPlayAgainStopsIt)
     Click(editor, "Play");
     EXPECT_EQ(Preview(), nullptr);
 
-    AddEntry(editor, "Guard", "AlertBegin");
-    SoundInstance* sound = editor->GetSoundInstanceBlueprint()->m_instance;
-    sound->SetSoundName("tone");
+    SoundInstance* sound = AddToneEntry(editor, "Guard", "AlertBegin");
     sound->m_loopType = SoundInstance::Loop;
     ASSERT_EQ(sound->m_positionType, SoundInstance::Type3DStationary);
     Click(editor, "Play");
@@ -114,9 +112,7 @@ TEST_F(SoundEditorTest, PlayPreviewsTheEntryInTheEditorAndPlayAgainStopsIt)
 TEST_F(SoundEditorTest, APreviewStillWaitingForAChannelIsEndedBeforeTheNextStarts)
 {
     SoundEditorWindow* editor = OpenEditor();
-    AddEntry(editor, "Guard", "Footstep");
-    SoundInstance* sound = editor->GetSoundInstanceBlueprint()->m_instance;
-    sound->SetSoundName("tone");
+    SoundInstance* sound = AddToneEntry(editor, "Guard", "Footstep");
     sound->m_loopType = SoundInstance::Loop;
     for (int i = 0; i < 3; ++i)
     {
@@ -246,9 +242,7 @@ TEST_F(SoundEditorTest, TheParameterButtonsSummariseEachKindOfParameter)
 TEST_F(SoundEditorTest, DeleteLetsEveryLiveCopyAndEditorGoBeforeTheEntryGoes)
 {
     SoundEditorWindow* editor = OpenEditor();
-    AddEntry(editor, "Guard", "Footstep");
-    SoundInstance* sound = editor->GetSoundInstanceBlueprint()->m_instance;
-    sound->SetSoundName("tone");
+    SoundInstance* sound = AddToneEntry(editor, "Guard", "Footstep");
     sound->m_loopType = SoundInstance::Loop;
     Click(editor, "NewDsp");
     Click(editor, "Volume");
@@ -291,9 +285,7 @@ TEST_F(SoundEditorTest, DeleteLetsEveryLiveCopyAndEditorGoBeforeTheEntryGoes)
 TEST_F(SoundEditorTest, SaveWritesTheEditedDesignWhichReadsBackToTheSameTextAndPlays)
 {
     SoundEditorWindow* editor = OpenEditor();
-    AddEntry(editor, "Guard", "Footstep");
-    SoundInstance* sound = editor->GetSoundInstanceBlueprint()->m_instance;
-    sound->SetSoundName("tone");
+    SoundInstance* sound = AddToneEntry(editor, "Guard", "Footstep");
     sound->m_volume.m_outputLow = 3.0f;
     Click(editor, "NewDsp");
     Choose(editor, "SourceType", SoundInstance::SampleGroupRandom);

@@ -263,11 +263,13 @@ TEST_F(AdviserSpeechTest, TheClickThatEndsALineReachesNoWindow)
         g_renderer = nullptr;
         m_app.Render();
         g_renderer = &m_screen.m_renderer;
+        // Without the cache the panel leaves the portrait out: a picture would need a display.
+        g_resource = nullptr;
         TheCampaign().Render();
+        g_resource = &m_screen.m_resource;
     };
     appFrame();
     EXPECT_TRUE(m_app.m_windowsShown);
-    // The Doctor has no portrait yet: a picture would need a display.
     TheCampaign().Queue_AdviserSay(5, "long_line");
     appFrame();
     appFrame();

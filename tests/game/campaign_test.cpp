@@ -10,8 +10,10 @@
 #include "campaign_command.h"
 #include "campaign_trigger.h"
 #include "filesys/file_system.h"
+#include "game_folder.h"
 #include "math/colour.h"
 #include "math/vector2.h"
+#include "resource/image.h"
 #include "script/lua_core.h"
 #include "script/script_system.h"
 #include "script/script_system_log.h"
@@ -344,6 +346,23 @@ TEST_F(CampaignTest, TheApplicationRunsItsCampaignFirstEvenWithoutAMap)
     m_app.UpdateFrame(0.016f);
     EXPECT_EQ(TheCampaign().m_queue.Size(), 0);
     EXPECT_GT(TheCampaign().m_pauseUntil, 0.0f);
+}
+
+// A portrait file missing or unreadable would put the renderer's
+// placeholder beside the adviser's words.
+TEST(ShippedCampaignTest, TheAdvisersPortraitsArePicturesOnTransparent)
+{
+    GameFolder folder(HALVORN_SOURCE_ROOT);
+    for (const char* id : {"Ceo", "Warden", "Chief", "Doctor"})
+    {
+        const std::string path = Campaign::GetAdviser(Campaign::GetAdviserId(id)).m_portrait;
+        ASSERT_TRUE(g_fileSystem->FileExists(path)) << path;
+        Image portrait(path);
+        EXPECT_EQ(portrait.Width(), 256) << path;
+        EXPECT_EQ(portrait.Height(), 384) << path;
+        EXPECT_EQ(portrait.GetColour(0, 0).m_a, 0) << path;
+        EXPECT_EQ(portrait.GetColour(128, 192).m_a, 255) << path << ": the face";
+    }
 }
 
 // The first run of the game starts here: the shipped chapter must open

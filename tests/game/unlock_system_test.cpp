@@ -40,6 +40,8 @@ protected:
         m_app.m_campaign = new Campaign("Test");
         m_app.m_campaign->m_clock = CampaignTestClock::Now;
         Unlocks().m_clock = CampaignTestClock::Now;
+        // No picture cache: the speaking adviser's portrait would need a display.
+        g_resource = nullptr;
     }
 
     void TearDown() override

@@ -349,13 +349,16 @@ TEST_F(CampaignTest, TheApplicationRunsItsCampaignFirstEvenWithoutAMap)
 }
 
 // A portrait file missing or unreadable would put the renderer's
-// placeholder beside the adviser's words.
+// placeholder beside the adviser's words. Faceless rows share the blank.
 TEST(ShippedCampaignTest, TheAdvisersPortraitsArePicturesOnTransparent)
 {
     GameFolder folder(HALVORN_SOURCE_ROOT);
-    for (const char* id : {"Ceo", "Warden", "Chief", "Doctor"})
+    const std::string blank = Campaign::GetAdviser(0).m_portrait;
+    for (int i = 1; i < Campaign::NumAdvisers; ++i)
     {
-        const std::string path = Campaign::GetAdviser(Campaign::GetAdviserId(id)).m_portrait;
+        const std::string path = Campaign::GetAdviser(i).m_portrait;
+        if (path == blank)
+            continue;
         ASSERT_TRUE(g_fileSystem->FileExists(path)) << path;
         Image portrait(path);
         EXPECT_EQ(portrait.Width(), 256) << path;

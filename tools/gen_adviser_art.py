@@ -381,8 +381,7 @@ def blank(side=64):
     return Image.new("RGB", (side, side), MAGENTA)
 
 
-def warden():
-    p = Portrait()
+def warden(p):
     shoulders(p, JACKET, JACKET_SHADE)
     shirt_and_tie(p, TIE)
     p.draw.regular_polygon(p.circle(p.cx + 60, 300, 14), 5, fill=BADGE, outline=OUTLINE)
@@ -395,11 +394,9 @@ def warden():
     p.draw.rounded_rectangle(p.box(70, 70, 186, 120), 20 * SUPERSAMPLE, fill=CAP, outline=OUTLINE, width=p.line)
     p.draw.chord(p.box(66, 104, 190, 136), 0, 180, fill=PEAK, outline=OUTLINE, width=p.line)
     p.draw.regular_polygon(p.circle(p.cx, 92, 10), 6, fill=BADGE, outline=OUTLINE)
-    return p.finish()
 
 
-def ceo():
-    p = Portrait()
+def ceo(p):
     shoulders(p, SUIT, SUIT_SHADE)
     for x in range(48, 209, 16):
         p.draw.line(p.points((x, 268), (x, 384)), fill=PINSTRIPE, width=SUPERSAMPLE)
@@ -412,11 +409,9 @@ def ceo():
     swept_hair(p, DARK_HAIR)
     eyes_and_nose(p, DARK_HAIR, SKIN_SHADE)
     smile(p)
-    return p.finish()
 
 
-def security_chief():
-    p = Portrait()
+def security_chief(p):
     shoulders(p, UNIFORM, UNIFORM_SHADE)
     # Grey patches on the shoulders and a closed stand-up collar.
     for x0 in (30, 186):
@@ -442,11 +437,9 @@ def security_chief():
                                  width=p.line)
     p.draw.rounded_rectangle(p.box(70, 112, 186, 128), 6 * SUPERSAMPLE, fill=HELMET, outline=OUTLINE, width=p.line)
     p.draw.arc(p.box(86, 70, 170, 140), 200, 250, fill=HELMET_SHINE, width=5 * SUPERSAMPLE)
-    return p.finish()
 
 
-def doctor():
-    p = Portrait()
+def doctor(p):
     long_hair(p, AUBURN)
     open_coat(p, COAT, COAT_SHADE, SCRUBS)
     # Stethoscope round the neck, its chest piece hanging on the right.
@@ -459,7 +452,6 @@ def doctor():
     glasses(p, "round")
     smile(p)
     straight_fringe(p, AUBURN)
-    return p.finish()
 
 
 def orvel_face(p, mood):
@@ -470,27 +462,22 @@ def orvel_face(p, mood):
     eyes_and_nose(p, BLACK_HAIR, SKIN_SHADE, mood)
 
 
-def orvel_shooter():
-    p = Portrait()
+def orvel_shooter(p):
     open_coat(p, LEATHER, LEATHER_SHADE, SHIRT)
     p.draw.arc(p.box(p.cx - 30, 226, p.cx + 30, 270), 0, 180, fill=OUTLINE, width=p.line)  # T-shirt's neck
     orvel_face(p, "frown")
     grim_mouth(p)
-    return p.finish()
 
 
-def orvel_sinner():
-    p = Portrait()
+def orvel_sinner(p):
     jumpsuit(p, PALE_BLUE, PALE_BLUE_SHADE)
     orvel_face(p, "sorrow")
     hanging_cross(p, 300, WOOD, CORD)
     p.draw.ellipse(p.box(98, 164, 106, 178), fill=TEAR, outline=OUTLINE)
     grim_mouth(p)
-    return p.finish()
 
 
-def orvel_inmate():
-    p = Portrait()
+def orvel_inmate(p):
     jumpsuit(p, ORANGE, ORANGE_SHADE)
     # Number patch on the left breast.
     p.draw.rectangle(p.box(p.cx + 40, 300, p.cx + 92, 324), fill=SHIRT, outline=OUTLINE, width=p.line)
@@ -498,11 +485,9 @@ def orvel_inmate():
         p.draw.line(p.points((x, 306), (x, 318)), fill=OUTLINE, width=2 * SUPERSAMPLE)
     orvel_face(p, "calm")
     firm_mouth(p)
-    return p.finish()
 
 
-def imbra():
-    p = Portrait()
+def imbra(p):
     long_hair(p, BLONDE)
     shoulders(p, DRESS, DRESS_SHADE)
     head(p, SKIN, SKIN_SHADE, ears=False)
@@ -513,11 +498,9 @@ def imbra():
         p.outlined_line((ex + 10, 148), (ex + 4, 152))
     smile(p, LIPS)
     side_fringe(p, BLONDE)
-    return p.finish()
 
 
-def priest():
-    p = Portrait()
+def priest(p):
     shoulders(p, CASSOCK, CASSOCK_SHADE)
     hanging_cross(p, 300, STEEL)
     head(p, SKIN, SKIN_SHADE)
@@ -529,11 +512,9 @@ def priest():
     eyes_and_nose(p, GREY_HAIR, SKIN_SHADE)
     lines_under_eyes(p, SKIN_SHADE)
     smile(p)
-    return p.finish()
 
 
-def mafia_don():
-    p = Portrait()
+def mafia_don(p):
     shoulders(p, DON_SUIT, DON_SUIT_SHADE)
     shirt_and_tie(p, SHIRT, DON_SHIRT)
     # A rose in the buttonhole.
@@ -547,11 +528,9 @@ def mafia_don():
     jowl_lines(p)
     moustache(p, GREY_HAIR)
     firm_mouth(p)
-    return p.finish()
 
 
-def mafia_brother_talker():
-    p = Portrait()
+def mafia_brother_talker(p):
     jumpsuit(p, DENIM, DENIM_SHADE, SKIN)
     p.draw.arc(p.box(p.cx - 26, 218, p.cx + 26, 288), 30, 150, fill=GOLD, width=3 * SUPERSAMPLE)  # chain
     head(p, SKIN, SKIN_SHADE)
@@ -559,11 +538,9 @@ def mafia_brother_talker():
     eyes_and_nose(p, BLACK_HAIR, SKIN_SHADE)
     p.draw.line(p.points((112, 198), (144, 198)), fill=BLACK_HAIR, width=2 * SUPERSAMPLE)  # pencil moustache
     p.draw.arc(p.box(112, 194, 152, 216), 15, 110, fill=OUTLINE, width=p.line)  # smirk
-    return p.finish()
 
 
-def mafia_brother_hard():
-    p = Portrait()
+def mafia_brother_hard(p):
     shoulders(p, SKIN, SKIN_SHADE)
     # A vest with a round neck, a tattooed star on the bare shoulder.
     p.draw.rounded_rectangle(p.box(62, 262, 194, 420), 30 * SUPERSAMPLE, fill=VEST, outline=OUTLINE, width=p.line)
@@ -576,11 +553,9 @@ def mafia_brother_hard():
     eyes_and_nose(p, BLACK_HAIR, SKIN_SHADE, "frown")
     p.draw.line(p.points((148, 126), (158, 162)), fill=SCAR, width=3 * SUPERSAMPLE)
     p.draw.line(p.points((116, 214), (140, 214)), fill=SKIN, width=p.line)
-    return p.finish()
 
 
-def hestrel():
-    p = Portrait()
+def hestrel(p):
     shoulders(p, HOODIE, HOODIE_SHADE)
     # The hood lying round the back of the neck, its strings hanging.
     p.draw.rounded_rectangle(p.box(74, 222, 182, 282), 30 * SUPERSAMPLE, fill=HOODIE_SHADE, outline=OUTLINE,
@@ -593,11 +568,9 @@ def hestrel():
         p.draw.ellipse(p.box(x - 2, y - 2, x + 2, y + 2), fill=SKIN_SHADE)
     firm_mouth(p)
     curls(p, SANDY)
-    return p.finish()
 
 
-def pilwick():
-    p = Portrait()
+def pilwick(p):
     shoulders(p, TWEED, TWEED_SHADE)
     shirt_and_tie(p, BOW_TIE, bow=True)
     # A pen in the breast pocket.
@@ -609,11 +582,9 @@ def pilwick():
     eyes_and_nose(p, GREY_HAIR, SKIN_SHADE)
     glasses(p, "half")
     firm_mouth(p)
-    return p.finish()
 
 
-def senator():
-    p = Portrait()
+def senator(p):
     shoulders(p, PALE_SUIT, PALE_SUIT_SHADE)
     shirt_and_tie(p, BLUE_TIE)
     # A flag pin on the lapel: a gold star on blue.
@@ -625,10 +596,9 @@ def senator():
     lines_under_eyes(p, SKIN_SHADE)
     jowl_lines(p)
     smile(p)
-    return p.finish()
 
 
-# Paths below data/.
+# Paths below data/, and what draws each on a new Portrait.
 PORTRAITS = {
     "advisers/advisor_warden.png": warden,
     "advisers/adviser_ceo.png": ceo,
@@ -657,7 +627,9 @@ def main():
     for name, draw in PORTRAITS.items():
         path = os.path.join(data, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        draw().save(path)
+        p = Portrait()
+        draw(p)
+        p.finish().save(path)
 
 
 if __name__ == "__main__":

@@ -60,6 +60,12 @@ void GridNavigationSystem::Initialise()
     m_wipStamps = new uint16_t[count]();
     m_searchStamp = 0;
     m_openList.Clear();
+    m_aims.Reset(m_wipWidth, m_wipHeight);
+    for (int i = 0; i < m_routes.Size(); ++i)
+    {
+        if (m_routes.ValidIndex(i))
+            m_aims.Add(m_routes[i]->m_to);
+    }
     m_landmarks.Drop();
     m_guidedRoute = nullptr;
     m_guide = nullptr;
@@ -81,6 +87,7 @@ ObjectId GridNavigationSystem::NewRoute(const Vector2& from, const Vector2& to, 
     GridNavigationRoute* route = new GridNavigationRoute();
     route->m_from = from;
     route->m_to = to;
+    m_aims.Add(to);
     route->m_owner = owner;
     route->m_flags = flags;
     route->m_arrivalDistance = arrivalDistance;
@@ -96,7 +103,7 @@ ObjectId GridNavigationSystem::NewRoute(const Vector2& from, int roomType, const
     ObjectId id = NewRoute(from, Vector2(), owner, flags, RoomSearchArrivalDistance);
     GridNavigationRoute* route = GetRoute(id);
     AppAssert(route);
-    route->m_to = from;
+    SetAim(route, from);
     route->m_roomType = roomType;
     route->m_mode = GridNavigationRoute::ModeToRoomType;
     return id;
@@ -115,12 +122,17 @@ void GridNavigationSystem::ReleaseRoute(const ObjectId& id)
     // Its id may stay queued: Update drops ids that find no route.
     if (route == m_guidedRoute)
         m_guidedRoute = nullptr;
+    m_aims.Remove(route->m_to);
     m_routes.RemoveData(id.m_index);
     delete route;
 }
 
 int GridNavigationSystem::CountRoutesTo(const Vector2& p) const
 {
+    int counted = m_aims.Count(p);
+    if (counted >= 0)
+        return counted;
+    // Off the map no aims are kept: the table is gone through.
     int x = CellCoordinate(p.x);
     int y = CellCoordinate(p.y);
     int count = 0;
@@ -309,6 +321,9 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     m_openList.Clear();
     route->m_openList = &m_openList;
 
+    if (!toPoint && !RoomCellMayBeFree(route->m_roomType, fromX, fromY))
+        return;
+
     float cost = 0.0f;
     if (!CanEnterCell(route->m_destCellX, route->m_destCellY, fromX, fromY, route->m_destCellX, route->m_destCellY,
                       route->m_flags, cost))
@@ -403,8 +418,66 @@ bool GridNavigationSystem::IsRoomGoal(GridNavigationRoute* route, int x, int y)
         return false;
     float offsetX = g_random.sfrand(RoomCellScatter);
     float offsetY = g_random.sfrand(RoomCellScatter);
-    route->m_to = centre + Vector2(offsetX, offsetY);
+    SetAim(route, centre + Vector2(offsetX, offsetY));
     return true;
+}
+
+void GridNavigationSystem::SetAim(GridNavigationRoute* route, const Vector2& to)
+{
+    m_aims.Remove(route->m_to);
+    route->m_to = to;
+    m_aims.Add(to);
+}
+
+bool GridNavigationSystem::RoomCellMayBeFree(int roomType, int fromX, int fromY)
+{
+    // From inside a wall a walk goes on through walls, into cells that a
+    // walk from open ground never enters; and types that no room can have
+    // are not gathered. The search itself answers for both.
+    if (roomType < 0 || roomType >= MaterialLibrary::NumZones ||
+        MaterialOf(*CellAt(TheWorld(), fromX, fromY)).m_blockMovement)
+        return true;
+    for (int index : EnterableRoomCells(roomType))
+    {
+        if (m_aims.CountAt(index) <= 1)
+            return true;
+    }
+    return false;
+}
+
+const std::vector<int>& GridNavigationSystem::EnterableRoomCells(int roomType)
+{
+    if (m_roomCells.empty())
+    {
+        m_roomCells.resize(MaterialLibrary::NumZones);
+        m_roomCellsFrame.assign(MaterialLibrary::NumZones, 0);
+    }
+    std::vector<int>& cells = m_roomCells[static_cast<size_t>(roomType)];
+    uint32_t& frame = m_roomCellsFrame[static_cast<size_t>(roomType)];
+    if (frame == m_stepCache.Frame())
+        return cells;
+    frame = m_stepCache.Frame();
+    cells.clear();
+    World* world = TheWorld();
+    for (int i = 0; i < world->m_rooms.Size(); ++i)
+    {
+        const Room* room = world->m_rooms.ValidIndex(i) ? world->m_rooms[i] : nullptr;
+        if (!room || room->m_roomType != roomType)
+            continue;
+        for (int c = 0; c < room->m_cells.Size(); ++c)
+        {
+            const WorldPosition& at = room->m_cells[c];
+            if (!world->ValidCell(at.x, at.y))
+                continue;
+            // Walls are entered only from walls; a locked door or a
+            // blocking object refuses every walker, whatever his flags.
+            const WorldCell& cell = *CellAt(world, at.x, at.y);
+            float cost = 0.0f;
+            if (!MaterialOf(cell).m_blockMovement && ObjectsAllowStep(world, cell, 0, false, cost))
+                cells.push_back(at.x + at.y * m_wipWidth);
+        }
+    }
+    return cells;
 }
 
 void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int goalY)

@@ -7,6 +7,7 @@
 #include "tosser/darray.h"
 #include "tosser/fast_list.h"
 #include "tosser/llist.h"
+#include "world/grid_navigation_aims.h"
 #include "world/grid_navigation_landmarks.h"
 #include "world/grid_navigation_route.h"
 #include "world/material_library.h"
@@ -135,6 +136,7 @@ private:
         }
         bool Blocks(int index) const { return (m_cells[static_cast<size_t>(index)] & BlocksBit) != 0; }
         int Material(int index) const { return m_cells[static_cast<size_t>(index)] & MaterialBits; }
+        uint32_t Frame() const { return m_frame; }
         bool AnySectorRules() const { return !m_ruledSectors.empty(); }
         bool MaySectorRule(int sectorId) const
         {
@@ -206,6 +208,15 @@ private:
     static float DistanceToAim(const GridNavigationRoute& route, int x, int y);
     // For a search by room type: the cell ends the search; its aim is set.
     bool IsRoomGoal(GridNavigationRoute* route, int x, int y);
+    // Whether a search by room type from this cell may end: some cell of a
+    // room of its type that a walk can enter has fewer than two routes
+    // aimed at it. Without one it would flood its whole region and fail.
+    bool RoomCellMayBeFree(int roomType, int fromX, int fromY);
+    // The cells of the rooms of a type that a walk from open ground can
+    // enter, gathered once a frame.
+    const std::vector<int>& EnterableRoomCells(int roomType);
+    // Sets a route's aim, keeping the count of aims per cell.
+    void SetAim(GridNavigationRoute* route, const Vector2& to);
     void BuildPath(GridNavigationRoute* route, int goalX, int goalY);
     void NoteRouteTime(const GridNavigationRoute* route);
 
@@ -226,6 +237,10 @@ private:
     // The cells of a found route from its goal back, while its path is built.
     std::vector<WorldPosition> m_chain;
     StepCache m_stepCache;
+    GridNavigationAims m_aims;
+    // By room type: the step cache's frame of the enterable cells, and the cells.
+    std::vector<uint32_t> m_roomCellsFrame;
+    std::vector<std::vector<int>> m_roomCells;
     GridNavigationLandmarks m_landmarks{*this};
     // The guided route whose search has started, its tables and its destination.
     const GridNavigationRoute* m_guidedRoute = nullptr;

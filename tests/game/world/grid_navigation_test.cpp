@@ -331,6 +331,53 @@ TEST_F(GridNavigationTest, SearchByRoomTypeFindsTheNearestFreeRoomCell)
     EXPECT_EQ(Route(none)->m_path.Size(), 0);
 }
 
+// A kitchen of two floor cells, a wall cell and a locked door, searched for
+// from the left of the map. Only the floor cells can ever end a walk from
+// open ground: once two routes aim at each, a search cannot succeed, and
+// fails in its first step instead of walking the whole map first.
+TEST_F(GridNavigationTest, SearchByRoomTypeWithEveryEnterableCellTakenFailsWithoutSearching)
+{
+    Room* room = m_world->CreateRoom();
+    room->m_roomType = MaterialLibrary::ZoneKitchen;
+    const WorldPosition floorA(12, 2);
+    const WorldPosition floorB(13, 2);
+    for (const WorldPosition& cell : {floorA, floorB, WorldPosition(12, 3), WorldPosition(13, 3)})
+    {
+        m_world->GetCell(cell.x, cell.y)->m_room = room->m_id;
+        room->AddCell(cell.x, cell.y);
+    }
+    Wall(12, 3);
+    Wall(12, 4);
+    static_cast<Door*>(Place(WorldObject::TypeDoor, 13.5f, 3.5f))->m_mode = Door::ModeLockedShut;
+    RebuildSectors();
+    auto aimAt = [this](const WorldPosition& cell) {
+        return Nav()->NewRoute(Vector2(2.5f, 8.5f), Vector2(cell.x + 0.5f, cell.y + 0.5f), ObjectId(), 0, 1.0f);
+    };
+    aimAt(floorA);
+    aimAt(floorA);
+    aimAt(floorB);
+    ObjectId lastToB = aimAt(floorB);
+    RunRoutes();
+
+    ObjectId full = Nav()->NewRoute(Vector2(2.5f, 2.5f), MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    NavRoute* route = Route(full);
+    Nav()->AdvanceRoute(route);
+    EXPECT_EQ(route->m_state, NavRoute::StateClosing);
+    EXPECT_EQ(route->m_result, NavRoute::ResultFailed);
+    RunRoutes();
+    EXPECT_EQ(route->m_path.Size(), 0);
+
+    // A cell freed by a released route is found by the next search.
+    Nav()->ReleaseRoute(lastToB);
+    ObjectId freed = Nav()->NewRoute(Vector2(2.5f, 2.5f), MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    RunRoutes();
+    ASSERT_EQ(Route(freed)->m_result, NavRoute::ResultFound);
+    EXPECT_EQ(static_cast<int>(Route(freed)->m_to.x), floorB.x);
+    EXPECT_EQ(static_cast<int>(Route(freed)->m_to.y), floorB.y);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(13.5f, 2.5f)), 2);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(2.5f, 2.5f)), 1);
+}
+
 // A search by room type has no destination cell until it finds one: it is
 // tested as the cell (-1, -1), the outside. So it is refused at once from a
 // region the outside does not reach, and from a room while prisoners hold
@@ -442,8 +489,20 @@ TEST_F(GridNavigationTest, CountsRoutesToACellAndReportsItsBacklog)
     Nav()->NewRoute(Vector2(1.5f, 1.5f), Vector2(4.7f, 4.1f), ObjectId(), 0, 1.0f);
     EXPECT_EQ(Nav()->CountRoutesTo(Vector2(4.0f, 4.0f)), 2);
     EXPECT_EQ(Nav()->CountRoutesTo(Vector2(5.0f, 4.0f)), 0);
+    // Off the map too, cells are compared truncated.
+    ObjectId outside = Nav()->NewRoute(Vector2(1.5f, 1.5f), Vector2(-3.2f, 40.9f), ObjectId(), 0, 1.0f);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(-3.9f, 40.1f)), 1);
+    Nav()->ReleaseRoute(outside);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(-3.9f, 40.1f)), 0);
+    // A search by room type aims at its start until it finds a room cell.
+    Room* room = m_world->CreateRoom();
+    room->m_roomType = MaterialLibrary::ZoneKitchen;
+    m_world->GetCell(4, 4)->m_room = room->m_id;
+    room->AddCell(4, 4);
+    ObjectId search = Nav()->NewRoute(Vector2(9.5f, 9.5f), MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(9.5f, 9.5f)), 1);
     Nav()->GetInternalStats(backlog, latency);
-    EXPECT_EQ(backlog, 2);
+    EXPECT_EQ(backlog, 3);
     EXPECT_GE(latency, 0.0f);
 
     m_app.m_worldRenderer.m_navigation = true;
@@ -452,6 +511,13 @@ TEST_F(GridNavigationTest, CountsRoutesToACellAndReportsItsBacklog)
     EXPECT_EQ(backlog, 0);
     EXPECT_GE(latency, 0.0f);
     m_app.m_worldRenderer.m_navigation = false;
+    // Two routes led to (4, 4) already: the search passed it over and failed.
+    EXPECT_EQ(Route(search)->m_result, NavRoute::ResultFailed);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(9.5f, 9.5f)), 1);
+    // Counts survive the route finder being set up again for the world.
+    Nav()->Initialise();
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(4.5f, 4.5f)), 2);
+    EXPECT_EQ(Nav()->CountRoutesTo(Vector2(9.5f, 9.5f)), 1);
 }
 
 TEST_F(GridNavigationTest, RouteForANonEntityOwnerIsFatal)

@@ -89,6 +89,17 @@ bool SectorMayRule(const Sector& sector)
     return PrisonersDominate(sector) || sector.m_zone == Sector::ZoneStaffOnly;
 }
 
+// Whether objects of a type may refuse a step or change its cost, as the
+// objects' part of the step rule below weighs them: people and most loose
+// things never do.
+bool TypeMayRuleStep(int type)
+{
+    if (WorldObject::IsDoor(type) || type == WorldObject::TypeProp || type == WorldObject::TypeMetalDetector)
+        return true;
+    const int properties = MaterialLibrary::GetObject(type).m_properties;
+    return (properties & (MaterialLibrary::PropertyBlockMovement | MaterialLibrary::PropertyStaticObject)) != 0;
+}
+
 // A free door for this walker costs nothing extra.
 bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 {
@@ -172,6 +183,10 @@ void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate
         m_groundCost[i][1] = GroundCost(DiagonalStepCost, materials[i]->m_moveCost);
     }
 
+    for (int type = 0; type < WorldObject::NumObjects; ++type)
+        m_typeRules[type] = TypeMayRuleStep(type);
+
+    m_world = &world;
     m_worldCells = world.m_cells;
     m_width = world.m_numCellsX;
     size_t rows = static_cast<size_t>(world.m_numCellsY);
@@ -210,11 +225,22 @@ void GridNavigationSystem::StepCache::GatherRow(int y)
             packed |= BlocksBit;
         if (cell.m_indoor)
             packed |= IndoorBit;
-        if (cell.m_objects.Size() > 0)
+        if (cell.m_objects.Size() > 0 && AnyObjectRules(cell.m_objects))
             packed |= ObjectsBit;
         m_cells[i] = packed;
     }
     m_rowFrames[static_cast<size_t>(y)] = m_frame;
+}
+
+bool GridNavigationSystem::StepCache::AnyObjectRules(const DArray<ObjectId>& objects) const
+{
+    for (int i = 0; i < objects.Size(); ++i)
+    {
+        const WorldObject* object = objects.ValidIndex(i) ? m_world->GetObject(objects[i]) : nullptr;
+        if (object && (static_cast<unsigned>(object->m_type) >= WorldObject::NumObjects || m_typeRules[object->m_type]))
+            return true;
+    }
+    return false;
 }
 
 // The step rule itself, inlined into the search's neighbour loop below: it

@@ -14,6 +14,7 @@
 #include "world/object_id.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world/world_object.h"
 
 class Entity;
 class Sector;
@@ -110,9 +111,11 @@ private:
     // every frame that works on routes, as nothing changes the world while
     // they are worked on. Each cell is packed into two bytes, since the
     // grid's own cells are too large to stay in cache, and is gathered a
-    // row at a time as the frame's searches first reach the row; the ids of
-    // the sectors whose rules may refuse a step or make it dearer are kept,
-    // so that cells of any other sector skip the sector lookup.
+    // row at a time as the frame's searches first reach the row. A cell
+    // whose objects cannot touch a step (people, mostly) reads as empty.
+    // The ids of the sectors whose rules may refuse a step or make it
+    // dearer are kept, so that cells of any other sector skip the sector
+    // lookup.
     class StepCache
     {
     public:
@@ -152,13 +155,17 @@ private:
         static_assert(MaterialLibrary::NumMaterials <= MaterialBits + 1, "a material number fits in a byte");
 
         void GatherRow(int y);
+        // Whether any of a cell's objects may refuse a step or change its cost.
+        bool AnyObjectRules(const DArray<ObjectId>& objects) const;
 
+        World* m_world = nullptr;
         const WorldCell* m_worldCells = nullptr;
         int m_width = 0;
         std::vector<uint16_t> m_cells;
         std::vector<uint32_t> m_rowFrames;
         uint32_t m_frame = 0;
         bool m_blocks[MaterialLibrary::NumMaterials] = {};
+        bool m_typeRules[WorldObject::NumObjects] = {};
         // The base cost of a straight and of a diagonal step over each
         // material's move cost, worked out as the rule itself does.
         float m_groundCost[MaterialLibrary::NumMaterials][2] = {};

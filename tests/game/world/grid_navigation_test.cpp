@@ -105,6 +105,39 @@ TEST_F(GridNavigationTest, DoorsByModeAndByPerson)
     }
 }
 
+// People standing in the way neither refuse a step nor make it dearer, so a
+// crowd in a gap leaves the route as it was; a locked door in the gap still
+// shuts it, though a man stands in the doorway.
+TEST_F(GridNavigationTest, PeopleInTheWayLeaveTheRouteButNotADoorAmongThem)
+{
+    auto route = [this](bool crowd, bool lockedDoor) {
+        MakeWorld(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+        {
+            if (y != 8)
+                Wall(10, y);
+        }
+        if (crowd)
+        {
+            for (float x : {9.5f, 10.2f, 10.8f, 11.5f})
+                Place(WorldObject::TypeEntityPrisoner, x, 8.5f);
+        }
+        if (lockedDoor)
+            static_cast<Door*>(Place(WorldObject::TypeJailDoor, 10.5f, 8.5f))->m_mode = Door::ModeLockedShut;
+        RebuildSectors();
+        ObjectId id = Nav()->NewRoute(Vector2(6.5f, 5.5f), Vector2(14.5f, 5.5f), ObjectId(), 0, 1.0f);
+        RunRoutes();
+        return Route(id);
+    };
+    NavRoute* empty = route(false, false);
+    ASSERT_EQ(empty->m_result, NavRoute::ResultFound);
+    std::vector<WorldPosition> emptyWay = PathCells(*empty);
+    NavRoute* crowded = route(true, false);
+    ASSERT_EQ(crowded->m_result, NavRoute::ResultFound);
+    EXPECT_EQ(PathCells(*crowded), emptyWay);
+    EXPECT_EQ(route(true, true)->m_result, NavRoute::ResultFailed);
+}
+
 // An indoor hall across the way, open at both ends: the way through is
 // shorter than the way round. Who may take it depends on the hall's zone
 // and on who walks; a walker who avoids indoor cells pays double in it and

@@ -120,6 +120,8 @@ void Obstruction::AddObstruction(int x, int y)
     if (!world || !world->ValidCell(x, y))
         return;
     world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
+    if (WorldObject::IsEntity(m_parent->m_type))
+        world->CountPeopleListed(x, y, 1);
     m_cells.PutData(WorldPosition(x, y));
 }
 
@@ -142,6 +144,10 @@ void Obstruction::RemoveObstruction(int x, int y)
     for (int i = 0; i < objects.Size(); ++i)
     {
         if (objects.ValidIndex(i) && objects[i] == m_parent->m_id)
+        {
             objects.RemoveData(i);
+            if (WorldObject::IsEntity(m_parent->m_type))
+                world->CountPeopleListed(x, y, -1);
+        }
     }
 }

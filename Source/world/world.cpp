@@ -281,6 +281,7 @@ void World::Initialise(int width, int height)
     int count = width * height;
     m_cells = new WorldCell[count];
     m_changeMap = new unsigned char[count];
+    m_peopleMap.assign(count, 0);
     ScratchAll(true);
     AppDebugOut("World Initialised to size %d x %d cells\n", width, height);
 
@@ -832,6 +833,26 @@ void World::GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& 
                 list.push_back(id);
         });
     });
+}
+
+void World::GetPeopleInZone(int x, int y, int w, int h, std::vector<ObjectId>& list)
+{
+    VisitZoneCells(x, y, w, h, [&](int cx, int cy) {
+        if (PeopleListed(cx, cy) == 0)
+            return;
+        VisitCellObjects(cx, cy, -1, [&](const ObjectId& id) {
+            const WorldObject* object = GetObject(id);
+            if (object && WorldObject::IsEntity(object->m_type) &&
+                std::find(list.begin(), list.end(), id) == list.end())
+                list.push_back(id);
+        });
+    });
+}
+
+void World::CountPeopleListed(int x, int y, int change)
+{
+    if (ValidCell(x, y))
+        m_peopleMap[x + y * m_numCellsX] = static_cast<unsigned short>(m_peopleMap[x + y * m_numCellsX] + change);
 }
 
 int World::GetObjectsWithProperty(int x, int y, int mask, LList<ObjectId>& list)

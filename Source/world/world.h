@@ -112,6 +112,10 @@ public:
     // Inline, as are GetObject and GetRoom: every person asks them many
     // times every update.
     WorldCell* GetCell(int x, int y) { return ValidCell(x, y) ? &m_cells[x + y * m_numCellsX] : GetOutsideCell(); }
+    // How many people the cell's list holds, kept by the obstructions with
+    // the list; 0 off the grid.
+    int PeopleListed(int x, int y) const { return ValidCell(x, y) ? m_peopleMap[x + y * m_numCellsX] : 0; }
+    void CountPeopleListed(int x, int y, int change);
     bool NeighboursHaveSameMaterial(int x, int y);
     bool IsBuildingEdge(int x, int y, bool wallsOnly);
     bool IsCellBlocked(int x, int y, Entity* entity);
@@ -142,6 +146,8 @@ public:
     // The same search into a vector the caller keeps, so that searches made
     // for every person every update allocate nothing once it has grown.
     void GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& list, int type = -1);
+    // The people among them, found without reading the cells that list none.
+    void GetPeopleInZone(int x, int y, int w, int h, std::vector<ObjectId>& list);
     int GetObjectsWithProperty(int x, int y, int mask, LList<ObjectId>& list);
     void GetNeighbourObjects(const ObjectId& id, LList<ObjectId>& list, bool corners);
     void GetEmptyNearbyCells(int x, int y, int r, LList<WorldPosition>& list);
@@ -269,6 +275,9 @@ public:
     WorldCell* m_cells = nullptr;
     // One byte per cell, 1 = changed since the last render.
     unsigned char* m_changeMap = nullptr;
+    // PeopleListed per cell, row by row: small enough that the push-apart
+    // between people reads it for every person without missing the cache.
+    std::vector<unsigned short> m_peopleMap;
 
     // The room slot whose requirements the next Update evaluates; shared by
     // every world of the run.

@@ -527,7 +527,7 @@ void Entity::PushFromOtherEntities(float dt)
     nearby.clear();
     int x = Cell(m_pos.x);
     int y = Cell(m_pos.y);
-    world->GetObjectsInZone(x - 1, y - 1, 3, 3, nearby);
+    world->GetPeopleInZone(x - 1, y - 1, 3, 3, nearby);
     // Worked out at the first push: nothing a push changes goes into them.
     int flags = FlagsNotWorkedOut;
     for (size_t i = 0; i < nearby.size(); ++i)
@@ -536,7 +536,7 @@ void Entity::PushFromOtherEntities(float dt)
         if (id == m_id || id == m_carrying)
             continue;
         WorldObject* object = world->GetObject(id);
-        if (!object || !IsEntity(object->m_type))
+        if (!object)
             continue;
         // Distance first: most of the zone's people are out of reach.
         Vector2 away = m_pos - object->m_pos;

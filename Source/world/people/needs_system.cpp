@@ -105,15 +105,58 @@ Room* RoomAt(World& world, const Vector2& pos)
 
 // --- EntityNeed ----------------------------------------------------------------
 
-EntityNeed::EntityNeed()
+namespace
 {
-    m_id.RegisterData(m_registry, "id");
-    m_registry.RegisterData("Type", &m_type);
-    m_registry.ProvideEnum("Type", Library::NumNeeds, Library::s_needNames);
-    m_registry.RegisterData("ActionPoint", &m_actionPoint);
-    m_registry.RegisterData("TimeToAction", &m_timeToAction);
-    m_registry.RegisterData("TimeToFailure", &m_timeToFailure);
-    m_registry.RegisterData("Charge", &m_charge);
+// The registry's defaults are the values its fields hold when it is made:
+// those of a new need.
+EntityNeed& ScratchNeed()
+{
+    static EntityNeed s_scratch;
+    return s_scratch;
+}
+
+DataRegistry& ScratchRegistry()
+{
+    static DataRegistry s_registry;
+    static const bool s_registered = [] {
+        EntityNeed& need = ScratchNeed();
+        need.m_id.RegisterData(s_registry, "id");
+        s_registry.RegisterData("Type", &need.m_type);
+        s_registry.ProvideEnum("Type", Library::NumNeeds, Library::s_needNames);
+        s_registry.RegisterData("ActionPoint", &need.m_actionPoint);
+        s_registry.RegisterData("TimeToAction", &need.m_timeToAction);
+        s_registry.RegisterData("TimeToFailure", &need.m_timeToFailure);
+        s_registry.RegisterData("Charge", &need.m_charge);
+        return true;
+    }();
+    (void)s_registered;
+    return s_registry;
+}
+
+void CopySavedFields(const EntityNeed& from, EntityNeed& to)
+{
+    to.m_id = from.m_id;
+    to.m_type = from.m_type;
+    to.m_actionPoint = from.m_actionPoint;
+    to.m_timeToAction = from.m_timeToAction;
+    to.m_timeToFailure = from.m_timeToFailure;
+    to.m_charge = from.m_charge;
+}
+}  // namespace
+
+void EntityNeed::Write(Directory* directory) const
+{
+    DataRegistry& registry = ScratchRegistry();
+    CopySavedFields(*this, ScratchNeed());
+    registry.Write(directory, true);
+}
+
+void EntityNeed::Read(Directory* directory)
+{
+    DataRegistry& registry = ScratchRegistry();
+    CopySavedFields(*this, ScratchNeed());
+    registry.Read(directory);
+    CopySavedFields(ScratchNeed(), *this);
 }
 
 float EntityNeed::UrgentPoint() const
@@ -188,7 +231,7 @@ void NeedsSystem::Write(Directory* directory)
     for (int i = 0; i < m_needs.Size(); ++i)
     {
         if (m_needs.ValidIndex(i))
-            m_needs[i]->m_registry.Write(needs->AddDirectory(Directory::ElementName(i)), true);
+            m_needs[i]->Write(needs->AddDirectory(Directory::ElementName(i)));
     }
 }
 
@@ -215,7 +258,7 @@ void NeedsSystem::Read(Directory* directory)
             if (!saved)
                 continue;
             auto* need = new EntityNeed;
-            need->m_registry.Read(saved);
+            need->Read(saved);
             // Ids are looked up by slot, and a saved id may name another one:
             // the slot is the one it was read from, the serial is kept.
             if (need->m_id.m_uniqueId >= 0)

@@ -20,7 +20,7 @@ struct NeedProviderTemplate;
 class EntityNeed
 {
 public:
-    EntityNeed();
+    EntityNeed() = default;
     EntityNeed(const EntityNeed&) = delete;
     EntityNeed& operator=(const EntityNeed&) = delete;
 
@@ -29,7 +29,12 @@ public:
     // Four fifths of the way from the action point to 100: worth a complaint.
     float UrgentPoint() const;
 
-    DataRegistry m_registry;
+    // Saved through one registry for every need, as cells are: a registry in
+    // each need made it two hundred times larger, and the needs of a full
+    // prison, read every update, lay far apart in memory.
+    void Write(Directory* directory) const;
+    void Read(Directory* directory);
+
     ObjectId m_id;  // index = the slot in the owner's array
     int m_type = 0;
     float m_actionPoint = 0.0f;

@@ -345,8 +345,9 @@ bool Prisoner::IsLockedDown() const
 bool Prisoner::IsMisbehaving() const
 {
     World* world = TheWorld();
-    return world && world->m_enabledMisconduct && !IsDead() && !IsIncapacitated() && !m_shackled &&
-           !IsBeingCarried() && !IsLockedDown() && !IsSleeping() && m_misbehavior != MisbehaviorNone;
+    // Most are behaving: that is asked first, the punishment search last.
+    return world && world->m_enabledMisconduct && m_misbehavior != MisbehaviorNone && !IsDead() &&
+           !IsIncapacitated() && !m_shackled && !IsBeingCarried() && !IsSleeping() && !IsLockedDown();
 }
 
 bool Prisoner::IsFighting() const

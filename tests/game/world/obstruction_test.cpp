@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -211,9 +212,11 @@ TEST_F(ObstructionTest, AnObstructionWithoutParentIsFatal)
     EXPECT_DEATH(orphan.Update(), "m_parent");
 }
 
-// Random adds, moves, turns and removals: after every step each object is
-// listed exactly once in each cell it covers and nowhere else, and every
-// freed id answers null.
+// Random adds, moves, turns and removals of things and people: after every
+// step each object is listed exactly once in each cell it covers and nowhere
+// else, every freed id answers null, each cell's count of people matches its
+// list, and the search for people in a zone finds what the plain search over
+// every object there finds, in the same order.
 TEST_F(ObstructionTest, CellListsFollowRandomChanges)
 {
     MakeWorld(24, 20);
@@ -222,8 +225,9 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const Vector2 facings[] = {{0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {-1.0f, 0.0f}};
     int turningType = FindTurningType();
-    const int types[] = {WorldObject::TypeBox, WorldObject::TypeBed, turningType > 0 ? turningType : 1,
-                         WorldObject::TypeProp};
+    const int types[] = {WorldObject::TypeBox,         WorldObject::TypeBed,
+                         turningType > 0 ? turningType : 1, WorldObject::TypeProp,
+                         WorldObject::TypeEntityPrisoner, WorldObject::TypeEntityGuard};
 
     std::vector<ObjectId> live;
     std::vector<ObjectId> freed;
@@ -232,7 +236,7 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
         int action = live.empty() ? 0 : pick(5);
         if (action == 0 || live.size() < 3)
         {
-            int type = types[pick(4)];
+            int type = types[pick(static_cast<int>(std::size(types)))];
             WorldObject* object = type == WorldObject::TypeProp ? WorldObject::Create(type) : new ProbeObject(type);
             if (auto* prop = dynamic_cast<Prop*>(object))
             {
@@ -280,13 +284,30 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
             for (int y = 0; y < m_world->m_numCellsY; ++y)
             {
                 const DArray<ObjectId>& objects = m_world->GetCell(x, y)->m_objects;
+                int people = 0;
                 for (int i = 0; i < objects.Size(); ++i)
                 {
-                    if (objects.ValidIndex(i))
-                        listed[{x, y}].insert(objects[i].m_uniqueId);
+                    if (!objects.ValidIndex(i))
+                        continue;
+                    listed[{x, y}].insert(objects[i].m_uniqueId);
+                    people += WorldObject::IsEntity(m_world->GetObject(objects[i])->m_type);
                 }
+                ASSERT_EQ(m_world->PeopleListed(x, y), people) << "step " << step << " cell " << x << "," << y;
             }
         }
+        const int zoneX = pick(28) - 4;
+        const int zoneY = pick(24) - 4;
+        std::vector<ObjectId> everything;
+        m_world->GetObjectsInZone(zoneX, zoneY, 3, 3, everything);
+        std::vector<ObjectId> people;
+        for (const ObjectId& id : everything)
+        {
+            if (WorldObject::IsEntity(m_world->GetObject(id)->m_type))
+                people.push_back(id);
+        }
+        std::vector<ObjectId> found;
+        m_world->GetPeopleInZone(zoneX, zoneY, 3, 3, found);
+        ASSERT_EQ(found, people) << "step " << step << " zone at " << zoneX << "," << zoneY;
         std::map<Cell, std::multiset<int>> expected;
         for (const ObjectId& id : live)
         {

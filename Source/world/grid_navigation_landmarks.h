@@ -130,7 +130,9 @@ private:
     // At most so many sets of tables are kept, and no more than fit in
     // MaxTableBytes; a set that led a search within the last
     // RecentSearches guided searches is not given up for another.
-    static constexpr int MaxTables = 4;
+    // A full prison routes some eight kinds of walker at once; with fewer
+    // sets than kinds, sets are given up and built again all day long.
+    static constexpr int MaxTables = 8;
     static constexpr size_t MaxTableBytes = size_t(48) << 20;
     static constexpr uint64_t RecentSearches = 32;
 

@@ -224,7 +224,7 @@ TEST_F(GridNavigationLandmarksTest, WalkersBeyondTheKeptTablesAreStillRouted)
     RebuildSectors();
     for (int round = 0; round < 2; ++round)
     {
-        for (int flags = 0; flags < 0x800; flags += 0x100)
+        for (int flags = 0; flags < 0x1000; flags += 0x100)
         {
             BuildTables(flags);
             NavRoute* route = RouteToEnd(Vector2(1.5f, 1.5f), Vector2(9.5f, 8.5f), flags);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -85,13 +86,25 @@ void LogOutOfRange(const DataRegistryItem* item, const DirectoryData* data)
 }
 
 // Makes the items a registry writes. Into a directory that held no items
-// every key is new, registered names being unique, so the items are added
-// straight away: a lookup per key, and the name index it builds in a large
-// directory, were most of the time a big prison's save held the frame.
+// every key is new, registered names being unique, so the items are made
+// straight away, as one run: a lookup per key, and an allocation per item,
+// were most of the time a big prison's save held the frame.
 class ItemWriter
 {
 public:
-    explicit ItemWriter(Directory* directory) : m_directory(directory), m_fresh(directory->NumDataSlots() == 0) {}
+    // `count` is how many items will be added.
+    ItemWriter(Directory* directory, int count) : m_directory(directory), m_fresh(directory->NumDataSlots() == 0)
+    {
+        if (m_fresh && count > 0)
+        {
+            m_next = directory->AddDataRun(count);
+            m_end = m_next + count;
+        }
+    }
+    // Every item of the run was given its key.
+    ~ItemWriter() { AppAssert(m_next == m_end); }
+    ItemWriter(const ItemWriter&) = delete;
+    ItemWriter& operator=(const ItemWriter&) = delete;
 
     // The first item of that name, made if there is none.
     DirectoryData* Item(const std::string& key) { return m_fresh ? Add(key) : m_directory->GetOrCreateData(key); }
@@ -102,6 +115,13 @@ public:
     }
     DirectoryData* Add(const std::string& key)
     {
+        if (m_fresh)
+        {
+            AppAssert(m_next < m_end);
+            DirectoryData* data = m_next++;
+            data->SetName(key);
+            return data;
+        }
         auto* data = new DirectoryData;
         data->SetName(key);
         m_directory->AddData(data);
@@ -111,6 +131,8 @@ public:
 private:
     Directory* m_directory;
     bool m_fresh;
+    DirectoryData* m_next = nullptr;
+    DirectoryData* m_end = nullptr;
 };
 
 bool IsBitmask(const DataRegistryItem* item)
@@ -430,9 +452,51 @@ void DataRegistry::ProvideConversions(std::string_view name, const DataRegistryC
 
 // ---- Writing -------------------------------------------------------------
 
+namespace {
+
+// The name an Int field's value is written by, or null. The editor's range
+// can narrow the names.
+const char* WrittenName(const DataRegistryItem* item, int value)
+{
+    return value >= item->m_min && value <= item->m_max ? item->EnumName(value) : nullptr;
+}
+
+// How many items Write makes for the field.
+int ItemsWritten(const DataRegistryItem* item, bool onlyChanged)
+{
+    if (onlyChanged && item->IsDefaultValue())
+        return 0;
+    switch (item->m_type)
+    {
+        case DirectoryData::TypeInt:
+        {
+            int value = *static_cast<const int*>(item->m_data);
+            if (WrittenName(item, value) || !IsBitmask(item))
+                return 1;
+            return std::max(std::popcount(static_cast<unsigned int>(value)), 1);
+        }
+        case DirectoryData::TypeFloat:
+        case DirectoryData::TypeString:
+        case DirectoryData::TypeBool:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+int DataRegistry::NumItemsToWrite(bool onlyChanged) const
+{
+    int count = 0;
+    for (int i = 0; i < m_numItems; ++i)
+        count += ItemsWritten(GetItemAt(i), onlyChanged);
+    return count;
+}
+
 void DataRegistry::Write(Directory* directory, bool onlyChanged) const
 {
-    ItemWriter writer(directory);
+    ItemWriter writer(directory, NumItemsToWrite(onlyChanged));
     for (int i = 0; i < m_numItems; ++i)
     {
         const DataRegistryItem* item = GetItemAt(i);
@@ -444,9 +508,7 @@ void DataRegistry::Write(Directory* directory, bool onlyChanged) const
             case DirectoryData::TypeInt:
             {
                 int value = *static_cast<const int*>(item->m_data);
-                // The editor's range can narrow the names a value is written by.
-                const char* name = value >= item->m_min && value <= item->m_max ? item->EnumName(value) : nullptr;
-                if (name)
+                if (const char* name = WrittenName(item, value))
                 {
                     writer.Item(key)->SetData(std::string(name));
                 }

@@ -113,6 +113,8 @@ public:
     void ProvideConversions(std::string_view name, const DataRegistryConversion* table);
 
     void Write(Directory* directory, bool onlyChanged) const;
+    // How many items Write makes: a bitmask written by bits makes one per set bit.
+    int NumItemsToWrite(bool onlyChanged) const;
     void Read(Directory* directory);
     void ParseDirectoryData(DirectoryData* item);
     int ParseEnum(DataRegistryItem* item, const std::string& text) const;

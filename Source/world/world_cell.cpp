@@ -73,6 +73,15 @@ void WorldCell::Write(Directory* directory)
     registry.Write(directory, true);
 }
 
+bool WorldCell::IsSaved() const
+{
+    // The registry first: it takes the scratch cell's values as its defaults
+    // when it is made.
+    const DataRegistry& registry = ScratchRegistry();
+    CopySavedFields(*this, ScratchCell());
+    return registry.NumItemsToWrite(true) > 0;
+}
+
 void WorldCell::Read(Directory* directory)
 {
     DataRegistry& registry = ScratchRegistry();

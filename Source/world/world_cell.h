@@ -26,6 +26,8 @@ public:
 
     // Non-default keys only; "Mat" by name.
     void Write(Directory* directory);
+    // Whether Write writes any key.
+    bool IsSaved() const;
     void Read(Directory* directory);
     void RegisterData(DataRegistry& registry);
 

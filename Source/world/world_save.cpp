@@ -10,6 +10,7 @@
 #include "debug/debug_utils.h"
 #include "tosser/directory.h"
 #include "tosser/directory_data.h"
+#include "tosser/directory_list.h"
 #include "world/work/construction_system.h"
 #include "world/security/contraband_system.h"
 #include "world/facilities/supply_truck.h"
@@ -153,13 +154,7 @@ bool HoldsObject(WorldObject* carrier, const ObjectId& id)
 template <class T>
 void WriteSlots(Directory* root, const char* section, const DArray<T*>& slots)
 {
-    Directory* directory = root->AddDirectory(section);
-    directory->CreateData("Size", slots.Size());
-    for (int i = 0; i < slots.Size(); ++i)
-    {
-        if (slots.ValidIndex(i))
-            slots[i]->Write(directory->AddDirectory(Directory::ElementName(i)));
-    }
+    WriteUsedSlots(*root->AddDirectory(section), slots, [](T* slot, Directory* directory) { slot->Write(directory); });
 }
 
 template <class System>
@@ -265,22 +260,25 @@ void World::Write(Directory* root)
 
 void World::WriteCells(Directory* cells)
 {
-    // One scratch directory is filled per cell and kept only when the cell
-    // wrote something: most cells of a map are untouched ground.
-    auto* entry = new Directory;
+    // Most cells of a map are untouched ground and write nothing. The others
+    // are counted first, so that their directories are made as one run.
+    int saved = 0;
+    for (int i = 0; i < m_numCellsX * m_numCellsY; ++i)
+        saved += m_cells[i].IsSaved() ? 1 : 0;
+    if (saved == 0)
+        return;
+    Directory* entry = cells->AddDirectoryRun(saved);
     for (int x = 0; x < m_numCellsX; ++x)
     {
         for (int y = 0; y < m_numCellsY; ++y)
         {
-            GetCell(x, y)->Write(entry);
-            if (entry->NumDataSlots() == 0 && entry->NumDirectorySlots() == 0)
+            WorldCell* cell = GetCell(x, y);
+            if (!cell->IsSaved())
                 continue;
             entry->SetName(CellName(x, y));
-            cells->AddDirectory(entry);
-            entry = new Directory;
+            cell->Write(entry++);
         }
     }
-    delete entry;
 }
 
 // --- reading -------------------------------------------------------------------

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "debug/debug_utils.h"
-#include "text/string_utils.h"
 
 namespace
 {
@@ -140,7 +139,14 @@ bool Colour::operator==(const Colour& c) const
 
 void Colour::GetHexValue(std::string& out) const
 {
-    sprintf(out, "0x%02x%02x%02x%02x", m_r, m_g, m_b, m_a);
+    // Every face of a big prison's save goes through here: no printf.
+    static constexpr char kDigits[] = "0123456789abcdef";
+    out.assign("0x");
+    for (unsigned char byte : {m_r, m_g, m_b, m_a})
+    {
+        out += kDigits[byte >> 4];
+        out += kDigits[byte & 0xf];
+    }
 }
 
 bool Colour::LoadFromHex(const std::string& text)

@@ -1,7 +1,10 @@
 #include "tosser/directory.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "debug/debug_utils.h"
 #include "math/matrix33.h"
@@ -44,6 +47,53 @@ void CheckComponentLength(std::string_view component)
     size_t dirSize = component.size();
     AppAssert(dirSize < 1024);
 }
+
+// Where this thread makes runs of entries: the block in use, which it holds
+// while it has room, and each run holds until its entries are gone.
+class RunMemory
+{
+public:
+    RunMemory() = default;
+    RunMemory(const RunMemory&) = delete;
+    RunMemory& operator=(const RunMemory&) = delete;
+    ~RunMemory()
+    {
+        if (m_memory)
+            m_memory->Release();
+    }
+
+    // Room for `count` entries of T, constructed by the caller.
+    template <class T>
+    T* Place(int count, SharedEntryMemory** memory)
+    {
+        // Every run starts where any entry may.
+        constexpr size_t kAlign = alignof(std::max_align_t);
+        size_t bytes = (sizeof(T) * static_cast<size_t>(count) + kAlign - 1) / kAlign * kAlign;
+        if (!m_memory || bytes > m_size - m_used)
+        {
+            if (m_memory)
+                m_memory->Release();
+            m_size = std::max(kBlockBytes, bytes);
+            m_memory = SharedEntryMemory::Make(m_size);
+            m_used = 0;
+        }
+        T* first = reinterpret_cast<T*>(m_memory->Entries() + m_used);
+        m_used += bytes;
+        *memory = m_memory;
+        return first;
+    }
+
+private:
+    // Below the allocator's threshold for mapping blocks of their own, which
+    // would cost a system call each.
+    static constexpr size_t kBlockBytes = (64 << 10) - 64;
+
+    SharedEntryMemory* m_memory = nullptr;
+    size_t m_used = 0;
+    size_t m_size = 0;
+};
+
+thread_local RunMemory t_runMemory;
 
 } // namespace
 
@@ -116,6 +166,17 @@ Directory* Directory::AddDirectory(const std::string& name)
     return child;
 }
 
+Directory* Directory::AddDirectoryRun(int count)
+{
+    AppAssert(count > 0 && !m_children.HoldsSharedEntries());
+    SharedEntryMemory* memory = nullptr;
+    Directory* first = t_runMemory.Place<Directory>(count, &memory);
+    for (int i = 0; i < count; ++i)
+        new (first + i) Directory();
+    m_children.AddShared(first, count, memory);
+    return first;
+}
+
 Directory* Directory::AddDirectoryR(const std::string& dirName)
 {
     AppAssert(!dirName.empty());
@@ -167,6 +228,17 @@ void Directory::AddData(DirectoryData* data)
 {
     AppAssert(data);
     m_items.Add(data);
+}
+
+DirectoryData* Directory::AddDataRun(int count)
+{
+    AppAssert(count > 0 && NumDataSlots() == 0);
+    SharedEntryMemory* memory = nullptr;
+    DirectoryData* first = t_runMemory.Place<DirectoryData>(count, &memory);
+    for (int i = 0; i < count; ++i)
+        new (first + i) DirectoryData();
+    m_items.AddShared(first, count, memory);
+    return first;
 }
 
 DirectoryData* Directory::GetData(const std::string& name) const

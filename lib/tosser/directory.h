@@ -51,6 +51,11 @@ public:
     int AddDirectory(Directory* dir);
     // A new child, never an existing one of that name.
     Directory* AddDirectory(const std::string& name);
+    // Adds `count` new children named "NewDirectory" next to each other, and
+    // returns the first. Their memory is shared with other runs made on this
+    // thread: a big prison's save makes a million directories, and one
+    // allocation each held the frame. A directory takes one run of children.
+    Directory* AddDirectoryRun(int count);
     // Finds or makes each level of a "/"-separated path.
     Directory* AddDirectoryR(const std::string& dirName);
     // The descendant at a "/"-separated path, or null. Only the first child
@@ -69,6 +74,9 @@ public:
 
     // Adopts the item as the next item.
     void AddData(DirectoryData* data);
+    // As AddDirectoryRun, for `count` new items named "NewData"; only into a
+    // directory that holds no items yet.
+    DirectoryData* AddDataRun(int count);
     DirectoryData* GetData(const std::string& name) const;
     DirectoryData* GetOrCreateData(const std::string& name);
     // A type of -1 means any, and then a child directory of that name (or

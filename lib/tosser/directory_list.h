@@ -12,8 +12,36 @@ template <class List>
 void WriteElements(Directory& list, const List& elements)
 {
     list.CreateData("Size", elements.Size());
+    if (elements.Size() == 0)
+        return;
+    Directory* children = list.AddDirectoryRun(elements.Size());
     for (int i = 0; i < elements.Size(); ++i)
-        elements[i]->Write(list.AddDirectory(Directory::ElementName(i)));
+    {
+        children[i].SetName(Directory::ElementName(i));
+        elements[i]->Write(&children[i]);
+    }
+}
+
+// Saves the used slots of an array (ValidIndex) after its "Size", each
+// through write(element, directory) into a child named after its slot, so
+// that ids read back name the same slots.
+template <class Slots, class WriteOne>
+void WriteUsedSlots(Directory& list, const Slots& slots, WriteOne write)
+{
+    list.CreateData("Size", slots.Size());
+    int used = 0;
+    for (int i = 0; i < slots.Size(); ++i)
+        used += slots.ValidIndex(i) ? 1 : 0;
+    if (used == 0)
+        return;
+    Directory* child = list.AddDirectoryRun(used);
+    for (int i = 0; i < slots.Size(); ++i)
+    {
+        if (!slots.ValidIndex(i))
+            continue;
+        child->SetName(Directory::ElementName(i));
+        write(slots[i], child++);
+    }
 }
 
 // The elements of a list saved as a "Size" item and "[i %d]" children, from

@@ -10,7 +10,7 @@
 
 #include "tosser/directory_name_index.h"
 
-// Memory from which a reader makes the entries of many directories: an
+// Memory from which the entries of many directories are made: an
 // allocation per directory, let alone per entry, costs more than reading
 // the entries. Each entry made in it holds it, as does its maker while it
 // makes more; the last to let go frees it.
@@ -50,8 +50,8 @@ private:
 // count is the most entries held at one time (the plain-text form decides its
 // layout by it); the storage behind it grows by doubling. Lookups by name
 // find the first entry in slot order, through an index once the directory
-// is large. Entries come one by one from the heap, or from a reader's
-// SharedEntryMemory.
+// is large. Entries come one by one from the heap, or as a run in
+// SharedEntryMemory, made by a reader or a saved tree's writer.
 //
 // T provides GetName(), and members m_name and m_ownerSlots through which a
 // rename reaches Rename.

@@ -361,6 +361,34 @@ TEST(DataRegistryTest, WritingIntoAFilledDirectoryReplacesItemsInPlace)
     EXPECT_EQ(ToText(filled), "Other 1  " + written);
 }
 
+// A fresh directory takes its items as one run counted beforehand; the
+// count must hold for every way a field is written, or left out.
+TEST(DataRegistryTest, FreshAndFilledDirectoriesGetTheSameItems)
+{
+    const int flagCases[] = {0, 5, 7, 1 << 3, static_cast<int>(1u << 31) | 2};
+    for (int flags : flagCases)
+    {
+        for (bool onlyChanged : {false, true})
+        {
+            Record record;
+            record.m_flags = flags;
+            record.m_kind = flags == 0 ? 0 : 7;
+            record.m_enabled = flags != 0;
+            Directory fresh;
+            record.m_registry.Write(&fresh, onlyChanged);
+            Directory filled;
+            filled.CreateData("Other", 1);
+            record.m_registry.Write(&filled, onlyChanged);
+            EXPECT_EQ("Other 1  " + ToText(fresh), ToText(filled)) << "flags " << flags << " only " << onlyChanged;
+
+            Record target;
+            target.m_registry.Read(&fresh);
+            EXPECT_EQ(target.m_flags, flags);
+            EXPECT_EQ(target.m_kind, record.m_kind);
+        }
+    }
+}
+
 TEST(DataRegistryTest, BitmaskReadTakesTheFilesBits)
 {
     struct Case

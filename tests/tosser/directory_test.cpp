@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "math/matrix33.h"
@@ -418,6 +420,75 @@ TEST(DirectoryTest, BuildingALargeDirectoryStaysLinear) {
     for (int i = 0; i < kCount; ++i) dir.AddDirectoryR("Objects/[i " + std::to_string(i) + "]");
     EXPECT_EQ(dir.GetDataInt("[i 77777]"), 77777);
     EXPECT_EQ(dir.GetDirectory("Objects")->NumDirectorySlots(), kCount);
+}
+
+std::string PlainText(const Directory& dir) {
+    std::ostringstream text;
+    dir.WritePlainText(text, -1, false);
+    return text.str();
+}
+
+// Fills the directory with items k0.. and children c0.. holding a value
+// each, as runs or one by one.
+void FillForRuns(Directory& dir, bool asRuns) {
+    constexpr int kItems = 20;
+    constexpr int kChildren = 3;
+    DirectoryData* items = asRuns ? dir.AddDataRun(kItems) : nullptr;
+    for (int i = 0; i < kItems; ++i) {
+        DirectoryData* item = asRuns ? &items[i] : dir.GetOrCreateData("k" + std::to_string(i));
+        item->SetName("k" + std::to_string(i));
+        item->SetData(i);
+    }
+    Directory* children = asRuns ? dir.AddDirectoryRun(kChildren) : nullptr;
+    for (int i = 0; i < kChildren; ++i) {
+        Directory* child = asRuns ? &children[i] : dir.AddDirectory("c" + std::to_string(i));
+        child->SetName("c" + std::to_string(i));
+        child->CreateData("v", i);
+    }
+}
+
+// A save makes its items and children as runs in memory shared between
+// directories; they must act as entries added one by one, whatever is done
+// to them afterwards.
+TEST(DirectoryTest, RunsActAsEntriesAddedOneByOne) {
+    Directory runs;
+    Directory single;
+    FillForRuns(runs, true);
+    FillForRuns(single, false);
+    ASSERT_EQ(PlainText(runs), PlainText(single));
+
+    for (Directory* dir : {&runs, &single}) {
+        dir->RemoveData("k3");
+        dir->GetData("k5")->SetName("renamed");
+        dir->CreateData("extra", 1.5f);
+        dir->CreateData("k19", true);
+        dir->RemoveDirectory("c1");
+        dir->AddDirectory("later")->CreateData("w", 2);
+        EXPECT_EQ(dir->GetData("k3"), nullptr);
+        EXPECT_EQ(dir->GetDataAt(3), dir->GetData("extra"));
+        EXPECT_EQ(dir->GetDataInt("k18"), 18);
+        EXPECT_EQ(dir->GetDirectory("c2")->GetDataInt("v"), 2);
+    }
+    EXPECT_EQ(PlainText(runs), PlainText(single));
+    Directory copy(&runs);
+    EXPECT_EQ(PlainText(copy), PlainText(single));
+    runs.EmptyAndDelete();
+    FillForRuns(runs, true);
+    EXPECT_EQ(runs.GetDataInt("k19"), 19);
+}
+
+// The writer thread frees a saved tree while the next save makes its runs
+// here, in the same memory.
+TEST(DirectoryTest, RunsFreedOnAnotherThreadWhileMoreAreMade) {
+    for (int round = 0; round < 50; ++round) {
+        auto* saved = new Directory;
+        for (int i = 0; i < 100; ++i) FillForRuns(*saved->AddDirectory("d" + std::to_string(i)), true);
+        std::thread writer([saved] { delete saved; });
+        Directory next;
+        for (int i = 0; i < 100; ++i) FillForRuns(*next.AddDirectory("d" + std::to_string(i)), true);
+        writer.join();
+        EXPECT_EQ(next.GetDirectory("d99")->GetDataInt("k7"), 7);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tosser/directory.h"
+#include "tosser/directory_list.h"
 #include "world/material_library.h"
 
 const char* const Biography::s_criminalTraitNames[] = {
@@ -43,10 +44,7 @@ void ReadColour(Directory* directory, const char* key, Colour& colour)
 template <class T>
 void WriteList(Directory* parent, const char* name, const FastList<T*>& list)
 {
-    Directory* directory = parent->AddDirectory(name);
-    directory->CreateData("Size", list.Size());
-    for (int i = 0; i < list.Size(); ++i)
-        list[i]->Write(directory->AddDirectory(Directory::ElementName(i)));
+    WriteElements(*parent->AddDirectory(name), list);
 }
 
 // Appends the elements 0 to Size - 1 that are present, in index order. The

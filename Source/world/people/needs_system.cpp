@@ -11,6 +11,7 @@
 #include "sound/sound_system.h"
 #include "text/language_table.h"
 #include "tosser/directory.h"
+#include "tosser/directory_list.h"
 #include "world/material_library.h"
 #include "world/people/entity_needs_library.h"
 #include "world/people/prisoner.h"
@@ -226,13 +227,8 @@ void NeedsSystem::Generate()
 
 void NeedsSystem::Write(Directory* directory)
 {
-    Directory* needs = directory->AddDirectory("Needs");
-    needs->CreateData("Size", m_needs.Size());
-    for (int i = 0; i < m_needs.Size(); ++i)
-    {
-        if (m_needs.ValidIndex(i))
-            m_needs[i]->Write(needs->AddDirectory(Directory::ElementName(i)));
-    }
+    WriteUsedSlots(*directory->AddDirectory("Needs"), m_needs,
+                   [](const EntityNeed* need, Directory* saved) { need->Write(saved); });
 }
 
 void NeedsSystem::Read(Directory* directory)

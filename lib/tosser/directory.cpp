@@ -95,6 +95,18 @@ private:
 
 thread_local RunMemory t_runMemory;
 
+// Makes `count` fresh entries as one run and hands them to the slots.
+template <class T>
+T* AddRun(NamedSlots<T>& slots, int count)
+{
+    SharedEntryMemory* memory = nullptr;
+    T* first = t_runMemory.Place<T>(count, &memory);
+    for (int i = 0; i < count; ++i)
+        new (first + i) T();
+    slots.AddShared(first, count, memory);
+    return first;
+}
+
 } // namespace
 
 std::string Directory::ElementName(int index)
@@ -169,12 +181,7 @@ Directory* Directory::AddDirectory(const std::string& name)
 Directory* Directory::AddDirectoryRun(int count)
 {
     AppAssert(count > 0 && !m_children.HoldsSharedEntries());
-    SharedEntryMemory* memory = nullptr;
-    Directory* first = t_runMemory.Place<Directory>(count, &memory);
-    for (int i = 0; i < count; ++i)
-        new (first + i) Directory();
-    m_children.AddShared(first, count, memory);
-    return first;
+    return AddRun(m_children, count);
 }
 
 Directory* Directory::AddDirectoryR(const std::string& dirName)
@@ -233,12 +240,7 @@ void Directory::AddData(DirectoryData* data)
 DirectoryData* Directory::AddDataRun(int count)
 {
     AppAssert(count > 0 && NumDataSlots() == 0);
-    SharedEntryMemory* memory = nullptr;
-    DirectoryData* first = t_runMemory.Place<DirectoryData>(count, &memory);
-    for (int i = 0; i < count; ++i)
-        new (first + i) DirectoryData();
-    m_items.AddShared(first, count, memory);
-    return first;
+    return AddRun(m_items, count);
 }
 
 DirectoryData* Directory::GetData(const std::string& name) const

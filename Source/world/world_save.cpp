@@ -261,23 +261,24 @@ void World::Write(Directory* root)
 void World::WriteCells(Directory* cells)
 {
     // Most cells of a map are untouched ground and write nothing. The others
-    // are counted first, so that their directories are made as one run.
-    int saved = 0;
-    for (int i = 0; i < m_numCellsX * m_numCellsY; ++i)
-        saved += m_cells[i].IsSaved() ? 1 : 0;
-    if (saved == 0)
-        return;
-    Directory* entry = cells->AddDirectoryRun(saved);
+    // are found first, in the file's order, so that their directories are
+    // made as one run.
+    std::vector<WorldPosition> saved;
     for (int x = 0; x < m_numCellsX; ++x)
     {
         for (int y = 0; y < m_numCellsY; ++y)
         {
-            WorldCell* cell = GetCell(x, y);
-            if (!cell->IsSaved())
-                continue;
-            entry->SetName(CellName(x, y));
-            cell->Write(entry++);
+            if (GetCell(x, y)->IsSaved())
+                saved.emplace_back(x, y);
         }
+    }
+    if (saved.empty())
+        return;
+    Directory* entry = cells->AddDirectoryRun(static_cast<int>(saved.size()));
+    for (const WorldPosition& at : saved)
+    {
+        entry->SetName(CellName(at.x, at.y));
+        GetCell(at.x, at.y)->Write(entry++);
     }
 }
 

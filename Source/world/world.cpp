@@ -759,6 +759,10 @@ void World::GetNearbyObjects(float x, float y, float r, LList<ObjectId>& list, i
 template <typename Visit>
 void World::VisitCellObjects(int x, int y, int type, Visit&& visit)
 {
+    // A search for people, such as a guard's look-out, need not read the
+    // objects of the many cells that list nobody.
+    if (type != -1 && WorldObject::IsEntity(type) && PeopleListed(x, y) == 0)
+        return;
     const DArray<ObjectId>& objects = GetCell(x, y)->m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {

@@ -234,6 +234,47 @@ int MetalRoutingFlag(const Prisoner& prisoner)
     return 0;
 }
 
+// CheckValidMovement's doors: false when a closed door in the cell refuses
+// the walker's step, once it has been asked to open or reported.
+bool PassesDoors(Entity& walker, int toX, int toY, int flags)
+{
+    World* world = TheWorld();
+    if (!world->ValidCell(toX, toY))
+        return true;
+    // Only the first closed door counts, and the cell's list is not read
+    // again once it is asked to open.
+    const DArray<ObjectId>& listed = world->GetCell(toX, toY)->m_objects;
+    for (int i = 0; i < listed.Size(); ++i)
+    {
+        WorldObject* object = listed.ValidIndex(i) ? world->GetObject(listed[i]) : nullptr;
+        Door* door = object && WorldObject::IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr;
+        if (!door || door->IsOpen() || door->IsForcedOpen())
+            continue;
+
+        // Asked only at a closed door: most steps meet none, and every
+        // push of every person checks its step here.
+        Prisoner* prisoner =
+            walker.m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(&walker) : nullptr;
+        const bool misbehaving = prisoner && prisoner->IsMisbehaving();
+        if (misbehaving)
+            prisoner->m_targetObject = door->m_id;
+        else
+            door->RequestOpen(&walker);
+
+        if (!door->IsOpening() && !misbehaving)
+        {
+            const int needed = door->m_type == WorldObject::TypeStaffDoor ? GridNavigationSystem::FlagStaffDoors
+                                                                          : GridNavigationSystem::FlagGuardDoors;
+            bool mayOpen =
+                door->m_type == WorldObject::TypeDoor || !world->m_onlyGuardsOpenDoors || (flags & needed) != 0;
+            if (!mayOpen)
+                world->m_workQueue->Request_UnlockDoor(door->m_id);
+        }
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 float Entity::CalculateActualMoveSpeed(float /*dt*/, float speed) const
@@ -473,39 +514,7 @@ bool Entity::CheckValidMovement(const Vector2& to, bool countBlock, int flags)
         m_blocked = std::min(m_blocked + BlockedStep, MaxBlocked);
         m_or = -m_or;
     }
-
-    if (!world->ValidCell(toX, toY))
-        return allowed;
-    // Only the first closed door counts, and the cell's list is not read
-    // again once it is asked to open.
-    const DArray<ObjectId>& listed = world->GetCell(toX, toY)->m_objects;
-    for (int i = 0; i < listed.Size(); ++i)
-    {
-        WorldObject* object = listed.ValidIndex(i) ? world->GetObject(listed[i]) : nullptr;
-        Door* door = object && IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr;
-        if (!door || door->IsOpen() || door->IsForcedOpen())
-            continue;
-
-        // Asked only at a closed door: most steps meet none, and every
-        // push of every person checks its step here.
-        Prisoner* prisoner = m_type == TypeEntityPrisoner ? dynamic_cast<Prisoner*>(this) : nullptr;
-        const bool misbehaving = prisoner && prisoner->IsMisbehaving();
-        if (misbehaving)
-            prisoner->m_targetObject = door->m_id;
-        else
-            door->RequestOpen(this);
-
-        if (!door->IsOpening() && !misbehaving)
-        {
-            bool mayOpen = door->m_type == TypeDoor || !world->m_onlyGuardsOpenDoors ||
-                           (door->m_type == TypeStaffDoor ? (flags & GridNavigationSystem::FlagStaffDoors) != 0
-                                                          : (flags & GridNavigationSystem::FlagGuardDoors) != 0);
-            if (!mayOpen)
-                world->m_workQueue->Request_UnlockDoor(door->m_id);
-        }
-        return false;
-    }
-    return allowed;
+    return PassesDoors(*this, toX, toY, flags) && allowed;
 }
 
 void Entity::PushFromOtherEntities(float dt)
@@ -530,6 +539,13 @@ void Entity::PushFromOtherEntities(float dt)
     world->GetPeopleInZone(x - 1, y - 1, 3, 3, nearby);
     // Worked out at the first push: nothing a push changes goes into them.
     int flags = FlagsNotWorkedOut;
+    // Nor into the step rule, which depends only on the two cells: pushes
+    // are small, and most land in the cell the one before was checked for.
+    // A door's answer is not kept, as asking it to open is part of a step.
+    bool ruled = false;
+    bool allowed = false;
+    WorldPosition ruledTo;
+    WorldPosition ruledFrom;
     for (size_t i = 0; i < nearby.size(); ++i)
     {
         const ObjectId& id = nearby[i];
@@ -554,7 +570,19 @@ void Entity::PushFromOtherEntities(float dt)
         Vector2 next = m_pos + push * dt;
         if (flags == FlagsNotWorkedOut)
             flags = DetermineRoutingFlags();
-        if (CheckValidMovement(next, false, flags))
+        WorldPosition to(Cell(next.x), Cell(next.y));
+        WorldPosition from(Cell(m_pos.x), Cell(m_pos.y));
+        if (!ruled || to != ruledTo || from != ruledFrom)
+        {
+            float cost = 0.0f;
+            allowed = world->m_navigationSystem->CanEnterCell(to.x, to.y, from.x, from.y, Cell(m_dest.x),
+                                                              Cell(m_dest.y), flags, cost);
+            ruled = true;
+            ruledTo = to;
+            ruledFrom = from;
+        }
+        // As CheckValidMovement (next, false, flags) would answer.
+        if (PassesDoors(*this, to.x, to.y, flags) && allowed)
             m_pos = next;
     }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -308,6 +309,32 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
         std::vector<ObjectId> found;
         m_world->GetPeopleInZone(zoneX, zoneY, 3, 3, found);
         ASSERT_EQ(found, people) << "step " << step << " zone at " << zoneX << "," << zoneY;
+        // Searches for one type, people's types among them, find what the
+        // search for any type finds of it.
+        LList<ObjectId> anything;
+        const float nearX = static_cast<float>(zoneX) + 1.3f;
+        const float nearY = static_cast<float>(zoneY) + 0.6f;
+        m_world->GetNearbyObjects(nearX, nearY, 4.0f, anything);
+        for (int type : types)
+        {
+            std::vector<ObjectId> typedZone;
+            m_world->GetObjectsInZone(zoneX, zoneY, 3, 3, typedZone, type);
+            std::vector<ObjectId> zoneOfType;
+            std::copy_if(everything.begin(), everything.end(), std::back_inserter(zoneOfType),
+                         [&](const ObjectId& id) { return m_world->GetObject(id)->m_type == type; });
+            ASSERT_EQ(typedZone, zoneOfType) << "step " << step << " type " << type;
+            LList<ObjectId> typedNear;
+            m_world->GetNearbyObjects(nearX, nearY, 4.0f, typedNear, type);
+            std::vector<ObjectId> nearOfType;
+            for (int i = 0; i < anything.Size(); ++i)
+            {
+                if (m_world->GetObject(anything[i])->m_type == type)
+                    nearOfType.push_back(anything[i]);
+            }
+            ASSERT_EQ(typedNear.Size(), static_cast<int>(nearOfType.size())) << "step " << step << " type " << type;
+            for (int i = 0; i < typedNear.Size(); ++i)
+                ASSERT_EQ(typedNear[i], nearOfType[static_cast<size_t>(i)]) << "step " << step << " type " << type;
+        }
         std::map<Cell, std::multiset<int>> expected;
         for (const ObjectId& id : live)
         {

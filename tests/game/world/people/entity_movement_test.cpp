@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -303,6 +305,67 @@ TEST_F(EntityMovementTest, GuardsAreNeverPushedApartPrisonersAre)
         bool pushed = type == WorldObject::TypeEntityPrisoner;
         EXPECT_EQ(b->m_pos.x - a->m_pos.x > 0.3f + 1e-4f, pushed) << WorldObject::s_objectNames[type];
     }
+}
+
+// A crowd around a prisoner at a cell corner, beside a wall and a shut jail
+// door: his pushes in one update move him exactly where stepping push by
+// push, each step checked in full, would, also when one push takes him into
+// the next cell or another is refused.
+TEST_F(EntityMovementTest, PushesMoveAsFullyCheckedStepsWould)
+{
+    constexpr float kStep = 0.3f;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    int crossings = 0;
+    int refusals = 0;
+    for (int layout = 0; layout < 60; ++layout)
+    {
+        MakeWorld(kWidth, kHeight);
+        Wall(5, 6);
+        auto* door = static_cast<Door*>(Place(WorldObject::TypeJailDoor, 6.5f, 5.5f));
+        door->m_changing = Door::StateIdle;
+        Entity* pushed = Person(WorldObject::TypeEntityPrisoner, 6.05f + 0.1f * unit(random),
+                                6.05f + 0.1f * unit(random));
+        for (int i = 0; i < 5; ++i)
+        {
+            Entity* other = Person(WorldObject::TypeEntityPrisoner, pushed->m_pos.x + 0.6f * unit(random),
+                                   pushed->m_pos.y + 0.6f * unit(random));
+            other->m_vel.Set(1.5f * unit(random), 1.5f * unit(random));
+        }
+
+        std::vector<ObjectId> nearby;
+        m_world->GetPeopleInZone(5, 5, 3, 3, nearby);
+        const Vector2 start = pushed->m_pos;
+        Vector2 expected = start;
+        for (const ObjectId& id : nearby)
+        {
+            const Entity* other = m_world->GetObject(id)->AsPerson();
+            Vector2 away = expected - other->m_pos;
+            float distance = away.Mag();
+            if (other == pushed || distance > 1.0f || distance < 1e-6f)
+                continue;
+            float speed = std::clamp(other->m_vel.Mag(), 0.2f, 1.3f);
+            Vector2 next = expected + away / distance * (std::min(1.0f / distance, 10.0f) * 0.3f * speed) * kStep;
+            pushed->m_pos = expected;
+            if (pushed->CheckValidMovement(next, false))
+            {
+                crossings += static_cast<int>(next.x) != static_cast<int>(expected.x) ||
+                             static_cast<int>(next.y) != static_cast<int>(expected.y);
+                expected = next;
+            }
+            else
+            {
+                ++refusals;
+            }
+        }
+        pushed->m_pos = start;
+        pushed->PushFromOtherEntities(kStep);
+        EXPECT_EQ(pushed->m_pos.x, expected.x) << "layout " << layout;
+        EXPECT_EQ(pushed->m_pos.y, expected.y) << "layout " << layout;
+    }
+    // The layouts reach both cases the update must not take shortcuts in.
+    EXPECT_GT(crossings, 0);
+    EXPECT_GT(refusals, 0);
 }
 
 TEST_F(EntityMovementTest, ClosedDoorStopsTheWalkerAndAsksForOneOpenDoorJob)

@@ -91,6 +91,7 @@ void WaterSystem::Initialise()
     m_width = world->m_numCellsX;
     m_height = world->m_numCellsY;
     m_cells = std::make_unique<WaterSystemCell[]>(static_cast<size_t>(m_width) * m_height);
+    m_demanded.clear();
     m_leaks.EmptyAndDelete();
     m_closedValves.Empty();
     m_leakAreas.Empty();
@@ -116,6 +117,32 @@ void WaterSystem::Update(float dt)
     UpdatePipeSounds();
 }
 
+void WaterSystem::ListPipesByColumn()
+{
+    // The push must visit pipes column by column, but the grid is stored
+    // row by row: finding them row by row reads it in order, and a counting
+    // sort puts them back in column order.
+    m_rowPipes.clear();
+    m_columnStarts.assign(static_cast<size_t>(m_width) + 1, 0);
+    for (int y = 0; y < m_height; ++y)
+    {
+        const WaterSystemCell* row = &CellAt(0, y);
+        for (int x = 0; x < m_width; ++x)
+        {
+            if (row[x].HasPipe())
+            {
+                m_rowPipes.push_back(WorldPosition(x, y));
+                ++m_columnStarts[static_cast<size_t>(x) + 1];
+            }
+        }
+    }
+    for (int x = 0; x < m_width; ++x)
+        m_columnStarts[static_cast<size_t>(x) + 1] += m_columnStarts[static_cast<size_t>(x)];
+    m_columnPipes.resize(m_rowPipes.size());
+    for (const WorldPosition& pipe : m_rowPipes)
+        m_columnPipes[static_cast<size_t>(m_columnStarts[static_cast<size_t>(pipe.x)]++)] = pipe;
+}
+
 void WaterSystem::PushWater()
 {
     const bool listening = IsInUtilitiesMode();
@@ -124,39 +151,37 @@ void WaterSystem::PushWater()
     m_nearestEmpty.x = -1;
     m_nearestFull.x = -1;
     const bool anyClosed = m_closedValves.Size() > 0;
-    for (int x = 0; x < m_width; ++x)
+    ListPipesByColumn();
+    for (const WorldPosition& pipe : m_columnPipes)
     {
-        for (int y = 0; y < m_height; ++y)
+        const int x = pipe.x;
+        const int y = pipe.y;
+        WaterSystemCell& cell = CellAt(x, y);
+        float m = cell.m_pressure.Mag();
+        if (anyClosed && IsValveClosed(x, y))
         {
-            WaterSystemCell& cell = CellAt(x, y);
-            if (!cell.HasPipe())
-                continue;
-            float m = cell.m_pressure.Mag();
-            if (anyClosed && IsValveClosed(x, y))
-            {
-                m = 0.0f;
-                cell.m_pressure.Zero();
-            }
-            else if (m > kEmptyPipe)
-            {
-                // Water runs on along every link but the way it came.
-                const Vector2& pressure = cell.m_pressure;
-                if (cell.m_up && pressure.y < kBackFlow)
-                    ProvideWater(x, y - 1, x, y, m);
-                if (cell.m_down && pressure.y > -kBackFlow)
-                    ProvideWater(x, y + 1, x, y, m);
-                if (cell.m_left && pressure.x < kBackFlow)
-                    ProvideWater(x - 1, y, x, y, m);
-                if (cell.m_right && pressure.x > -kBackFlow)
-                    ProvideWater(x + 1, y, x, y, m);
-            }
-            else
-            {
-                cell.m_pressure.Zero();
-            }
-            if (listening)
-                NoteNearestPipe(x, y, m);
+            m = 0.0f;
+            cell.m_pressure.Zero();
         }
+        else if (m > kEmptyPipe)
+        {
+            // Water runs on along every link but the way it came.
+            const Vector2& pressure = cell.m_pressure;
+            if (cell.m_up && pressure.y < kBackFlow)
+                ProvideWater(x, y - 1, x, y, m);
+            if (cell.m_down && pressure.y > -kBackFlow)
+                ProvideWater(x, y + 1, x, y, m);
+            if (cell.m_left && pressure.x < kBackFlow)
+                ProvideWater(x - 1, y, x, y, m);
+            if (cell.m_right && pressure.x > -kBackFlow)
+                ProvideWater(x + 1, y, x, y, m);
+        }
+        else
+        {
+            cell.m_pressure.Zero();
+        }
+        if (listening)
+            NoteNearestPipe(x, y, m);
     }
 }
 
@@ -178,44 +203,45 @@ void WaterSystem::BlendPressures(float dt)
 {
     const float blend = std::clamp(kBlendRate * dt, 0.0f, 1.0f);
     const bool listening = IsInUtilitiesMode();
-    for (int x = 0; x < m_width; ++x)
+    // Each pipe blends alone; the pipes come column by column, the order the
+    // utilities view has always heard them fill in.
+    for (const WorldPosition& pipe : m_columnPipes)
     {
-        for (int y = 0; y < m_height; ++y)
+        WaterSystemCell& cell = CellAt(pipe.x, pipe.y);
+        Vector2 incoming = cell.m_incoming;
+        if (cell.m_pipeType == WaterSystemCell::PipeLarge)
         {
-            WaterSystemCell& cell = CellAt(x, y);
-            if (cell.HasPipe())
-            {
-                Vector2 incoming = cell.m_incoming;
-                if (cell.m_pipeType == WaterSystemCell::PipeLarge)
-                {
-                    incoming *= kLargePipeKeeps;
-                }
-                else
-                {
-                    if (incoming.Mag() > kSmallPipeCarries)
-                        incoming.SetLength(kSmallPipeCarries);
-                    incoming *= kSmallPipeKeeps;
-                }
-                // Only the utilities view hears a pipe fill or empty.
-                const float before = listening ? cell.m_pressure.Mag() : 0.0f;
-                cell.m_pressure = incoming * blend + cell.m_pressure * (1.0f - blend);
-                cell.m_incoming.Zero();
-                if (listening)
-                {
-                    const float after = cell.m_pressure.Mag();
-                    const float fx = static_cast<float>(x);
-                    const float fy = static_cast<float>(y);
-                    if (before < kFillsUp && after >= kFillsUp)
-                        PlayUtilitiesEvent("WaterPipeFillsUp", fx, fy);
-                    else if (before > kEmpties && after <= kEmpties)
-                        PlayUtilitiesEvent("WaterPipeEmpties", fx, fy);
-                    if (cell.m_demand > 0.0f && before < cell.m_demand && after >= cell.m_demand)
-                        PlayUtilitiesEvent("WaterProvided", fx, fy);
-                }
-            }
-            cell.m_demand = 0.0f;
+            incoming *= kLargePipeKeeps;
+        }
+        else
+        {
+            if (incoming.Mag() > kSmallPipeCarries)
+                incoming.SetLength(kSmallPipeCarries);
+            incoming *= kSmallPipeKeeps;
+        }
+        // Only the utilities view hears a pipe fill or empty.
+        const float before = listening ? cell.m_pressure.Mag() : 0.0f;
+        cell.m_pressure = incoming * blend + cell.m_pressure * (1.0f - blend);
+        cell.m_incoming.Zero();
+        if (listening)
+        {
+            const float after = cell.m_pressure.Mag();
+            const float fx = static_cast<float>(pipe.x);
+            const float fy = static_cast<float>(pipe.y);
+            if (before < kFillsUp && after >= kFillsUp)
+                PlayUtilitiesEvent("WaterPipeFillsUp", fx, fy);
+            else if (before > kEmpties && after <= kEmpties)
+                PlayUtilitiesEvent("WaterPipeEmpties", fx, fy);
+            if (cell.m_demand > 0.0f && before < cell.m_demand && after >= cell.m_demand)
+                PlayUtilitiesEvent("WaterProvided", fx, fy);
         }
     }
+    for (const WorldPosition& demanded : m_demanded)
+    {
+        if (InWorld(demanded.x, demanded.y))
+            CellAt(demanded.x, demanded.y).m_demand = 0.0f;
+    }
+    m_demanded.clear();
 }
 
 void WaterSystem::ServeConsumers()
@@ -379,6 +405,8 @@ bool WaterSystem::RequireWater(int x, int y, float amount)
     if (!TheWorld()->m_enabledWater)
         return true;
     WaterSystemCell* cell = GetCell(x, y);
+    if (cell->m_demand == 0.0f && amount != 0.0f && InWorld(x, y))
+        m_demanded.push_back(WorldPosition(x, y));
     cell->m_demand = amount;
     return cell->m_pressure.Mag() >= amount;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "world/ambience_tracker.h"
 #include "math/vector2.h"
@@ -140,6 +141,8 @@ private:
     bool InWorld(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     WaterSystemCell& CellAt(int x, int y) { return m_cells[x + static_cast<size_t>(y) * m_width]; }
 
+    // Fills m_columnPipes with every pipe cell, column by column.
+    void ListPipesByColumn();
     // The phases of an update, in order.
     void PushWater();
     void BlendPressures(float dt);
@@ -164,6 +167,13 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<WaterSystemCell[]> m_cells;
+    // The pipes as the push visits them, and what sorting them takes; kept
+    // to save allocating each update.
+    std::vector<WorldPosition> m_columnPipes;
+    std::vector<WorldPosition> m_rowPipes;
+    std::vector<int> m_columnStarts;
+    // The cells given a demand since the last update, which clears them.
+    std::vector<WorldPosition> m_demanded;
     WaterSystemCell m_spare;
     FastList<WaterLeak*> m_leaks;
     FastList<WorldPosition> m_closedValves;

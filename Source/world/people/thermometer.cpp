@@ -102,6 +102,42 @@ constexpr float kMusicRise = 1.75f;
 // The calm-down lasts as long as the riot did, but no longer than this.
 constexpr float kMaxCalmDown = 60.0f;
 
+// How many prisoners ahead of the one being counted his record, his need
+// slots, and then his needs themselves are asked for.
+constexpr size_t kPrisonerAhead = 12;
+constexpr size_t kNeedSlotsAhead = 8;
+constexpr size_t kNeedsAhead = 4;
+
+// The parts of a prisoner the count reads, apart from his needs.
+void PrefetchPrisoner(const Prisoner& prisoner)
+{
+    __builtin_prefetch(&prisoner.m_boilingPoint);
+    __builtin_prefetch(&prisoner.m_bio);
+    __builtin_prefetch(&prisoner.m_statusEffects);
+    __builtin_prefetch(&prisoner.m_needs.m_needs);
+}
+
+// The storage behind a prisoner's need slots, asked for before the slots
+// are read; reached through a member pointer, the one way in from outside.
+struct NeedSlots : DArray<EntityNeed*>
+{
+    static void Prefetch(const DArray<EntityNeed*>& needs)
+    {
+        __builtin_prefetch(needs.*&NeedSlots::m_array);
+        __builtin_prefetch(needs.*&NeedSlots::shadow);
+    }
+};
+
+void PrefetchNeeds(const Prisoner& prisoner)
+{
+    const DArray<EntityNeed*>& needs = prisoner.m_needs.m_needs;
+    for (int i = 0; i < needs.Size(); ++i)
+    {
+        if (needs.ValidIndex(i))
+            __builtin_prefetch(&needs[i]->m_charge);
+    }
+}
+
 bool IsSleepingOrHeld(const Prisoner* prisoner)
 {
     return prisoner->IsIncapacitated() || prisoner->IsSleeping() || prisoner->m_shackled ||
@@ -168,20 +204,34 @@ void Thermometer::RecalculateFactors(float dt)
 
     World* world = TheWorld();
     bool prisonLockdown = world->m_regime->m_currentActivity == Regime::ActivityLockdown;
+    // Counting is all this asks of the objects, so the prisoners are listed
+    // first and each is read with the memory of the ones after him already
+    // on its way: his needs lie two lookups away and every man of a full
+    // prison is read every update.
+    m_prisoners.clear();
     for (int i = 0; i < world->m_objects.Size(); ++i)
     {
         if (!world->m_objects.ValidIndex(i))
             continue;
         WorldObject* object = world->m_objects[i];
         if (object->m_type == WorldObject::TypeEntityRiotGuard)
-        {
             m_factors[FactorActiveRiotGuards] += 1.0f;
-            continue;
+        else if (object->m_type == WorldObject::TypeEntityPrisoner)
+        {
+            if (auto* prisoner = dynamic_cast<Prisoner*>(object))
+                m_prisoners.push_back(prisoner);
         }
-        auto* prisoner =
-            object->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(object) : nullptr;
-        if (!prisoner)
-            continue;
+    }
+    size_t count = m_prisoners.size();
+    for (size_t k = 0; k < count; ++k)
+    {
+        if (k + kPrisonerAhead < count)
+            PrefetchPrisoner(*m_prisoners[k + kPrisonerAhead]);
+        if (k + kNeedSlotsAhead < count)
+            NeedSlots::Prefetch(m_prisoners[k + kNeedSlotsAhead]->m_needs.m_needs);
+        if (k + kNeedsAhead < count)
+            PrefetchNeeds(*m_prisoners[k + kNeedsAhead]);
+        Prisoner* prisoner = m_prisoners[k];
         prisoner->m_boilingPoint = DetermineBoilingPoint(prisoner);
         int contribution = DeterminePrisonerContribution(prisoner);
         if (contribution < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data_registry.h"
 
@@ -89,4 +90,7 @@ private:
     void MixRiotMusic(float frameTime);
     void StopRiotMusic();
     bool IsCookingAt(const Prisoner* prisoner, float margin) const;
+
+    // The prisoners of the current count; kept to save allocating each update.
+    std::vector<Prisoner*> m_prisoners;
 };

@@ -55,9 +55,11 @@ void EscapeMap::UpdateCell(int x, int y)
     bool objectPresent = false;
     bool closedDoor = false;
     // Until the sector map is first done every region reads -1, so every
-    // cell counts as shut in.
-    if (cell->GetMaterial()->m_blockMovement || IsImpassable(cell, objectPresent, closedDoor) ||
-        world->m_sectorSystem->GetCell(x, y).m_regionColour != kOutsideRegion)
+    // cell counts as shut in. The region is asked before the cell's objects:
+    // most of a prison lies inside, and the answer is the same.
+    if (cell->GetMaterial()->m_blockMovement ||
+        world->m_sectorSystem->GetCell(x, y).m_regionColour != kOutsideRegion ||
+        IsImpassable(cell, objectPresent, closedDoor))
     {
         value.m_distance = FLT_MAX;
         return;

@@ -160,6 +160,37 @@ TEST_F(WaterSystemTest, ALonePipeEmptiesWithoutPushing)
     EXPECT_EQ(Pressure(5, 5), 0.0f);
 }
 
+TEST_F(WaterSystemTest, PushesGoColumnByColumnOverEveryPipeAndDemandsLastOneUpdate)
+{
+    // (4, 5) pushes east and (5, 4) south into (5, 5), equally hard; the
+    // grid is walked column by column, so the push from column 4 comes
+    // first and a later one no stronger does not replace it.
+    for (const WorldPosition& cell : {WorldPosition(4, 5), WorldPosition(5, 5), WorldPosition(5, 4)})
+        LayPipe(WorldObject::TypePipeLarge, cell.x, cell.y);
+    WaterCell(4, 5).m_pressure = Vector2(1.0f, 0.0f);
+    WaterCell(5, 4).m_pressure = Vector2(0.0f, 1.0f);
+    Water().Update(kDt);
+    EXPECT_GT(WaterCell(5, 5).m_pressure.x, 0.0f);
+    EXPECT_EQ(WaterCell(5, 5).m_pressure.y, 0.0f);
+
+    // A pipe written straight into the grid between updates joins in.
+    WaterCell(6, 5).m_pipeType = WaterSystemCell::PipeLarge;
+    for (int x = 5; x <= 6; ++x)
+        Water().DeterminePipeLinks(x, 5);
+    WaterCell(5, 5).m_pressure = Vector2(1.0f, 0.0f);
+    Water().Update(kDt);
+    EXPECT_GT(WaterCell(6, 5).m_pressure.x, 0.0f);
+
+    // Demands, on a pipe or on bare floor, stand until the next update.
+    Water().RequireWater(6, 5, WaterSystem::ConsumerDemand);
+    Water().RequireWater(9, 9, WaterSystem::ConsumerDemand);
+    Water().RequireWater(9, 9, 2.0f * WaterSystem::ConsumerDemand);
+    EXPECT_EQ(WaterCell(9, 9).m_demand, 2.0f * WaterSystem::ConsumerDemand);
+    Water().Update(kDt);
+    EXPECT_EQ(WaterCell(6, 5).m_demand, 0.0f);
+    EXPECT_EQ(WaterCell(9, 9).m_demand, 0.0f);
+}
+
 TEST_F(WaterSystemTest, APumpWithoutItsPipeLeaksOntoTheFloorWithOneSound)
 {
     StartSounds();

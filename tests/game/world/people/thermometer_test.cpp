@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "prisoner_fixture.h"
 #include "tosser/directory.h"
 #include "world/people/thermometer.h"
@@ -135,6 +137,67 @@ TEST_F(ThermometerTest, MannedStationsOfHisSectorCalmHimLikeGuardsNearby)
     for (int slot = 0; slot < 3; ++slot)
         sector->m_stations[slot].m_entity = ObjectId(50 + slot, 9);
     EXPECT_FLOAT_EQ(Temperature().DetermineBoilingPoint(prisoner), alone + 4.0f * 3) << "three manned of four";
+}
+
+// The count reads prisoners ahead of the one it is on: every man must still be
+// counted once, however many there are around that reach, with other objects
+// and freed slots between them.
+TEST_F(ThermometerTest, EveryPrisonerIsCountedOnceWhateverTheCrowd)
+{
+    for (int count : {1, 4, 9, 13, 40})
+    {
+        MakeWorld(kWidth, kHeight);
+        m_world->m_enabledMisconduct = true;
+        std::vector<Prisoner*> prisoners;
+        for (int i = 0; i < count; ++i)
+        {
+            if (i % 3 == 1)
+                Place(i % 2 ? WorldObject::TypeEntityRiotGuard : WorldObject::TypeEntityGuard, 1.5f, 1.5f);
+            Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
+            ASSERT_NE(prisoner, nullptr);
+            // Content, unhappy or in between by turns, some rioting, some fed.
+            for (int slot = 0; slot < prisoner->m_needs.m_needs.Size(); ++slot)
+            {
+                if (prisoner->m_needs.m_needs.ValidIndex(slot))
+                    prisoner->m_needs.m_needs[slot]->m_charge = i % 3 == 0 ? 0.0f : i % 3 == 1 ? 100.0f : 70.0f;
+            }
+            prisoner->m_misbehavior = i % 4 == 0 ? Prisoner::MisbehaviorRioting : Prisoner::MisbehaviorNone;
+            if (i % 5 == 0)
+                prisoner->m_statusEffects.IncStatusEffect(StatusEffectGoodFood, 10.0f);
+            prisoner->m_bio.m_age = 20.0f + static_cast<float>(i);
+            prisoners.push_back(prisoner);
+        }
+        if (count > 4)
+        {
+            m_world->RemoveObject(prisoners[2]->m_id);
+            prisoners.erase(prisoners.begin() + 2);
+        }
+        m_world->m_supplyChain->Update(0.0f);
+
+        float expected[Thermometer::NumFactors] = {};
+        for (int i = 0; i < m_world->m_objects.Size(); ++i)
+        {
+            if (m_world->m_objects.ValidIndex(i) &&
+                m_world->m_objects[i]->m_type == WorldObject::TypeEntityRiotGuard)
+                expected[Thermometer::FactorActiveRiotGuards] += 1.0f;
+        }
+        for (Prisoner* prisoner : prisoners)
+        {
+            prisoner->m_boilingPoint = 0.0f;
+            int contribution = Temperature().DeterminePrisonerContribution(prisoner);
+            expected[Thermometer::FactorHappyPrisoners] += contribution < 0 ? 1.0f : 0.0f;
+            expected[Thermometer::FactorUnhappyPrisoners] += contribution > 0 ? 1.0f : 0.0f;
+            expected[Thermometer::FactorRiotingPrisoners] += prisoner->IsMisbehaving() ? 1.0f : 0.0f;
+            expected[Thermometer::FactorWellFedPrisoners] +=
+                prisoner->m_statusEffects.HasStatusEffect(StatusEffectGoodFood) ? 1.0f : 0.0f;
+        }
+        Temperature().Update(0.0f);
+        for (int factor = 0; factor < Thermometer::NumFactors; ++factor)
+            EXPECT_EQ(Temperature().m_factors[factor], expected[factor])
+                << count << " prisoners, " << Thermometer::GetFactorName(factor);
+        for (Prisoner* prisoner : prisoners)
+            EXPECT_EQ(prisoner->m_boilingPoint, Temperature().DetermineBoilingPoint(prisoner)) << count;
+    }
 }
 
 TEST_F(ThermometerTest, RecentCountersFadeAndOnlyTheyTakeNotices)

@@ -16,6 +16,7 @@
 #include "world/material_library.h"
 #include "world/people/prisoner.h"
 #include "world/prop.h"
+#include "world/room.h"
 #include "world/security/sector_system.h"
 #include "world/world.h"
 #include "world/world_cell.h"
@@ -191,11 +192,14 @@ void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate
     m_width = world.m_numCellsX;
     size_t rows = static_cast<size_t>(world.m_numCellsY);
     m_cells.resize(static_cast<size_t>(m_width) * rows);
+    m_rooms.resize(m_cells.size());
     m_rowFrames.resize(rows);
+    m_roomRowFrames.resize(rows);
     // Row stamps start at 0, and the frame after a wrap is never 0.
     if (++m_frame == 0)
     {
         std::fill(m_rowFrames.begin(), m_rowFrames.end(), 0u);
+        std::fill(m_roomRowFrames.begin(), m_roomRowFrames.end(), 0u);
         m_frame = 1;
     }
 
@@ -225,22 +229,62 @@ void GridNavigationSystem::StepCache::GatherRow(int y)
             packed |= BlocksBit;
         if (cell.m_indoor)
             packed |= IndoorBit;
-        if (cell.m_objects.Size() > 0 && AnyObjectRules(cell.m_objects))
-            packed |= ObjectsBit;
+        if (cell.m_objects.Size() > 0)
+            packed |= ObjectRules(cell.m_objects);
         m_cells[i] = packed;
     }
     m_rowFrames[static_cast<size_t>(y)] = m_frame;
 }
 
-bool GridNavigationSystem::StepCache::AnyObjectRules(const DArray<ObjectId>& objects) const
+void GridNavigationSystem::StepCache::GatherRoomRow(int y)
 {
+    size_t start = static_cast<size_t>(y) * m_width;
+    // Neighbouring cells mostly share a room: its byte is looked up once.
+    ObjectId lastRoomId;
+    uint8_t lastRoom = 0;
+    for (size_t i = start; i < start + m_width; ++i)
+    {
+        const ObjectId& roomId = m_worldCells[i].m_room;
+        if (i == start || !(roomId == lastRoomId))
+        {
+            const Room* room = m_world->GetRoom(roomId);
+            lastRoomId = roomId;
+            lastRoom = !room ? 0
+                       : room->m_roomType >= 0 && room->m_roomType < RoomOfOtherType - 1
+                           ? static_cast<uint8_t>(room->m_roomType + 1)
+                           : RoomOfOtherType;
+        }
+        m_rooms[i] = lastRoom;
+    }
+    m_roomRowFrames[static_cast<size_t>(y)] = m_frame;
+}
+
+uint16_t GridNavigationSystem::StepCache::ObjectRules(const DArray<ObjectId>& objects) const
+{
+    uint16_t rules = 0;
     for (int i = 0; i < objects.Size(); ++i)
     {
         const WorldObject* object = objects.ValidIndex(i) ? m_world->GetObject(objects[i]) : nullptr;
-        if (object && (static_cast<unsigned>(object->m_type) >= WorldObject::NumObjects || m_typeRules[object->m_type]))
-            return true;
+        if (!object || (static_cast<unsigned>(object->m_type) < WorldObject::NumObjects && !m_typeRules[object->m_type]))
+            continue;
+        rules |= ObjectsBit;
+        // As the step rule weighs them: a locked door refuses, and so does
+        // a blocking object unless the walk ends in its cell.
+        WorldObject* weighed = WeighedObject(m_world, objects, i, BrokenObjects::Skip);
+        if (!weighed)
+            continue;
+        Door* door = AsDoor(weighed);
+        if ((door && door->m_mode == Door::ModeLockedShut) || PropBlocks(weighed) ||
+            (MaterialLibrary::GetObject(weighed->m_type).m_properties & MaterialLibrary::PropertyBlockMovement))
+            rules |= RefusesBit;
     }
-    return false;
+    return rules;
+}
+
+int GridNavigationSystem::StepCache::RoomTypeAt(int index) const
+{
+    const Room* room = m_worldCells[static_cast<size_t>(index)].GetRoom();
+    return room ? room->m_roomType : -1;
 }
 
 // The step rule itself, inlined into the search's neighbour loop below: it
@@ -329,14 +373,18 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     };
     unsigned candidates = 0;
     unsigned blocked = 0;
+    unsigned refused = 0;
+    auto weigh = [&](int k) {
+        int offset = stepX[k] + stepY[k] * width;
+        unsigned walls = cache.BlocksAndRefuses(index + offset);
+        candidates |= static_cast<unsigned>(candidate(offset)) << k;
+        blocked |= (walls & 1u) << k;
+        refused |= (walls >> 1) << k;
+    };
     if (x > 0 && y > 0 && x < width - 1 && y < height - 1)
     {
         for (int k = 0; k < 8; ++k)
-        {
-            int offset = stepX[k] + stepY[k] * width;
-            candidates |= static_cast<unsigned>(candidate(offset)) << k;
-            blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
-        }
+            weigh(k);
     }
     else
     {
@@ -344,15 +392,27 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
         {
             int nx = x + stepX[k];
             int ny = y + stepY[k];
-            if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                continue;
-            int offset = stepX[k] + stepY[k] * width;
-            candidates |= static_cast<unsigned>(candidate(offset)) << k;
-            blocked |= static_cast<unsigned>(cache.Blocks(index + offset)) << k;
+            if (nx >= 0 && ny >= 0 && nx < width && ny < height)
+                weigh(k);
         }
     }
-    if (!hereBlocks && !(flags & FlagEnterDestination))
+    const int destX = route->m_destCellX;
+    const int destY = route->m_destCellY;
+    if (flags & FlagEnterDestination)
+    {
+        // The walk may end in a blocked destination; every other cell
+        // that a locked door or a blocking object refuses is passed over.
+        for (int k = 0; k < 8; ++k)
+        {
+            if (x + stepX[k] == destX && y + stepY[k] == destY)
+                refused &= ~(1u << k);
+        }
+    }
+    else if (!hereBlocks)
+    {
         candidates &= ~blocked;
+    }
+    candidates &= ~refused;
     // No corner of a wall is cut: a diagonal step is refused when either
     // cell beside it blocks. Both lie on the grid when the step's target does.
     auto beside = [blocked](int a, int b) { return ((blocked >> a) | (blocked >> b)) & 1u; };
@@ -365,8 +425,6 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     GridNavigationOpenList& openList = *route->m_openList;
     const float g = here->m_g;
     const bool toPoint = route->m_mode == GridNavigationRoute::ModeToPoint;
-    const int destX = route->m_destCellX;
-    const int destY = route->m_destCellY;
     for (; candidates != 0; candidates &= candidates - 1)
     {
         int k = __builtin_ctz(candidates);

@@ -411,10 +411,11 @@ void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
 
 bool GridNavigationSystem::IsRoomGoal(GridNavigationRoute* route, int x, int y)
 {
-    Room* room = TheWorld()->GetCell(x, y)->GetRoom();
-    Vector2 centre(x + 0.5f, y + 0.5f);
+    if (!m_stepCache.InRoomOfType(x, y, route->m_roomType))
+        return false;
     // A cell two routes already lead to is left for another.
-    if (!room || room->m_roomType != route->m_roomType || CountRoutesTo(centre) > 1)
+    Vector2 centre(x + 0.5f, y + 0.5f);
+    if (CountRoutesTo(centre) > 1)
         return false;
     float offsetX = g_random.sfrand(RoomCellScatter);
     float offsetY = g_random.sfrand(RoomCellScatter);

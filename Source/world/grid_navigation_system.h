@@ -138,6 +138,26 @@ private:
                             (packed & ObjectsBit) != 0};
         }
         bool Blocks(int index) const { return (m_cells[static_cast<size_t>(index)] & BlocksBit) != 0; }
+        // Bit 0: the cell's ground blocks. Bit 1: an object in the cell
+        // refuses every step into it that does not end a walk there, a
+        // locked door or a blocking object.
+        unsigned BlocksAndRefuses(int index) const
+        {
+            static_assert(RefusesBit == BlocksBit << 1, "the two bits lie side by side");
+            return (m_cells[static_cast<size_t>(index)] / BlocksBit) & 3u;
+        }
+        // Whether the cell lies in a room of this type. The rooms of a row
+        // are gathered only for the searches by room type that reach it.
+        bool InRoomOfType(int x, int y, int roomType)
+        {
+            if (m_roomRowFrames[static_cast<size_t>(y)] != m_frame)
+                GatherRoomRow(y);
+            int index = x + y * m_width;
+            uint8_t room = m_rooms[static_cast<size_t>(index)];
+            if (room == RoomOfOtherType)
+                return RoomTypeAt(index) == roomType;
+            return roomType >= 0 && roomType < RoomOfOtherType - 1 && room == roomType + 1;
+        }
         int Material(int index) const { return m_cells[static_cast<size_t>(index)] & MaterialBits; }
         uint32_t Frame() const { return m_frame; }
         bool AnySectorRules() const { return !m_ruledSectors.empty(); }
@@ -152,17 +172,26 @@ private:
         static constexpr uint16_t IndoorBit = 0x100;
         static constexpr uint16_t ObjectsBit = 0x200;
         static constexpr uint16_t BlocksBit = 0x400;
+        static constexpr uint16_t RefusesBit = 0x800;
+        // A cell's room as a byte: 0 for none, else its type + 1, or this
+        // for a type that does not fit.
+        static constexpr uint8_t RoomOfOtherType = 0xFF;
         static_assert(MaterialLibrary::NumMaterials <= MaterialBits + 1, "a material number fits in a byte");
 
         void GatherRow(int y);
-        // Whether any of a cell's objects may refuse a step or change its cost.
-        bool AnyObjectRules(const DArray<ObjectId>& objects) const;
+        void GatherRoomRow(int y);
+        // What the step rule makes of a cell's objects, as ObjectsBit and RefusesBit.
+        uint16_t ObjectRules(const DArray<ObjectId>& objects) const;
+        // The type of the cell's room, -1 for none.
+        int RoomTypeAt(int index) const;
 
         World* m_world = nullptr;
         const WorldCell* m_worldCells = nullptr;
         int m_width = 0;
         std::vector<uint16_t> m_cells;
+        std::vector<uint8_t> m_rooms;
         std::vector<uint32_t> m_rowFrames;
+        std::vector<uint32_t> m_roomRowFrames;
         uint32_t m_frame = 0;
         bool m_blocks[MaterialLibrary::NumMaterials] = {};
         bool m_typeRules[WorldObject::NumObjects] = {};

@@ -203,9 +203,10 @@ void WaterSystem::BlendPressures(float dt)
 {
     const float blend = std::clamp(kBlendRate * dt, 0.0f, 1.0f);
     const bool listening = IsInUtilitiesMode();
-    // Each pipe blends alone; the pipes come column by column, the order the
-    // utilities view has always heard them fill in.
-    for (const WorldPosition& pipe : m_columnPipes)
+    // Each pipe blends alone, so unheard they are read in the grid's stored
+    // order; heard, they come column by column, the order the utilities view
+    // has always heard them fill in.
+    for (const WorldPosition& pipe : listening ? m_columnPipes : m_rowPipes)
     {
         WaterSystemCell& cell = CellAt(pipe.x, pipe.y);
         Vector2 incoming = cell.m_incoming;

@@ -141,7 +141,8 @@ private:
     bool InWorld(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     WaterSystemCell& CellAt(int x, int y) { return m_cells[x + static_cast<size_t>(y) * m_width]; }
 
-    // Fills m_columnPipes with every pipe cell, column by column.
+    // Lists every pipe cell row by row in m_rowPipes and column by column in
+    // m_columnPipes.
     void ListPipesByColumn();
     // The phases of an update, in order.
     void PushWater();
@@ -167,8 +168,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::unique_ptr<WaterSystemCell[]> m_cells;
-    // The pipes as the push visits them, and what sorting them takes; kept
-    // to save allocating each update.
+    // The pipes as the push visits them, as stored, and what sorting them
+    // takes; kept to save allocating each update.
     std::vector<WorldPosition> m_columnPipes;
     std::vector<WorldPosition> m_rowPipes;
     std::vector<int> m_columnStarts;

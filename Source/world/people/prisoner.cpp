@@ -393,24 +393,15 @@ float Prisoner::ComplaintValue() const
 
 bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
 {
-    // Every prisoner is counted every update and his needs lie apart in
-    // memory: all of them are asked for before the first is read.
+    // The thermometer, counting every prisoner every update, has asked for
+    // his needs' memory a few prisoners ahead.
     const DArray<EntityNeed*>& needs = m_needs.m_needs;
     bool any = false;
     for (int i = 0; i < needs.Size(); ++i)
     {
-        if (needs.ValidIndex(i))
-        {
-            __builtin_prefetch(&needs[i]->m_charge);
-            any = true;
-        }
-    }
-    if (!any)
-        return false;
-    for (int i = 0; i < needs.Size(); ++i)
-    {
         if (!needs.ValidIndex(i))
             continue;
+        any = true;
         const EntityNeed& need = *needs[i];
         if (need.m_charge >= NeedsSystem::MaxCharge && EntityNeedsLibrary::GetNeed(need.m_type).m_canFail)
             ++failed;
@@ -419,7 +410,7 @@ bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
         else if (need.m_charge >= need.ActionPoint())
             ++pressing;
     }
-    return true;
+    return any;
 }
 
 Colour Prisoner::GetUniformColour(int category)

@@ -20,10 +20,12 @@
 #include "preferences.h"
 #include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
+#include "resource/bitmap.h"
 #include "script/script_system.h"
 #include "time_lapse.h"
 #include "tosser/directory.h"
 #include "tosser/llist.h"
+#include "tosser/shared_entry_memory.h"
 #include "world/work/construction_system.h"
 #include "world/grid_navigation_system.h"
 #include "world/security/sector_system.h"
@@ -345,16 +347,23 @@ bool App::SaveMapInBackground(const std::string& path, MapWriter::WhenWritten wh
     // Only gathering the world holds the frame; the writer makes the text
     // and the file.
     auto root = std::make_unique<Directory>();
+    // The pool sizes itself to what this save takes, for the next one.
+    EntryBlockPool::Shared().BeginGather();
     m_world->Write(root.get());
-    m_mapWriter.Start(std::move(root), FindCaseInsensitive(path), GetHighResTime() - startTime,
-                      std::move(whenWritten));
+    EntryBlockPool::Shared().EndGather();
+    double gatherSeconds = GetHighResTime() - startTime;
 
-    std::string thumbnail = GenerateThumbnailFilename(path);
-    if (thumbnail.empty())
+    // The picture is read back here, on the drawing thread; the writer
+    // encodes and writes it.
+    MapWriter::Picture picture;
+    picture.path = GenerateThumbnailFilename(path);
+    if (picture.path.empty())
         AppDebugOut("App WARNING : the map '%s' has no extension to put a picture beside it; no picture saved\n",
                     path.c_str());
     else
-        m_worldRenderer.SaveScreenshotToBitmap(thumbnail);
+        picture.bitmap = m_worldRenderer.SaveScreenshotToBitmap();
+    m_mapWriter.Start(std::move(root), FindCaseInsensitive(path), gatherSeconds, std::move(picture),
+                      std::move(whenWritten));
     return true;
 }
 

@@ -461,6 +461,25 @@ const char* WrittenName(const DataRegistryItem* item, int value)
     return value >= item->m_min && value <= item->m_max ? item->EnumName(value) : nullptr;
 }
 
+// Calls f with each of the first `count` items in registration order,
+// walking the blocks rather than finding each item by its index.
+template <class F>
+void WalkItems(const DataRegistryItem* firstBlock, int inFirstBlock,
+               const std::vector<std::unique_ptr<DataRegistryItem[]>>& moreBlocks, int perBlock, int count, F f)
+{
+    const DataRegistryItem* block = firstBlock;
+    int inBlock = inFirstBlock;
+    for (size_t next = 0; count > 0; ++next)
+    {
+        for (int i = 0; i < std::min(count, inBlock); ++i)
+            f(&block[i]);
+        count -= inBlock;
+        if (next < moreBlocks.size())
+            block = moreBlocks[next].get();
+        inBlock = perBlock;
+    }
+}
+
 // How many items Write makes for the field.
 int ItemsWritten(const DataRegistryItem* item, bool onlyChanged)
 {
@@ -489,19 +508,29 @@ int ItemsWritten(const DataRegistryItem* item, bool onlyChanged)
 int DataRegistry::NumItemsToWrite(bool onlyChanged) const
 {
     int count = 0;
-    for (int i = 0; i < m_numItems; ++i)
-        count += ItemsWritten(GetItemAt(i), onlyChanged);
+    WalkItems(m_firstBlock, ItemsInFirstBlock, m_moreBlocks, ItemsPerFurtherBlock, m_numItems,
+              [&](const DataRegistryItem* item) { count += ItemsWritten(item, onlyChanged); });
     return count;
 }
 
 void DataRegistry::Write(Directory* directory, bool onlyChanged) const
 {
-    ItemWriter writer(directory, NumItemsToWrite(onlyChanged));
-    for (int i = 0; i < m_numItems; ++i)
+    // The fields to write are found in one walk: in a big prison's save,
+    // reading each field is most of what its registries cost. Not
+    // re-entered: a registry's write calls no other.
+    thread_local std::vector<const DataRegistryItem*> toWrite;
+    toWrite.clear();
+    int count = 0;
+    WalkItems(m_firstBlock, ItemsInFirstBlock, m_moreBlocks, ItemsPerFurtherBlock, m_numItems,
+              [&](const DataRegistryItem* item) {
+                  if (item->IsCategory() || (onlyChanged && item->IsDefaultValue()))
+                      return;
+                  toWrite.push_back(item);
+                  count += ItemsWritten(item, false);
+              });
+    ItemWriter writer(directory, count);
+    for (const DataRegistryItem* item : toWrite)
     {
-        const DataRegistryItem* item = GetItemAt(i);
-        if (onlyChanged && item->IsDefaultValue())
-            continue;
         const std::string& key = item->Name();
         switch (item->m_type)
         {
@@ -550,8 +579,6 @@ void DataRegistry::Write(Directory* directory, bool onlyChanged) const
                 // every item of that name.
                 writer.Remove(key);
                 writer.Add(key)->SetData(*static_cast<const bool*>(item->m_data));
-                break;
-            case DataRegistryItem::TypeCategory:
                 break;
             default:
                 AppDebugOut("DataRegistry ERROR : Unsupported data type found during Write (Type %d)\n",

@@ -5,6 +5,7 @@
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
 #include "filesys/file_system_utils.h"
+#include "resource/bitmap.h"
 #include "tosser/directory.h"
 
 namespace
@@ -32,12 +33,12 @@ MapWriter::~MapWriter()
 }
 
 void MapWriter::Start(std::unique_ptr<Directory> tree, const std::string& path, double gatherSeconds,
-                      WhenWritten whenWritten)
+                      Picture picture, WhenWritten whenWritten)
 {
     Finish();
     m_ended = false;
     m_whenWritten = std::move(whenWritten);
-    m_thread = std::thread(&MapWriter::Write, this, std::move(tree), path, gatherSeconds);
+    m_thread = std::thread(&MapWriter::Write, this, std::move(tree), path, gatherSeconds, std::move(picture));
 }
 
 bool MapWriter::Finish()
@@ -60,7 +61,8 @@ void MapWriter::Poll()
         Finish();
 }
 
-void MapWriter::Write(std::unique_ptr<Directory> tree, const std::string& path, double gatherSeconds)
+void MapWriter::Write(std::unique_ptr<Directory> tree, const std::string& path, double gatherSeconds,
+                      Picture picture)
 {
     double writeStart = GetHighResTime();
     std::ostringstream text;
@@ -75,5 +77,10 @@ void MapWriter::Write(std::unique_ptr<Directory> tree, const std::string& path, 
                     WholeMilliseconds(writeTime));
     else
         AppDebugOut("App ERROR : the map was not saved to '%s'; any earlier file there is unchanged\n", path.c_str());
+    // Tried whether or not the map was written; a failed picture leaves the
+    // earlier one whole.
+    std::string png;
+    if (picture.bitmap && (!picture.bitmap->ToPng(true, png) || !m_fileWriter(picture.path, png)))
+        AppDebugOut("WARNING : Couldn't create image file %s\n", picture.path.c_str());
     m_ended = true;
 }

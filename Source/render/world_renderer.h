@@ -17,6 +17,7 @@
 #include "tosser/darray.h"
 #include "world/object_id.h"
 
+class Bitmap;
 class Entity;
 class Image;
 class OffscreenBuffer;
@@ -150,9 +151,9 @@ public:
     void ReleaseObjectAtlas();
 
     // Pictures of the world. The save-game picture: the whole map centred at
-    // the window's size, written as PNG; false, logged, when none could be
-    // made.
-    bool SaveScreenshotToBitmap(const std::string& path);
+    // the window's size, read back from the card; null, logged, when none
+    // could be made. The caller writes it, off the drawing thread.
+    std::unique_ptr<Bitmap> SaveScreenshotToBitmap();
     // The zoom (cells per pixel) at which a map fills a picture, cut on the
     // axis on which it is longer than the picture's proportions.
     static float ThumbnailZoom(int numCellsX, int numCellsY, int width, int height);

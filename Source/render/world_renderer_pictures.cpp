@@ -143,7 +143,7 @@ float WorldRenderer::ThumbnailZoom(int numCellsX, int numCellsY, int width, int 
                     static_cast<float>(numCellsX) / static_cast<float>(width));
 }
 
-bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
+std::unique_ptr<Bitmap> WorldRenderer::SaveScreenshotToBitmap()
 {
     double start = GetHighResTime();
     int width, height;
@@ -152,7 +152,7 @@ bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
     if (!g_renderer || !world || width <= 0 || height <= 0)
     {
         AppDebugOut("Failed to save screenshot to bitmap (no window or no world to draw)\n");
-        return false;
+        return nullptr;
     }
 
     // A buffer made for another window size would cut or pad the picture.
@@ -168,7 +168,7 @@ bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
         {
             m_thumbnailBuffer.reset();
             AppDebugOut("Failed to save screenshot to bitmap (error creating offscreen buffer)\n");
-            return false;
+            return nullptr;
         }
     }
 
@@ -188,16 +188,15 @@ bool WorldRenderer::SaveScreenshotToBitmap(const std::string& path)
     m_thumbnailBuffer->PopRender();
     m_thumbnailBuffer->Blit(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), White);
 
-    Bitmap bitmap;
-    bool copied = m_thumbnailBuffer->CopyToBmp(bitmap);
-    if (copied)
-        bitmap.SavePng(path, true);
+    auto bitmap = std::make_unique<Bitmap>();
+    if (!m_thumbnailBuffer->CopyToBmp(*bitmap))
+        bitmap.reset();
     camera.m_camera = savedCamera;
     camera.m_zoom = savedZoom;
     camera.m_screenW = savedW;
     camera.m_screenH = savedH;
     AppDebugOut("Screenshot took %dms\n", static_cast<int>(Milliseconds(GetHighResTime() - start)));
-    return copied;
+    return bitmap;
 }
 
 Colour WorldRenderer::MinimapColour(World& world, int x, int y)

@@ -44,6 +44,8 @@ public:
     void SavePng(const std::string& filename, bool alpha) const;
     // False when nothing could be written.
     bool WritePng(FILE* file, bool alpha) const;
+    // The PNG file's bytes; false for an empty bitmap or when libpng gave up.
+    bool ToPng(bool alpha, std::string& encoded) const;
 
     // No bounds check.
     void PutPixel(int x, int y, const Colour& colour) { m_lines[y][x] = colour; }

@@ -192,10 +192,15 @@ bool Bitmap::LoadPng(BinaryReader* reader)
     return ok;
 }
 
+bool Bitmap::ToPng(bool alpha, std::string& encoded) const
+{
+    return !IsEmpty() && EncodePng(*this, alpha, encoded);
+}
+
 bool Bitmap::WritePng(FILE* file, bool alpha) const
 {
     std::string encoded;
-    if (IsEmpty() || !EncodePng(*this, alpha, encoded))
+    if (!ToPng(alpha, encoded))
         return false;
     return fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
 }
@@ -203,6 +208,6 @@ bool Bitmap::WritePng(FILE* file, bool alpha) const
 void Bitmap::SavePng(const std::string& filename, bool alpha) const
 {
     std::string encoded;
-    if (IsEmpty() || !EncodePng(*this, alpha, encoded) || !ReplaceFileContents(filename, encoded, "Bitmap::SavePng"))
+    if (!ToPng(alpha, encoded) || !ReplaceFileContents(filename, encoded, "Bitmap::SavePng"))
         AppDebugOut("WARNING : Couldn't create image file %s\n", filename.c_str());
 }

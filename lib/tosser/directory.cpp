@@ -49,7 +49,8 @@ void CheckComponentLength(std::string_view component)
 }
 
 // Where this thread makes runs of entries: the block in use, which it holds
-// while it has room, and each run holds until its entries are gone.
+// while it has room, and each run holds until its entries are gone. Blocks
+// come from the pool that keeps a save's memory for the next.
 class RunMemory
 {
 public:
@@ -69,12 +70,11 @@ public:
         // Every run starts where any entry may.
         constexpr size_t kAlign = alignof(std::max_align_t);
         size_t bytes = (sizeof(T) * static_cast<size_t>(count) + kAlign - 1) / kAlign * kAlign;
-        if (!m_memory || bytes > m_size - m_used)
+        if (!m_memory || bytes > m_memory->Size() - m_used)
         {
             if (m_memory)
                 m_memory->Release();
-            m_size = std::max(kBlockBytes, bytes);
-            m_memory = SharedEntryMemory::Make(m_size);
+            m_memory = EntryBlockPool::Shared().Take(bytes);
             m_used = 0;
         }
         T* first = reinterpret_cast<T*>(m_memory->Entries() + m_used);
@@ -84,13 +84,8 @@ public:
     }
 
 private:
-    // Below the allocator's threshold for mapping blocks of their own, which
-    // would cost a system call each.
-    static constexpr size_t kBlockBytes = (64 << 10) - 64;
-
     SharedEntryMemory* m_memory = nullptr;
     size_t m_used = 0;
-    size_t m_size = 0;
 };
 
 thread_local RunMemory t_runMemory;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <new>
@@ -9,40 +8,7 @@
 #include <vector>
 
 #include "tosser/directory_name_index.h"
-
-// Memory from which the entries of many directories are made: an
-// allocation per directory, let alone per entry, costs more than reading
-// the entries. Each entry made in it holds it, as does its maker while it
-// makes more; the last to let go frees it.
-class alignas(std::max_align_t) SharedEntryMemory
-{
-public:
-    // Room for `bytes` of entries, held by the caller.
-    static SharedEntryMemory* Make(size_t bytes)
-    {
-        return new (::operator new(sizeof(SharedEntryMemory) + bytes)) SharedEntryMemory();
-    }
-    SharedEntryMemory(const SharedEntryMemory&) = delete;
-    SharedEntryMemory& operator=(const SharedEntryMemory&) = delete;
-
-    char* Entries() { return reinterpret_cast<char*>(this + 1); }
-    void Hold(int count) { m_holds += count; }
-    void Release()
-    {
-        // Trees read together may be taken apart on different threads.
-        if (m_holds.fetch_sub(1) == 1)
-        {
-            this->~SharedEntryMemory();
-            ::operator delete(this);
-        }
-    }
-
-private:
-    SharedEntryMemory() = default;
-    ~SharedEntryMemory() = default;
-
-    std::atomic<int> m_holds{1};
-};
+#include "tosser/shared_entry_memory.h"
 
 // The owned items or children of a directory. An entry keeps its slot while
 // it lives and a new entry takes the lowest free slot, so walks in slot order

@@ -20,6 +20,7 @@
 #include "preferences.h"
 #include "save_text.h"
 #include "tosser/directory.h"
+#include "tosser/shared_entry_memory.h"
 #include "world/grid_navigation_system.h"
 #include "world/world.h"
 
@@ -163,6 +164,23 @@ TEST_F(AppTest, GeneratedMapsSurviveASaveAndALoadByteForByte)
         Generate(size);
         ASSERT_TRUE(m_app.SaveMap(b));
         EXPECT_EQ(FirstDifference(saved, ReadWholeFile(b)), "") << "size " << size << ": the same seed";
+    }
+}
+
+// The memory a save gathers into is kept for the next: a second save of the
+// same map makes no new blocks, and writes the same bytes.
+TEST_F(AppTest, ALaterSaveReusesTheMemoryOfTheLast)
+{
+    std::string path = MapPath("pooled");
+    Generate(2);
+    ASSERT_TRUE(m_app.SaveMap(path));
+    const std::string first = ReadWholeFile(path);
+    const size_t made = EntryBlockPool::Shared().NumMade();
+    for (int save = 0; save < 2; ++save)
+    {
+        ASSERT_TRUE(m_app.SaveMap(path));
+        EXPECT_EQ(EntryBlockPool::Shared().NumMade(), made) << "save " << save;
+        EXPECT_EQ(FirstDifference(ReadWholeFile(path), first), "") << "save " << save;
     }
 }
 

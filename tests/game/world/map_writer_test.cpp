@@ -13,7 +13,10 @@
 
 #include "app.h"
 #include "filesys/file_system_utils.h"
+#include "math/colour.h"
 #include "preferences.h"
+#include "resource/bitmap.h"
+#include "tosser/directory.h"
 #include "read_whole_file.h"
 #include "save_text.h"
 #include "world/world.h"
@@ -185,6 +188,78 @@ TEST_F(MapWriterTest, TheAutosaveFrameDoesNotWaitForTheFile)
     EXPECT_TRUE(DoesFileExist(autosave));
     EXPECT_EQ(g_preferences.m_recentMap, App::kAutosaveName);
     EXPECT_TRUE(g_preferences.m_dirty);
+}
+
+// A small picture whose pixels all differ, as a thumbnail would come back
+// from the card.
+MapWriter::Picture MakePicture(const std::string& path)
+{
+    MapWriter::Picture picture;
+    picture.bitmap = std::make_unique<Bitmap>(5, 3);
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 3; ++y)
+            picture.bitmap->PutPixel(x, y, Colour(x * 50, y * 80, 7, 255));
+    picture.path = path;
+    return picture;
+}
+
+std::unique_ptr<Directory> SmallTree()
+{
+    auto tree = std::make_unique<Directory>();
+    tree->CreateData("NumCellsX", 5);
+    return tree;
+}
+
+// The picture is encoded and written by the writer, after the map file,
+// while the frame goes on.
+TEST_F(MapWriterTest, TheMapsPictureIsWrittenWholeOffTheFrame)
+{
+    const std::string png = App::GenerateThumbnailFilename(m_path);
+    unlink(png.c_str());
+    MapWriter writer;
+    writer.SetFileWriter(m_held.Writer());
+    MapWriter::Picture picture = MakePicture(png);
+    std::string expected;
+    ASSERT_TRUE(picture.bitmap->ToPng(true, expected));
+
+    std::thread opener = m_held.OpenLater();
+    writer.Start(SmallTree(), m_path, 0.0, std::move(picture));
+    EXPECT_FALSE(DoesFileExist(png)) << "the writes are still held";
+    EXPECT_TRUE(writer.Finish());
+    opener.join();
+    EXPECT_TRUE(ReadWholeFile(png) == expected);
+    ASSERT_EQ(m_held.Written().size(), 2u);
+    EXPECT_TRUE(m_held.Written()[1] == expected);
+}
+
+// A picture that cannot be written leaves the earlier one whole and says
+// so; the map file is written all the same, and a failed map file does not
+// stop the picture.
+TEST_F(MapWriterTest, AFailedPictureKeepsTheEarlierOne)
+{
+    const std::string png = App::GenerateThumbnailFilename(m_path);
+    struct Case
+    {
+        const char* failing;
+        bool mapSaved;
+        bool pictureWritten;
+    };
+    for (const Case& c : {Case{".png", true, false}, Case{".prison", false, true}})
+    {
+        WriteWholeFile(png, "earlier picture");
+        MapWriter writer;
+        writer.SetFileWriter([&c](const std::string& path, std::string_view text) {
+            return !path.ends_with(c.failing) && ReplaceFileContents(path, text, "Test");
+        });
+        testing::internal::CaptureStderr();
+        writer.Start(SmallTree(), m_path, 0.0, MakePicture(png));
+        bool saved = writer.Finish();
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(saved, c.mapSaved) << c.failing;
+        EXPECT_EQ(ReadWholeFile(png) != "earlier picture", c.pictureWritten) << c.failing;
+        EXPECT_EQ(log.find("Couldn't create image file " + png) != std::string::npos, !c.pictureWritten) << c.failing;
+    }
+    unlink(png.c_str());
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+#include "tosser/shared_entry_memory.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
+SharedEntryMemory* SharedEntryMemory::Make(size_t bytes)
+{
+    return Allocate(bytes, false);
+}
+
+SharedEntryMemory* SharedEntryMemory::Allocate(size_t bytes, bool pooled)
+{
+    return new (::operator new(sizeof(SharedEntryMemory) + bytes)) SharedEntryMemory(bytes, pooled);
+}
+
+void SharedEntryMemory::LetGo()
+{
+    if (m_pooled)
+        EntryBlockPool::Shared().Give(this);
+    else
+        Free();
+}
+
+void SharedEntryMemory::Free()
+{
+    this->~SharedEntryMemory();
+    ::operator delete(this);
+}
+
+EntryBlockPool& EntryBlockPool::Shared()
+{
+    // Never destroyed: blocks may come back while the program ends.
+    static EntryBlockPool* pool = new EntryBlockPool;
+    return *pool;
+}
+
+SharedEntryMemory* EntryBlockPool::Take(size_t bytes)
+{
+    bytes = std::max(bytes, kBlockBytes);
+    SharedEntryMemory* block = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (bytes == kBlockBytes && !m_blocks.empty())
+        {
+            block = m_blocks.back();
+            m_blocks.pop_back();
+        }
+        else if (bytes > kBlockBytes)
+        {
+            // The smallest that fits, so that a long run does not take the
+            // block a longer one needs.
+            auto best = m_large.end();
+            for (auto it = m_large.begin(); it != m_large.end(); ++it)
+            {
+                if ((*it)->Size() >= bytes && (best == m_large.end() || (*it)->Size() < (*best)->Size()))
+                    best = it;
+            }
+            if (best != m_large.end())
+            {
+                block = *best;
+                m_large.erase(best);
+            }
+        }
+        if (block)
+            m_freeBytes -= block->Size();
+        else
+            ++m_made;
+        m_takenBytes += block ? block->Size() : bytes;
+    }
+    if (!block)
+        return SharedEntryMemory::Allocate(bytes, true);
+    block->m_holds.store(1, std::memory_order_relaxed);
+    return block;
+}
+
+void EntryBlockPool::Give(SharedEntryMemory* block)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_freeBytes + block->Size() <= m_keepBytes)
+        {
+            (block->Size() == kBlockBytes ? m_blocks : m_large).push_back(block);
+            m_freeBytes += block->Size();
+            return;
+        }
+    }
+    block->Free();
+}
+
+void EntryBlockPool::BeginGather()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_takenBytes = 0;
+}
+
+void EntryBlockPool::EndGather()
+{
+    std::vector<SharedEntryMemory*> freed;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // A block more: the next gather may start in a block this one
+        // left part-used, and the last block before this one comes back too.
+        m_keepBytes = m_takenBytes + kBlockBytes;
+        TrimLocked(&freed);
+    }
+    for (SharedEntryMemory* block : freed)
+        block->Free();
+}
+
+void EntryBlockPool::TrimLocked(std::vector<SharedEntryMemory*>* freed)
+{
+    while (m_freeBytes > m_keepBytes && !m_large.empty())
+    {
+        auto largest = std::max_element(m_large.begin(), m_large.end(),
+                                        [](const SharedEntryMemory* a, const SharedEntryMemory* b) {
+                                            return a->Size() < b->Size();
+                                        });
+        freed->push_back(*largest);
+        m_freeBytes -= (*largest)->Size();
+        m_large.erase(largest);
+    }
+    if (m_freeBytes <= m_keepBytes)
+        return;
+    // The coldest blocks go.
+    size_t excess = std::min((m_freeBytes - m_keepBytes + kBlockBytes - 1) / kBlockBytes, m_blocks.size());
+    freed->insert(freed->end(), m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(excess));
+    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(excess));
+    m_freeBytes -= excess * kBlockBytes;
+}
+
+size_t EntryBlockPool::NumMade() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_made;
+}
+
+size_t EntryBlockPool::FreeBytes() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_freeBytes;
+}

@@ -1,0 +1,83 @@
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tosser/directory.h"
+#include "tosser/shared_entry_memory.h"
+
+namespace {
+
+// A tree made as a save makes it: children and items in runs.
+std::unique_ptr<Directory> GatherTree(int numChildren) {
+    EntryBlockPool::Shared().BeginGather();
+    auto root = std::make_unique<Directory>();
+    Directory* child = root->AddDirectoryRun(numChildren);
+    for (int i = 0; i < numChildren; ++i, ++child) {
+        child->SetName("c" + std::to_string(i));
+        DirectoryData* item = child->AddDataRun(12);
+        for (int k = 0; k < 12; ++k, ++item) {
+            item->SetName("k" + std::to_string(k));
+            item->SetData(i * 100 + k);
+        }
+    }
+    EntryBlockPool::Shared().EndGather();
+    return root;
+}
+
+std::string PlainText(const Directory& dir) {
+    std::ostringstream text;
+    dir.WritePlainText(text, -1, false);
+    return text.str();
+}
+
+// Each tree is freed on another thread, as the map writer frees a save,
+// while the next is gathered.
+TEST(EntryBlockPoolTest, ALaterSaveOfTheSameSizeMakesNoNewBlocks) {
+    EntryBlockPool& pool = EntryBlockPool::Shared();
+    constexpr int kChildren = 3000;
+    std::unique_ptr<Directory> first = GatherTree(kChildren);
+    const std::string text = PlainText(*first);
+    std::thread freeing([tree = std::move(first)]() mutable { tree.reset(); });
+    freeing.join();
+    const size_t made = pool.NumMade();
+    EXPECT_GT(pool.FreeBytes(), 0u);
+
+    for (int save = 0; save < 3; ++save) {
+        std::unique_ptr<Directory> again = GatherTree(kChildren);
+        EXPECT_EQ(pool.NumMade(), made) << "save " << save;
+        EXPECT_EQ(PlainText(*again), text) << "save " << save;
+        std::thread([tree = std::move(again)]() mutable { tree.reset(); }).join();
+    }
+}
+
+TEST(EntryBlockPoolTest, ASmallerSaveGivesMemoryBack) {
+    EntryBlockPool& pool = EntryBlockPool::Shared();
+    GatherTree(6000).reset();
+    const size_t big = pool.FreeBytes();
+    GatherTree(500).reset();
+    const size_t small = pool.FreeBytes();
+    EXPECT_LT(small * 4, big);
+
+    // The small save's memory is kept for the next small save.
+    const size_t made = pool.NumMade();
+    GatherTree(500).reset();
+    EXPECT_EQ(pool.NumMade(), made);
+}
+
+// Saving while the last tree is still being freed on another thread: the
+// pool hands no block out twice.
+TEST(EntryBlockPoolTest, GatheringWhileTheLastTreeIsFreedMakesWholeTrees) {
+    std::unique_ptr<Directory> previous = GatherTree(2000);
+    const std::string text = PlainText(*previous);
+    for (int save = 0; save < 4; ++save) {
+        std::thread freeing([tree = std::move(previous)]() mutable { tree.reset(); });
+        previous = GatherTree(2000);
+        freeing.join();
+        EXPECT_EQ(PlainText(*previous), text) << "save " << save;
+    }
+}
+
+}  // namespace

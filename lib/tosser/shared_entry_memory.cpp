@@ -49,11 +49,13 @@ SharedEntryMemory* EntryBlockPool::Take(size_t bytes)
         else if (bytes > kBlockBytes)
         {
             // The smallest that fits, so that a long run does not take the
-            // block a longer one needs.
+            // block a longer one needs, and none that would waste most of
+            // itself.
             auto best = m_large.end();
             for (auto it = m_large.begin(); it != m_large.end(); ++it)
             {
-                if ((*it)->Size() >= bytes && (best == m_large.end() || (*it)->Size() < (*best)->Size()))
+                size_t size = (*it)->Size();
+                if (size >= bytes && size <= 2 * bytes && (best == m_large.end() || size < (*best)->Size()))
                     best = it;
             }
             if (best != m_large.end())
@@ -99,34 +101,17 @@ void EntryBlockPool::EndGather()
     std::vector<SharedEntryMemory*> freed;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        // A block more: the next gather may start in a block this one
-        // left part-used, and the last block before this one comes back too.
+        // A block more: the next gather may start in a block this one left
+        // part-used, and the last block before this one comes back too.
         m_keepBytes = m_takenBytes + kBlockBytes;
-        TrimLocked(&freed);
+        // What this gather left in the pool it did not need.
+        freed.swap(m_blocks);
+        freed.insert(freed.end(), m_large.begin(), m_large.end());
+        m_large.clear();
+        m_freeBytes = 0;
     }
     for (SharedEntryMemory* block : freed)
         block->Free();
-}
-
-void EntryBlockPool::TrimLocked(std::vector<SharedEntryMemory*>* freed)
-{
-    while (m_freeBytes > m_keepBytes && !m_large.empty())
-    {
-        auto largest = std::max_element(m_large.begin(), m_large.end(),
-                                        [](const SharedEntryMemory* a, const SharedEntryMemory* b) {
-                                            return a->Size() < b->Size();
-                                        });
-        freed->push_back(*largest);
-        m_freeBytes -= (*largest)->Size();
-        m_large.erase(largest);
-    }
-    if (m_freeBytes <= m_keepBytes)
-        return;
-    // The coldest blocks go.
-    size_t excess = std::min((m_freeBytes - m_keepBytes + kBlockBytes - 1) / kBlockBytes, m_blocks.size());
-    freed->insert(freed->end(), m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(excess));
-    m_blocks.erase(m_blocks.begin(), m_blocks.begin() + static_cast<std::ptrdiff_t>(excess));
-    m_freeBytes -= excess * kBlockBytes;
 }
 
 size_t EntryBlockPool::NumMade() const

@@ -61,9 +61,9 @@ public:
     // when the last hold is released.
     SharedEntryMemory* Take(size_t bytes);
 
-    // A gather is what the pool sizes itself by: from its end the pool
-    // keeps as many bytes of free blocks as it took, and a block more, and
-    // frees the rest.
+    // A gather is what the pool sizes itself by: at its end the pool frees
+    // the blocks it did not take, and from then on keeps as many bytes of
+    // blocks given back as it took, and a block more.
     // Main thread only; blocks may come back on any thread.
     void BeginGather();
     void EndGather();
@@ -78,8 +78,6 @@ private:
 
     EntryBlockPool() = default;
     void Give(SharedEntryMemory* block);
-    // Frees blocks, largest first, until the free bytes fit; under the lock.
-    void TrimLocked(std::vector<SharedEntryMemory*>* freed);
 
     mutable std::mutex m_lock;
     // Blocks of kBlockBytes, the last given first: its pages are the

@@ -163,3 +163,39 @@ void WriteChangedValues(const Record& record, Directory* directory)
     values = record;
     registry.Write(directory, true);
 }
+
+// Saves the many records of one kind a big prison holds (cells, needs)
+// through one registry bound to a scratch record: a registry per record
+// costs far more. The record names its fields (Record::Bind) and copies them
+// (Record::CopySavedFields); the registry is bound to a fresh scratch record,
+// so it leaves out a fresh record's values.
+template <class Record>
+class ScratchRecordRegistry
+{
+public:
+    static void Write(const Record& record, Directory* directory) { Take(record).Write(directory, true); }
+    // Whether Write writes any key.
+    static bool WritesAny(const Record& record) { return Take(record).NumItemsToWrite(true) > 0; }
+    static void Read(Record& record, Directory* directory)
+    {
+        Take(record).Read(directory);
+        Record::CopySavedFields(Scratch(), record);
+    }
+
+private:
+    static Record& Scratch()
+    {
+        static Record s_scratch;
+        return s_scratch;
+    }
+
+    // The registry is bound before the first record is copied in.
+    static DataRegistry& Take(const Record& record)
+    {
+        static DataRegistry s_registry;
+        static const bool s_bound = (Scratch().Bind(s_registry), true);
+        (void)s_bound;
+        Record::CopySavedFields(record, Scratch());
+        return s_registry;
+    }
+};

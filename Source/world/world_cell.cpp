@@ -17,33 +17,13 @@ const DataRegistryConversion WorldCell::s_materialConversions[] = {
 
 WorldCell WorldCell::s_outsideCell;
 
-namespace
-{
-// Cells are saved through one registry bound to a scratch cell rather than
-// one registry per cell: a large map has tens of thousands of cells, and a
-// registry's defaults are the values its fields hold when it is made.
-WorldCell& ScratchCell()
-{
-    static WorldCell s_scratch;
-    return s_scratch;
-}
-
-DataRegistry& ScratchRegistry()
-{
-    static DataRegistry s_registry;
-    static const bool s_registered = (ScratchCell().RegisterData(s_registry), true);
-    (void)s_registered;
-    return s_registry;
-}
-
-void CopySavedFields(const WorldCell& from, WorldCell& to)
+void WorldCell::CopySavedFields(const WorldCell& from, WorldCell& to)
 {
     to.m_material = from.m_material;
     to.m_condition = from.m_condition;
     to.m_indoor = from.m_indoor;
     to.m_room = from.m_room;
 }
-}  // namespace
 
 const MaterialTemplate* WorldCell::GetMaterial() const
 {
@@ -56,7 +36,7 @@ Room* WorldCell::GetRoom() const
     return world ? world->GetRoom(m_room) : nullptr;
 }
 
-void WorldCell::RegisterData(DataRegistry& registry)
+void WorldCell::Bind(DataRegistry& registry)
 {
     registry.RegisterData("Mat", &m_material);
     registry.ProvideEnum("Mat", MaterialLibrary::NumMaterials, MaterialLibrary::s_materialNames);
@@ -68,26 +48,17 @@ void WorldCell::RegisterData(DataRegistry& registry)
 
 void WorldCell::Write(Directory* directory)
 {
-    DataRegistry& registry = ScratchRegistry();
-    CopySavedFields(*this, ScratchCell());
-    registry.Write(directory, true);
+    ScratchRecordRegistry<WorldCell>::Write(*this, directory);
 }
 
 bool WorldCell::IsSaved() const
 {
-    // The registry first: it takes the scratch cell's values as its defaults
-    // when it is made.
-    const DataRegistry& registry = ScratchRegistry();
-    CopySavedFields(*this, ScratchCell());
-    return registry.NumItemsToWrite(true) > 0;
+    return ScratchRecordRegistry<WorldCell>::WritesAny(*this);
 }
 
 void WorldCell::Read(Directory* directory)
 {
-    DataRegistry& registry = ScratchRegistry();
-    CopySavedFields(*this, ScratchCell());
-    registry.Read(directory);
-    CopySavedFields(ScratchCell(), *this);
+    ScratchRecordRegistry<WorldCell>::Read(*this, directory);
 }
 
 bool WorldCell::IsPristine() const

@@ -29,7 +29,9 @@ public:
     // Whether Write writes any key.
     bool IsSaved() const;
     void Read(Directory* directory);
-    void RegisterData(DataRegistry& registry);
+    // The saved fields, for the registry every cell is saved through.
+    void Bind(DataRegistry& registry);
+    static void CopySavedFields(const WorldCell& from, WorldCell& to);
 
     // True when every saved and chosen value is the default and no object is
     // listed: what the outside cell must always look like.

@@ -106,35 +106,18 @@ Room* RoomAt(World& world, const Vector2& pos)
 
 // --- EntityNeed ----------------------------------------------------------------
 
-namespace
+void EntityNeed::Bind(DataRegistry& registry)
 {
-// The registry's defaults are the values its fields hold when it is made:
-// those of a new need.
-EntityNeed& ScratchNeed()
-{
-    static EntityNeed s_scratch;
-    return s_scratch;
+    m_id.RegisterData(registry, "id");
+    registry.RegisterData("Type", &m_type);
+    registry.ProvideEnum("Type", Library::NumNeeds, Library::s_needNames);
+    registry.RegisterData("ActionPoint", &m_actionPoint);
+    registry.RegisterData("TimeToAction", &m_timeToAction);
+    registry.RegisterData("TimeToFailure", &m_timeToFailure);
+    registry.RegisterData("Charge", &m_charge);
 }
 
-DataRegistry& ScratchRegistry()
-{
-    static DataRegistry s_registry;
-    static const bool s_registered = [] {
-        EntityNeed& need = ScratchNeed();
-        need.m_id.RegisterData(s_registry, "id");
-        s_registry.RegisterData("Type", &need.m_type);
-        s_registry.ProvideEnum("Type", Library::NumNeeds, Library::s_needNames);
-        s_registry.RegisterData("ActionPoint", &need.m_actionPoint);
-        s_registry.RegisterData("TimeToAction", &need.m_timeToAction);
-        s_registry.RegisterData("TimeToFailure", &need.m_timeToFailure);
-        s_registry.RegisterData("Charge", &need.m_charge);
-        return true;
-    }();
-    (void)s_registered;
-    return s_registry;
-}
-
-void CopySavedFields(const EntityNeed& from, EntityNeed& to)
+void EntityNeed::CopySavedFields(const EntityNeed& from, EntityNeed& to)
 {
     to.m_id = from.m_id;
     to.m_type = from.m_type;
@@ -143,21 +126,15 @@ void CopySavedFields(const EntityNeed& from, EntityNeed& to)
     to.m_timeToFailure = from.m_timeToFailure;
     to.m_charge = from.m_charge;
 }
-}  // namespace
 
 void EntityNeed::Write(Directory* directory) const
 {
-    DataRegistry& registry = ScratchRegistry();
-    CopySavedFields(*this, ScratchNeed());
-    registry.Write(directory, true);
+    ScratchRecordRegistry<EntityNeed>::Write(*this, directory);
 }
 
 void EntityNeed::Read(Directory* directory)
 {
-    DataRegistry& registry = ScratchRegistry();
-    CopySavedFields(*this, ScratchNeed());
-    registry.Read(directory);
-    CopySavedFields(ScratchNeed(), *this);
+    ScratchRecordRegistry<EntityNeed>::Read(*this, directory);
 }
 
 float EntityNeed::UrgentPoint() const

@@ -34,6 +34,8 @@ public:
     // prison, read every update, lay far apart in memory.
     void Write(Directory* directory) const;
     void Read(Directory* directory);
+    void Bind(DataRegistry& registry);
+    static void CopySavedFields(const EntityNeed& from, EntityNeed& to);
 
     ObjectId m_id;  // index = the slot in the owner's array
     int m_type = 0;

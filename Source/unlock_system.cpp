@@ -2,13 +2,18 @@
 
 #include <algorithm>
 
+#include "app.h"
 #include "debug/hi_res_time.h"
 #include "gucci/input.h"
 #include "gucci/window_manager.h"
+#include "interface/hud_sprite.h"
+#include "interface/interface.h"
 #include "math/colour.h"
 #include "render/app_dialog_renderer.h"
 #include "render/multi_line_text.h"
 #include "render/renderer.h"
+#include "render/sprite_bank.h"
+#include "render/world_renderer.h"
 #include "sound/sound_system.h"
 #include "text/language_table.h"
 #include "world/material_library.h"
@@ -59,6 +64,8 @@ constexpr float kCaptionSize = 0.05f;
 constexpr float kInnerInset = 4.0f;
 constexpr float kSquareShare = 0.7f;
 constexpr float kSquareGap = 1.5f;
+constexpr float kPictureInset = 0.1f;
+constexpr char kRoomIconPrefix[] = "Room";
 constexpr float kShadowAlpha = 0.5f;
 constexpr double kSlideSeconds = 1.0;
 constexpr float kButtonTextShare = 0.5f;
@@ -68,6 +75,15 @@ constexpr float kButtonTop = 0.8f;
 // Too many cards must not shrink one, its fonts and its wrap width to
 // nothing or below.
 constexpr float kMinCardWidth = 1.0f;
+
+// Whether the bank has a picture of some size in that slot.
+bool HasPicture(const SpriteBank& bank, int sprite)
+{
+    if (!bank.Loaded() || sprite < 0)
+        return false;
+    const Sprite picture = bank.GetSprite(sprite);
+    return picture.m_w > 0 && picture.m_h > 0;
+}
 
 bool MouseIn(float x, float y, float w, float h)
 {
@@ -180,6 +196,27 @@ void UnlockSystem::GrantUnlock(int type, int index)
         world->m_enabledFood = true;
 }
 
+UnlockSystem::CardPicture UnlockSystem::GetCardPicture(int type, int index)
+{
+    CardPicture picture;
+    if (!g_app || index < 0 || index >= GetNumItems(type))
+        return picture;
+    const SpriteBank* bank = nullptr;
+    if (type == TypeObject)
+    {
+        bank = &g_app->m_worldRenderer.GetObjectSprites();
+        picture.sprite = MaterialLibrary::GetObject(index).m_sprite;
+    }
+    else if (type == TypeRoom)
+    {
+        bank = &g_app->m_interface.m_spriteBank;
+        picture.sprite = bank->LookupSpriteId(kRoomIconPrefix + GetUnlockName(type, index));
+    }
+    if (bank && HasPicture(*bank, picture.sprite))
+        picture.bank = bank;
+    return picture;
+}
+
 void UnlockSystem::Render()
 {
     if (!UnlocksOnScreen() || !g_renderer)
@@ -245,8 +282,10 @@ void UnlockSystem::RenderCard(RecentUnlock* unlock, float x, float y, float widt
 
     const float side = kSquareShare * width;
     const float squareTop = typeTop + typeSize * (1.0f + kSquareGap);
-    g_renderer->RectFill(x + (width - side) / 2.0f, squareTop, side, side, Black);
-    g_renderer->Rect(x + (width - side) / 2.0f, squareTop, side, side, kCardInner, 1.0f);
+    const float squareLeft = x + (width - side) / 2.0f;
+    g_renderer->RectFill(squareLeft, squareTop, side, side, Black);
+    g_renderer->Rect(squareLeft, squareTop, side, side, kCardInner, 1.0f);
+    RenderPicture(GetCardPicture(unlock->m_type, unlock->m_index), squareLeft, squareTop, side);
 
     if (!unlock->m_caption)
         unlock->m_caption = std::make_unique<MultiLineText>(
@@ -256,6 +295,20 @@ void UnlockSystem::RenderCard(RecentUnlock* unlock, float x, float y, float widt
     for (int i = 0; i < unlock->m_caption->NumLines(); ++i)
         g_renderer->Text(x + margin, captionTop + captionSize * static_cast<float>(i), kCaptionColour, captionSize,
                          unlock->m_caption->GetLine(i));
+}
+
+void UnlockSystem::RenderPicture(const CardPicture& picture, float left, float top, float side)
+{
+    if (!picture.bank)
+        return;
+    // At the picture's own proportions, centred in the inset square.
+    const Sprite sprite = picture.bank->GetSprite(picture.sprite);
+    const float room = side * (1.0f - 2.0f * kPictureInset);
+    const float scale = room / static_cast<float>(std::max(sprite.m_w, sprite.m_h));
+    const float w = scale * static_cast<float>(sprite.m_w);
+    const float h = scale * static_cast<float>(sprite.m_h);
+    BlitUprightSprite(*picture.bank, picture.sprite, left + (side - w) / 2.0f, top + (side - h) / 2.0f, w, h, White,
+                      0.0f);
 }
 
 void UnlockSystem::RenderDismiss(float titleBar)

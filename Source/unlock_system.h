@@ -8,6 +8,7 @@
 #include "world/material_library.h"
 
 class MultiLineText;
+class SpriteBank;
 
 // One card of the unlock notice: an item the player was just given.
 struct RecentUnlock
@@ -71,6 +72,16 @@ public:
     void GrantUnlock(int type, int index);
     bool IsUnlocked(int type, int index) const;
 
+    // The picture on an item's card: an object's sprite from the world's
+    // object sprites, a room's build-menu icon from the interface's. No bank
+    // for items without one, and while the bank is not loaded.
+    struct CardPicture
+    {
+        const SpriteBank* bank = nullptr;
+        int sprite = -1;
+    };
+    static CardPicture GetCardPicture(int type, int index);
+
     bool UnlocksOnScreen() const { return m_recentUnlocks.Size() > 0; }
     // Draws the notice with its cards and takes the click on "Dismiss".
     void Render();
@@ -83,6 +94,7 @@ private:
     // The item's place among all the flags; -1 outside its category.
     static int FlagIndex(int type, int index);
     void RenderCard(RecentUnlock* unlock, float x, float y, float width, double now);
+    static void RenderPicture(const CardPicture& picture, float left, float top, float side);
     void RenderDismiss(float titleBar);
     void ClearRecentUnlocks();
 

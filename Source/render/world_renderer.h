@@ -408,8 +408,9 @@ public:
     const SpriteBank& GetObjectSprites() const { return m_objectSprites; }
     const SpriteBank& GetTileset() const { return m_tileset; }
     const SpriteBank& GetComplaints() const { return m_complaints; }
-    // Tests hand the complaint bubbles a picture of their own.
+    // Tests hand the complaint bubbles and the objects a picture of their own.
     SpriteBank& GetComplaints() { return m_complaints; }
+    SpriteBank& GetObjectSprites() { return m_objectSprites; }
 
     // Render options, registered by key in this order.
     DataRegistry m_registry;

@@ -9,7 +9,10 @@
 #include "campaign_screen.h"
 #include "campaign_test_clock.h"
 #include "render/multi_line_text.h"
+#include "render/sprite_bank.h"
 #include "repository_world.h"
+#include "resource/bitmap.h"
+#include "resource/image.h"
 #include "sound/sound_fixture.h"
 #include "text/language_table.h"
 #include "unlock_system.h"
@@ -85,6 +88,21 @@ protected:
             Unlocks().GrantUnlock(UnlockSystem::TypeObject, i);
     }
 
+    // The interface's and the objects' sprites over a blank atlas, so that
+    // pictures are drawn.
+    void LoadSprites()
+    {
+        m_app.m_interface.m_spriteBank.LoadImage(&m_atlas, kAtlasCells, kAtlasCells);
+        m_app.m_interface.m_spriteBank.Load("interface");
+        m_app.m_worldRenderer.LoadSpriteBanks();
+        m_app.m_worldRenderer.GetObjectSprites().LoadImage(&m_atlas, kAtlasCells, kAtlasCells);
+    }
+    static std::string PictureName(int type, int index)
+    {
+        const UnlockSystem::CardPicture picture = UnlockSystem::GetCardPicture(type, index);
+        return picture.bank ? picture.bank->GetSprite(picture.sprite).m_name : "";
+    }
+
     static int Chimes() { return g_soundSystem->NumInstances(SoundObjectId(), "_Campaign UnlockGranted"); }
 
     App m_app;
@@ -93,6 +111,9 @@ protected:
     CampaignScreen m_screen{m_language};
     TestGame m_game;
     RecordingSoundSystem m_sound;
+    static constexpr int kAtlasCells = 128;
+    Bitmap m_pixels{64, 64};
+    Image m_atlas{&m_pixels};
 };
 
 TEST_F(UnlockSystemTest, NamesAndNumbersMatchExactly)
@@ -187,6 +208,42 @@ TEST_F(UnlockSystemTest, TheNoticeHoldsAllButUnlocksUntilDismissedAndChimesOnceP
     EXPECT_FALSE(Unlocks().UnlocksOnScreen());
     Frames(1);
     EXPECT_NE(TheCampaign().m_speech, nullptr);
+}
+
+TEST_F(UnlockSystemTest, ACardShowsItsRoomsIconOrItsObjectsSpriteInsideItsSquare)
+{
+    const int chair = MaterialLibrary::LookupObjectId("ElectricChair");
+    // Without pictures loaded there are none to show.
+    EXPECT_EQ(PictureName(UnlockSystem::TypeObject, chair), "");
+
+    LoadSprites();
+    EXPECT_EQ(PictureName(UnlockSystem::TypeRoom, MaterialLibrary::ZoneExecution), "RoomExecution");
+    EXPECT_EQ(PictureName(UnlockSystem::TypeObject, chair), "ElectricChair");
+    EXPECT_EQ(PictureName(UnlockSystem::TypeSystem, UnlockSystem::SpecialReports), "");
+    EXPECT_EQ(PictureName(UnlockSystem::TypeRoom, MaterialLibrary::NumZones), "");
+
+    Unlocks().GrantUnlock(UnlockSystem::TypeRoom, MaterialLibrary::ZoneExecution);
+    Unlocks().GrantUnlock(UnlockSystem::TypeObject, chair);
+    Unlocks().GrantUnlock(UnlockSystem::TypeSystem, UnlockSystem::SpecialReports);
+    Frames(39);
+    m_screen.m_renderer.m_blits.clear();
+    Frames(1);
+    const std::vector<Shape> squares = Drawn(Shape::KindRectFill, Black);
+    ASSERT_EQ(squares.size(), 3u);
+    // One picture in each of the first two squares, a tenth of the side in
+    // from its edges; the system's square stays black.
+    const std::vector<RecordedBlit>& blits = m_screen.m_renderer.m_blits;
+    ASSERT_EQ(blits.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+    {
+        const Shape& square = squares[i];
+        const RecordedBlit& blit = blits[i];
+        const float inset = 0.1f * square.to.x;
+        EXPECT_NEAR(blit.at.x, square.from.x + inset, 1e-3f) << i;
+        EXPECT_NEAR(blit.at.y, square.from.y + inset, 1e-3f) << i;
+        EXPECT_NEAR(blit.size.x, square.to.x - 2.0f * inset, 1e-3f) << i;
+        EXPECT_NEAR(blit.size.y, square.to.y - 2.0f * inset, 1e-3f) << i;
+    }
 }
 
 TEST_F(UnlockSystemTest, CardsShrinkToShareTheRowButKeepAPositiveSize)

@@ -10,6 +10,8 @@ data/campaign/.
 - food/ill_mafia_fire.png: a kitchen ablaze: flames over a row of stoves.
 - food/ill_mafia_cocaine.png: a table with a suitcase of white packets.
 - food/ill_mafia_fight1.png: two figures brawling among fallen trays.
+- food/ill_mafia_fight5.png: a shower room: tiled wall, shower heads and a
+  figure lying still on the wet floor.
 
 Each is a polaroid: the scene inside a white frame with a wider bottom edge.
 Repeatable: the scatter comes from a fixed seed, so a second run writes the
@@ -114,6 +116,23 @@ def brawl():
     return scene
 
 
+def shower():
+    scene = Image.new("RGBA", (SCENE, SCENE), (185, 200, 205, 255))
+    draw = ImageDraw.Draw(scene)
+    for line in range(0, SCENE, 20):
+        draw.line((0, line, SCENE, line), fill=(150, 165, 170, 255))
+        draw.line((line, 0, line, 110), fill=(150, 165, 170, 255))
+    for left in range(30, SCENE - 20, 60):
+        draw.line((left + 10, 20, left + 10, 45), fill=(120, 120, 125, 255), width=4)
+        draw.ellipse((left, 42, left + 20, 52), fill=(120, 120, 125, 255))
+    draw.rectangle((0, 110, SCENE, SCENE), fill=(120, 140, 150, 255))
+    draw.ellipse((40, 160, 90, 190), fill=(120, 20, 20, 255))
+    draw.ellipse((60, 140, 86, 166), fill=(200, 160, 120, 255))
+    draw.rectangle((86, 138, 170, 170), fill=(230, 120, 30, 255))
+    draw.rectangle((170, 142, 210, 166), fill=(230, 120, 30, 255))
+    return scene
+
+
 PICTURES = (
     ("deathrow", "genpop", genpop),
     ("deathrow", "aftermath", aftermath),
@@ -121,6 +140,7 @@ PICTURES = (
     ("food", "ill_mafia_fire", kitchen_fire),
     ("food", "ill_mafia_cocaine", suitcase),
     ("food", "ill_mafia_fight1", brawl),
+    ("food", "ill_mafia_fight5", shower),
 )
 
 

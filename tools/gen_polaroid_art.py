@@ -106,6 +106,7 @@ PHOTOS = {
 FIXTURES = [
     "data/campaign/deathrow/aftermath.png",
     "data/campaign/deathrow/shared.png",
+    "data/campaign/food/ill_mafia_fight5.png",
     "data/advisers/advisor_warden.png",
     "data/advisers/shared.png",
     "data/polaroids/ill_warden.png",

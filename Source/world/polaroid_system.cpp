@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
@@ -34,6 +35,24 @@ constexpr char kBlankCard[] = "polaroids/blank.png";
 constexpr int kFirstCheckSpread = 6;
 // A found scene's photo lies this many cells from it at most.
 constexpr int kPlacementReach = 2;
+
+// The photos a scene in the world places, each listed once: a chapter folder
+// holding one does not list it again under its own spelling of the chapter.
+struct ScenePhoto
+{
+    const char* name;
+    PolaroidTracker::Condition condition;
+};
+const ScenePhoto kScenePhotos[] = {
+    {"polaroids/ill_warden.png", PolaroidSystem::WardenInOffice},
+    {"campaign/food/ill_mafia_fight5.png", PolaroidSystem::PrisonerDeadInShower},
+};
+
+bool IsScenePhoto(const std::string& name)
+{
+    return std::any_of(std::begin(kScenePhotos), std::end(kScenePhotos),
+                       [&](const ScenePhoto& photo) { return stricmp(photo.name, name) == 0; });
+}
 
 std::string FileName(const std::string& name)
 {
@@ -89,14 +108,16 @@ void PolaroidSystem::BuildPolaroidList(const std::string& dataFolder)
     {
         const std::string& id = chapters[chapter];
         ForEachImage(campaignFolder + FindFolderIgnoringCase(campaignFolder, id) + "/", [&](const std::string& file) {
-            AddPolaroidTracker(new PolaroidTracker("campaign/" + id + "/" + file, chapter, nullptr));
+            const std::string name = "campaign/" + id + "/" + file;
+            if (!IsScenePhoto(name))
+                AddPolaroidTracker(new PolaroidTracker(name, chapter, nullptr));
         });
     }
     ForEachImage(dataFolder + "advisers/", [](const std::string& file) {
         AddPolaroidTracker(new PolaroidTracker("advisers/" + file, 0, nullptr));
     });
-    AddPolaroidTracker(new PolaroidTracker("polaroids/ill_warden.png", 0, WardenInOffice));
-    AddPolaroidTracker(new PolaroidTracker("campaign/food/ill_mafia_fight5.png", 0, PrisonerDeadInShower));
+    for (const ScenePhoto& photo : kScenePhotos)
+        AddPolaroidTracker(new PolaroidTracker(photo.name, 0, photo.condition));
     // The rest of the polaroids folder is the player's from the start.
     ForEachImage(dataFolder + "polaroids/", [](const std::string& file) {
         const std::string name = "polaroids/" + file;

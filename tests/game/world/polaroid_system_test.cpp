@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "filesys/file_system_utils.h"
 #include "save_text.h"
 #include "tosser/directory.h"
 #include "world/material_library.h"
@@ -17,9 +21,10 @@
 
 // The story photographs of the fixture folders (tests/data/polaroids, written
 // by tools/gen_polaroid_art.py --fixtures): the Death Row chapter's
-// aftermath.png and shared.png, the advisers' advisor_warden.png and
-// shared.png, and the polaroids' ill_warden.png and fightaftermath2.png
-// beside the gallery's blank.png.
+// aftermath.png and shared.png, the Food chapter's ill_mafia_fight5.png (a
+// photo with a scene), the advisers' advisor_warden.png and shared.png, and
+// the polaroids' ill_warden.png and fightaftermath2.png beside the gallery's
+// blank.png.
 namespace
 {
 
@@ -125,6 +130,25 @@ TEST_F(PolaroidSystemTest, ListsEveryFolderSortedByFileNameTheFirstAddedFirstAmo
     PolaroidSystem::AddPolaroidTracker(nullptr);
     EXPECT_EQ(PolaroidSystem::FindPolaroid("x/shared.pn"), 5);
     EXPECT_EQ(PolaroidSystem::s_polaroids.size(), 8u);
+}
+
+// The game's own folders: every photo once, whatever the spelling of its
+// chapter, and a file behind each, the photos with scenes too.
+TEST_F(PolaroidSystemTest, TheGameListsEachPhotoOnceAndHasItsFile)
+{
+    PolaroidSystem::BuildPolaroidList("data/");
+    std::set<std::string> seen;
+    for (const auto& tracker : PolaroidSystem::s_polaroids)
+    {
+        std::string name = tracker->m_name;
+        // Folders are spelt in lower case on disk; chapter ids are not.
+        const size_t slash = name.rfind('/');
+        std::transform(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(slash), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        EXPECT_TRUE(seen.insert(name).second) << tracker->m_name;
+        EXPECT_TRUE(DoesFileExist(FindCaseInsensitive("data/" + name))) << tracker->m_name;
+    }
+    EXPECT_EQ(Tracker("campaign/food/ill_mafia_fight5.png").m_condition, &PolaroidSystem::PrisonerDeadInShower);
 }
 
 TEST_F(PolaroidSystemTest, FolderPhotosStartUnlockedButThoseWithAScene)

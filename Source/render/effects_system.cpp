@@ -93,6 +93,7 @@ void EffectsSystem::AddEffect(VisualEffect* effect)
         return;
     effect->m_birth = static_cast<float>(m_clock);
     m_effects.PutData(effect);
+    ++m_added;
 }
 
 int EffectsSystem::NumEffects() const

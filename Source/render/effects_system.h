@@ -35,6 +35,9 @@ public:
     void RenderDebug();
 
     int NumEffects() const;
+    // Every effect ever added, expired or not: a count that effects expiring
+    // in the same update cannot hide.
+    int NumEffectsAdded() const { return m_added; }
     const VertexArray& GetGroundList() const { return *m_groundList; }
     const VertexArray& GetAirList() const { return *m_airList; }
     const SpriteBank& GetBank() const { return m_bank; }
@@ -54,6 +57,7 @@ private:
 
     const double& m_clock;
     DArray<VisualEffect*> m_effects;
+    int m_added = 0;
     VertexArray* m_groundList = nullptr;
     VertexArray* m_airList = nullptr;
     SpriteBank m_bank;

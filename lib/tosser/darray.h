@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "debug/debug_utils.h"
 
@@ -43,6 +46,12 @@ public:
 
     bool ValidIndex(int index) const { return index >= 0 && index < m_arraySize && shadow[index]; }
     int Size() const { return m_arraySize; }
+    // Asks for the slots and their flags ahead of a pass that reads them.
+    void PrefetchSlots() const
+    {
+        __builtin_prefetch(m_array);
+        __builtin_prefetch(shadow);
+    }
 
     void Grow() { Resize(GrownSize(m_arraySize)); }
     // False, with a log line, for a negative size or one beyond MaxSlots.
@@ -58,6 +67,13 @@ protected:
     int SizeToHold(int index) const;
     static bool SizeAllowed(long long n);
     void Resize(int n);
+    // Plain elements share one block with their flags, which follow them:
+    // a short list is then read from one cache line rather than two
+    // separate allocations (the world's cell lists are read all the time).
+    static constexpr bool FlagsInline = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T> &&
+                                        alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static T* NewStorage(int capacity, char*& flags);
+    void FreeStorage();
 
     int m_stepSize = 1;
     int m_arraySize = 0;
@@ -133,8 +149,7 @@ bool DArray<T>::SetSize(int n)
 template <class T>
 void DArray<T>::Empty()
 {
-    delete[] m_array;
-    delete[] shadow;
+    FreeStorage();
     m_array = nullptr;
     shadow = nullptr;
     m_arraySize = 0;
@@ -212,20 +227,47 @@ void DArray<T>::Resize(int n)
     // back what is no longer used.
     long long grown = static_cast<long long>(m_capacity) + m_capacity / 2;
     int capacity = n < m_arraySize ? n : static_cast<int>(grown > n ? (grown < MaxSlots ? grown : MaxSlots) : n);
-    T* array = new T[capacity];
-    char* flags = new char[capacity];
+    char* flags = nullptr;
+    T* array = NewStorage(capacity, flags);
     int kept = n < m_arraySize ? n : m_arraySize;
     for (int i = 0; i < kept; ++i)
         array[i] = m_array[i];
     if (kept > 0)
         std::memcpy(flags, shadow, kept);
     std::memset(flags + kept, 0, capacity - kept);
-    delete[] m_array;
-    delete[] shadow;
+    FreeStorage();
     m_array = array;
     shadow = flags;
     m_arraySize = n;
     m_capacity = capacity;
     if (m_firstMaybeFree > n)
         m_firstMaybeFree = n;
+}
+
+template <class T>
+T* DArray<T>::NewStorage(int capacity, char*& flags)
+{
+    if constexpr (FlagsInline)
+    {
+        T* array = static_cast<T*>(::operator new(static_cast<size_t>(capacity) * (sizeof(T) + 1)));
+        std::uninitialized_default_construct_n(array, capacity);
+        flags = reinterpret_cast<char*>(array + capacity);
+        return array;
+    }
+    flags = new char[capacity];
+    return new T[capacity];
+}
+
+template <class T>
+void DArray<T>::FreeStorage()
+{
+    if constexpr (FlagsInline)
+    {
+        ::operator delete(m_array);
+    }
+    else
+    {
+        delete[] m_array;
+        delete[] shadow;
+    }
 }

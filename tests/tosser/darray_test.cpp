@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -194,6 +195,62 @@ TEST(DArrayTest, RandomUseAlwaysTakesTheLowestFreeSlot) {
         }
         ASSERT_EQ(UsedSlots(array), std::vector<int>(used.begin(), used.end())) << "step " << step;
     }
+}
+
+// Whatever the element type, and so wherever its flags are stored, random
+// use keeps every element's value and every slot's flag.
+template <class T>
+void CheckValuesSurviveRandomUse(T (*make)(int)) {
+    std::mt19937 random(11);
+    DArray<T> array;
+    std::map<int, int> held;  // slot -> the number its value was made from
+    for (int step = 0; step < 3000; ++step) {
+        switch (random() % 6) {
+        case 0:
+            if (!held.empty()) {
+                auto it = held.begin();
+                std::advance(it, random() % held.size());
+                array.RemoveData(it->first);
+                held.erase(it);
+            }
+            break;
+        case 1: {
+            int size = static_cast<int>(random() % (array.Size() + 10));
+            ASSERT_TRUE(array.SetSize(size));
+            held.erase(held.lower_bound(size), held.end());
+            break;
+        }
+        default:
+            held[array.PutData(make(step))] = step;
+        }
+        for (int i = 0; i < array.Size(); ++i) {
+            auto it = held.find(i);
+            ASSERT_EQ(array.ValidIndex(i), it != held.end()) << "step " << step << " slot " << i;
+            if (it != held.end()) {
+                ASSERT_TRUE(array[i] == make(it->second)) << "step " << step << " slot " << i;
+            }
+        }
+    }
+}
+
+struct ThreeBytes {
+    unsigned char a, b, c;
+    bool operator==(const ThreeBytes&) const = default;
+};
+struct Pair {
+    int index = -1;
+    int unique = -1;
+    bool operator==(const Pair&) const = default;
+};
+
+TEST(DArrayTest, ValuesSurviveRandomUseForEveryKindOfElement) {
+    CheckValuesSurviveRandomUse<char>([](int n) { return static_cast<char>(n * 7 + 1); });
+    CheckValuesSurviveRandomUse<ThreeBytes>([](int n) {
+        return ThreeBytes{static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8), 0xA5};
+    });
+    CheckValuesSurviveRandomUse<Pair>([](int n) { return Pair{n, ~n}; });
+    CheckValuesSurviveRandomUse<double>([](int n) { return n * 0.5; });
+    CheckValuesSurviveRandomUse<std::string>([](int n) { return std::string(static_cast<size_t>(n % 40), 'x'); });
 }
 
 TEST(DArrayTest, AbsurdSizesAreRefusedWithALogLine) {

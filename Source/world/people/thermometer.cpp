@@ -117,17 +117,6 @@ void PrefetchPrisoner(const Prisoner& prisoner)
     __builtin_prefetch(&prisoner.m_needs.m_needs);
 }
 
-// The storage behind a prisoner's need slots, asked for before the slots
-// are read; reached through a member pointer, the one way in from outside.
-struct NeedSlots : DArray<EntityNeed*>
-{
-    static void Prefetch(const DArray<EntityNeed*>& needs)
-    {
-        __builtin_prefetch(needs.*&NeedSlots::m_array);
-        __builtin_prefetch(needs.*&NeedSlots::shadow);
-    }
-};
-
 void PrefetchNeeds(const Prisoner& prisoner)
 {
     const DArray<EntityNeed*>& needs = prisoner.m_needs.m_needs;
@@ -228,7 +217,7 @@ void Thermometer::RecalculateFactors(float dt)
         if (k + kPrisonerAhead < count)
             PrefetchPrisoner(*m_prisoners[k + kPrisonerAhead]);
         if (k + kNeedSlotsAhead < count)
-            NeedSlots::Prefetch(m_prisoners[k + kNeedSlotsAhead]->m_needs.m_needs);
+            m_prisoners[k + kNeedSlotsAhead]->m_needs.m_needs.PrefetchSlots();
         if (k + kNeedsAhead < count)
             PrefetchNeeds(*m_prisoners[k + kNeedsAhead]);
         Prisoner* prisoner = m_prisoners[k];

@@ -51,7 +51,7 @@ protected:
     EscapeTunnelManager& Tunnels() { return *m_world->m_escapeTunnelManager; }
     const EscapeTunnelCell& Tunnel(const WorldPosition& cell) { return *Tunnels().GetCell(cell.x, cell.y); }
     bool Digging() { return Tunnels().IsDiggingTunnel(m_digger->m_id); }
-    int Effects() { return m_world->m_effectsSystem->NumEffects(); }
+    int EffectsAdded() { return m_world->m_effectsSystem->NumEffectsAdded(); }
     // The cell north of the toilet, in the block's wall, and the open ground beyond.
     WorldPosition InWall() const { return WorldPosition(m_toilet.x, m_toilet.y - 1); }
     WorldPosition Beyond() const { return WorldPosition(m_toilet.x, m_toilet.y - 2); }
@@ -118,10 +118,10 @@ TEST_F(TunnelRoadsTest, HeDigsFromHisToiletAtNightIsBackByMorningAndASearchOfThe
 
     // The find runs along the tunnel, a cell every 0.35 minutes.
     const double found = Now();
-    const int effects = Effects();
+    const int effects = EffectsAdded();
     ASSERT_TRUE(RunUntil([&] { return Tunnel(InWall()).m_discovered; }, found + 1.0));
     EXPECT_NEAR(Now() - found, EscapeTunnelManager::DiscoverySpreadTime, 0.1);
-    EXPECT_GE(Effects() - effects, EscapeTunnelManager::DiscoveryDustEffects);
+    EXPECT_GE(EffectsAdded() - effects, EscapeTunnelManager::DiscoveryDustEffects);
     EXPECT_EQ(RoadSoundSpy::Played("_World", "TunnelFound"), 2);
     const MarkerSystem& markers = *m_world->m_markerSystem;
     int tunnelMarkers = 0;
@@ -152,12 +152,12 @@ TEST_F(TunnelRoadsTest, ADiggerPastTheSecureAreaComesUpOnOpenGroundToolInHand)
     Tunnels().EditCell(m_toilet.x, m_toilet.y)->m_dug = 1.0f;
     Tunnels().EditCell(InWall().x, InWall().y)->m_dug = 1.0f;
     // The effects his breakout adds in its frame.
-    int previous = Effects();
+    int previous = EffectsAdded();
     int burst = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            burst = Effects() - previous;
-            previous = Effects();
+            burst = EffectsAdded() - previous;
+            previous = EffectsAdded();
             return m_digger->m_misbehavior == Prisoner::MisbehaviorEscaping;
         },
         kNextMorning));

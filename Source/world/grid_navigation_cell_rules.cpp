@@ -72,6 +72,13 @@ bool PropBlocks(WorldObject* object)
     return prop && prop->m_blockMovement;
 }
 
+// An object the step rule refuses to walk into, unless the walk ends there;
+// `properties` are its template's.
+bool BlocksStep(WorldObject* object, int properties)
+{
+    return (properties & MaterialLibrary::PropertyBlockMovement) || PropBlocks(object);
+}
+
 // A material without a positive move cost would make a step free or
 // negative; it counts as ordinary ground.
 float GroundCost(float baseCost, float moveCost)
@@ -134,7 +141,7 @@ bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell,
             }
         }
         const ObjectTemplate& objectTemplate = MaterialLibrary::GetObject(object->m_type);
-        bool blocks = (objectTemplate.m_properties & MaterialLibrary::PropertyBlockMovement) || PropBlocks(object);
+        bool blocks = BlocksStep(object, objectTemplate.m_properties);
         if (blocks && !atDestination)
             return false;
         if (objectTemplate.m_properties & MaterialLibrary::PropertyStaticObject)
@@ -274,8 +281,8 @@ uint16_t GridNavigationSystem::StepCache::ObjectRules(const DArray<ObjectId>& ob
         if (!weighed)
             continue;
         Door* door = AsDoor(weighed);
-        if ((door && door->m_mode == Door::ModeLockedShut) || PropBlocks(weighed) ||
-            (MaterialLibrary::GetObject(weighed->m_type).m_properties & MaterialLibrary::PropertyBlockMovement))
+        if ((door && door->m_mode == Door::ModeLockedShut) ||
+            BlocksStep(weighed, MaterialLibrary::GetObject(weighed->m_type).m_properties))
             rules |= RefusesBit;
     }
     return rules;
@@ -546,7 +553,7 @@ uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& c
                 // Objects that no rule weighs come and go freely.
                 Door* door = AsDoor(object);
                 int properties = MaterialLibrary::GetObject(object->m_type).m_properties;
-                bool blocks = (properties & MaterialLibrary::PropertyBlockMovement) || PropBlocks(object);
+                bool blocks = BlocksStep(object, properties);
                 if (!door && !blocks && !(properties & MaterialLibrary::PropertyStaticObject) &&
                     object->m_type != WorldObject::TypeMetalDetector)
                     continue;

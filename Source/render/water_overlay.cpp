@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "app.h"
 #include "debug/slice_clock.h"
@@ -119,7 +120,7 @@ int PipeSpriteId(PipeShape shape, bool small)
 
 // A missing link counts when the neighbour holds a pipe, or when a pipe of
 // the family is planned there.
-bool PlannedLink(WaterSystem& water, int x, int y, int pipeObjectType)
+bool PlannedLink(const WaterSystem& water, int x, int y, int pipeObjectType)
 {
     if (water.GetCell(x, y)->HasPipe())
         return true;
@@ -128,7 +129,7 @@ bool PlannedLink(WaterSystem& water, int x, int y, int pipeObjectType)
            world->m_workQueue->LookupJob(x, y, WorkQueueItem::TypeInstallObject, pipeObjectType);
 }
 
-void ChoosePipeSprite(WaterSystem& water, int x, int y, bool small, bool withPlanned, int& sprite, float& angle)
+void ChoosePipeSprite(const WaterSystem& water, int x, int y, bool small, bool withPlanned, int& sprite, float& angle)
 {
     const WaterSystemCell* cell = water.GetCell(x, y);
     bool up = cell->m_up;
@@ -257,7 +258,7 @@ void WaterSystem::RenderPipesDebug()
     if (!CanDraw())
         return;
     ForCellsInView(*this, [this](int x, int y) {
-        int type = GetCell(x, y)->m_pipeType;
+        int type = std::as_const(*this).GetCell(x, y)->m_pipeType;
         if (type == WaterSystemCell::PipeNone)
             return;
         bool small = type == WaterSystemCell::PipeSmall;
@@ -279,7 +280,7 @@ void WaterSystem::RenderPipePressuresDebug()
         return;
     ProfileObject profile("WaterSystem");
     ForCellsInView(*this, [this](int x, int y) {
-        const WaterSystemCell& cell = *GetCell(x, y);
+        const WaterSystemCell& cell = *std::as_const(*this).GetCell(x, y);
         float pressure = cell.m_pressure.Mag();
         if (pressure >= kShownPressure)
             RenderFlowBody(cell, x, y, pressure);
@@ -289,7 +290,7 @@ void WaterSystem::RenderPipePressuresDebug()
     double minutes = TheWorld()->m_timeIndex;
     float minuteShare = static_cast<float>(minutes - std::floor(minutes));
     ForCellsInView(*this, [this, minuteShare](int x, int y) {
-        const WaterSystemCell& cell = *GetCell(x, y);
+        const WaterSystemCell& cell = *std::as_const(*this).GetCell(x, y);
         float pressure = cell.m_pressure.Mag();
         if (pressure >= kShownPressure)
             RenderFlowMark(cell, x, y, pressure, minuteShare);
@@ -303,7 +304,10 @@ void WaterSystem::RenderPipePressuresDebug()
         m_emptyPipeSound.DebugRender();
     }
     if (renderer.m_debug)
-        ForCellsInView(*this, [this](int x, int y) { RenderLinkDiagram(*GetCell(x, y), x, y); });
+    {
+        ForCellsInView(*this,
+                       [this](int x, int y) { RenderLinkDiagram(*std::as_const(*this).GetCell(x, y), x, y); });
+    }
 }
 
 void WaterSystem::RenderLeaksDebug()
@@ -312,7 +316,7 @@ void WaterSystem::RenderLeaksDebug()
         return;
     ProfileObject profile("WaterLeaks");
     ForCellsInView(*this, [this](int x, int y) {
-        float water = GetCell(x, y)->m_water;
+        float water = std::as_const(*this).GetCell(x, y)->m_water;
         if (water > kWetFloor)
         {
             g_renderer->RectFill(static_cast<float>(x), static_cast<float>(y), 1.0f, 1.0f,
@@ -354,7 +358,7 @@ void WaterSystem::RenderDemandDebug()
     {
         for (int x = x0; x < x1; ++x)
         {
-            float demand = GetCell(x, y)->m_demand;
+            float demand = std::as_const(*this).GetCell(x, y)->m_demand;
             if (demand <= 0.0f)
                 continue;
             bool met = RequireWater(x, y, demand);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "app.h"
 #include "profiler/profiler.h"
@@ -103,7 +104,8 @@ WorldRenderer::CellDetail WorldRenderer::ChooseCellDetail(int x, int y)
     float k = static_cast<float>(x * y);
     int material = cell->m_material;
     // Cables and pipes dug in show as disturbed ground.
-    bool dugIn = world->m_powerSystem->GetCell(x, y).m_cable || world->m_waterSystem->GetCell(x, y)->HasPipe();
+    bool dugIn =
+        world->m_powerSystem->GetCell(x, y).m_cable || std::as_const(*world->m_waterSystem).GetCell(x, y)->HasPipe();
     bool uniform = world->NeighboursHaveSameMaterial(x, y);
 
     if (material == MaterialLibrary::MaterialDirt || material == MaterialLibrary::MaterialPavingStone ||

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "world/grant_system.h"
 #include "script/lua_core.h"
@@ -614,7 +615,7 @@ bool Objective::Evaluate_HasFlag(World& world)
                 return;
             if (m_string1 == kFlagWatered)
             {
-                float demand = world.m_waterSystem->GetCell(x, y)->m_demand;
+                float demand = std::as_const(*world.m_waterSystem).GetCell(x, y)->m_demand;
                 if (demand <= 0.0f)
                     return;
                 ++counted;

@@ -1,5 +1,7 @@
 #include "world/facilities/electrical.h"
 
+#include <utility>
+
 #include "math/random.h"
 #include "sound/sound_system.h"
 #include "world/facilities/power_system.h"
@@ -84,7 +86,8 @@ void Electrical::UpdateShortOut()
     if (!m_on || m_damage >= 1.0f || !RequiresHighPower(m_type))
         return;
     World* world = TheWorld();
-    const WaterSystemCell* water = world->m_waterSystem->GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y));
+    const WaterSystemCell* water =
+        std::as_const(*world->m_waterSystem).GetCell(static_cast<int>(m_pos.x), static_cast<int>(m_pos.y));
     if (water->m_water <= kShortOutWater || g_random.frand(1.0f) >= kShortOutChance)
         return;
 

@@ -1,6 +1,7 @@
 #include "world/facilities/fire.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "math/random.h"
@@ -131,7 +132,7 @@ void Fire::Update(float dt)
     world->m_dangerMap->AddDanger(x, y, 1.0f);
 
     // A wet fire only dies down: it neither grows, burns nor spreads.
-    const float water = world->m_waterSystem->GetCell(x, y)->m_water;
+    const float water = std::as_const(*world->m_waterSystem).GetCell(x, y)->m_water;
     if (water > 0.0f)
     {
         m_intensity -= dt * QuenchRate * water;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
@@ -335,7 +336,7 @@ void LightMap::ShadeGround(Colour& colour, int x, int y, float noise, bool withN
     if (withNoise)
         Darken(colour, noise * kNoiseShade * shade);
     bool buried = world->m_powerSystem->GetCell(x, y).m_cable ||
-                  world->m_waterSystem->GetCell(x, y)->m_pipeType != WaterSystemCell::PipeNone;
+                  std::as_const(*world->m_waterSystem).GetCell(x, y)->m_pipeType != WaterSystemCell::PipeNone;
     if (buried || !world->NeighboursHaveSameMaterial(x, y))
         Darken(colour, std::fabs(noise) * kEdgeShade);
 }

@@ -91,6 +91,7 @@ void WaterSystem::Initialise()
     m_width = world->m_numCellsX;
     m_height = world->m_numCellsY;
     m_cells = std::make_unique<WaterSystemCell[]>(static_cast<size_t>(m_width) * m_height);
+    m_pipesChanged = true;
     m_demanded.clear();
     m_leaks.EmptyAndDelete();
     m_closedValves.Empty();
@@ -122,6 +123,9 @@ void WaterSystem::ListPipesByColumn()
     // The push must visit pipes column by column, but the grid is stored
     // row by row: finding them row by row reads it in order, and a counting
     // sort puts them back in column order.
+    if (!m_pipesChanged)
+        return;
+    m_pipesChanged = false;
     m_rowPipes.clear();
     m_columnStarts.assign(static_cast<size_t>(m_width) + 1, 0);
     for (int y = 0; y < m_height; ++y)
@@ -143,46 +147,76 @@ void WaterSystem::ListPipesByColumn()
         m_columnPipes[static_cast<size_t>(m_columnStarts[static_cast<size_t>(pipe.x)]++)] = pipe;
 }
 
+template <class Provide>
+float WaterSystem::PushPipe(int x, int y, bool anyClosed, Provide provide)
+{
+    WaterSystemCell& cell = CellAt(x, y);
+    const float m = cell.m_pressure.Mag();
+    if (anyClosed && IsValveClosed(x, y))
+    {
+        cell.m_pressure.Zero();
+        return 0.0f;
+    }
+    // A pressure that is not a number empties too.
+    if (!(m > kEmptyPipe))
+    {
+        cell.m_pressure.Zero();
+        return m;
+    }
+    // Water runs on along every link but the way it came.
+    const Vector2& pressure = cell.m_pressure;
+    if (cell.m_up && pressure.y < kBackFlow)
+        provide(x, y - 1, m);
+    if (cell.m_down && pressure.y > -kBackFlow)
+        provide(x, y + 1, m);
+    if (cell.m_left && pressure.x < kBackFlow)
+        provide(x - 1, y, m);
+    if (cell.m_right && pressure.x > -kBackFlow)
+        provide(x + 1, y, m);
+    return m;
+}
+
 void WaterSystem::PushWater()
 {
-    const bool listening = IsInUtilitiesMode();
-    if (listening)
-        m_camera = InterfaceCameraPosition();
     m_nearestEmpty.x = -1;
     m_nearestFull.x = -1;
-    const bool anyClosed = m_closedValves.Size() > 0;
     ListPipesByColumn();
+    if (!IsInUtilitiesMode())
+    {
+        PushWaterByRow();
+        return;
+    }
+    // Heard, the pipes nearest the camera are found in the column order too.
+    m_camera = InterfaceCameraPosition();
+    const bool anyClosed = m_closedValves.Size() > 0;
     for (const WorldPosition& pipe : m_columnPipes)
     {
         const int x = pipe.x;
         const int y = pipe.y;
-        WaterSystemCell& cell = CellAt(x, y);
-        float m = cell.m_pressure.Mag();
-        if (anyClosed && IsValveClosed(x, y))
-        {
-            m = 0.0f;
-            cell.m_pressure.Zero();
-        }
-        else if (m > kEmptyPipe)
-        {
-            // Water runs on along every link but the way it came.
-            const Vector2& pressure = cell.m_pressure;
-            if (cell.m_up && pressure.y < kBackFlow)
-                ProvideWater(x, y - 1, x, y, m);
-            if (cell.m_down && pressure.y > -kBackFlow)
-                ProvideWater(x, y + 1, x, y, m);
-            if (cell.m_left && pressure.x < kBackFlow)
-                ProvideWater(x - 1, y, x, y, m);
-            if (cell.m_right && pressure.x > -kBackFlow)
-                ProvideWater(x + 1, y, x, y, m);
-        }
-        else
-        {
-            cell.m_pressure.Zero();
-        }
-        if (listening)
-            NoteNearestPipe(x, y, m);
+        const float m = PushPipe(x, y, anyClosed, [this, x, y](int i, int j, float amount) {
+            ProvideWater(i, j, x, y, amount);
+        });
+        NoteNearestPipe(x, y, m);
     }
+}
+
+void WaterSystem::PushWaterByRow()
+{
+    // Down a column every cell lies on another page: read row by row.
+    m_pushTurns.assign(static_cast<size_t>(m_width) * m_height, -1);
+    m_heldLeaks.clear();
+    const bool anyClosed = m_closedValves.Size() > 0;
+    for (const WorldPosition& pipe : m_rowPipes)
+    {
+        const int x = pipe.x;
+        const int y = pipe.y;
+        PushPipe(x, y, anyClosed,
+                 [this, x, y](int i, int j, float amount) { ProvideInRowOrder(i, j, x, y, amount); });
+    }
+    std::stable_sort(m_heldLeaks.begin(), m_heldLeaks.end(),
+                     [](const HeldLeak& a, const HeldLeak& b) { return a.m_order < b.m_order; });
+    for (const HeldLeak& leak : m_heldLeaks)
+        LeakWater(leak.m_x, leak.m_y, leak.m_amount, true);
 }
 
 void WaterSystem::NoteNearestPipe(int x, int y, float pressure)
@@ -276,7 +310,7 @@ void WaterSystem::RunPump(WorldObject* pump)
         // round for a minute; a stopped pump holds none, so its mains starve
         // as quickly as behind a closed valve.
         VisitFootprint(pump, [this](int x, int y) {
-            WaterSystemCell* cell = GetCell(x, y);
+            WaterSystemCell* cell = FlowCell(x, y);
             cell->m_pressure = Vector2();
             cell->m_incoming = Vector2();
         });
@@ -321,6 +355,18 @@ void WaterSystem::UpdatePipeSounds()
 }
 
 WaterSystemCell* WaterSystem::GetCell(int x, int y)
+{
+    m_pipesChanged = true;
+    return FlowCell(x, y);
+}
+
+const WaterSystemCell* WaterSystem::GetCell(int x, int y) const
+{
+    static const WaterSystemCell s_blank;
+    return InWorld(x, y) ? &m_cells[x + static_cast<size_t>(y) * m_width] : &s_blank;
+}
+
+WaterSystemCell* WaterSystem::FlowCell(int x, int y)
 {
     if (!InWorld(x, y))
     {
@@ -405,7 +451,7 @@ bool WaterSystem::RequireWater(int x, int y, float amount)
 {
     if (!TheWorld()->m_enabledWater)
         return true;
-    WaterSystemCell* cell = GetCell(x, y);
+    WaterSystemCell* cell = FlowCell(x, y);
     if (cell->m_demand == 0.0f && amount != 0.0f && InWorld(x, y))
         m_demanded.push_back(WorldPosition(x, y));
     cell->m_demand = amount;
@@ -418,21 +464,31 @@ bool WaterSystem::RequiresWater(int objectType)
            objectType == WorldObject::TypeLaundryMachine || objectType == WorldObject::TypeSprinkler;
 }
 
+namespace
+{
+
+// Whether the cell links back to the neighbour a push of (dx, dy) came from.
+bool LinksBack(const WaterSystemCell& cell, int dx, int dy)
+{
+    if (dx == 1 && dy == 0)
+        return cell.m_left;
+    if (dx == 0 && dy == 1)
+        return cell.m_up;
+    if (dx == -1 && dy == 0)
+        return cell.m_right;
+    if (dx == 0 && dy == -1)
+        return cell.m_down;
+    return false;
+}
+
+}  // namespace
+
 void WaterSystem::ProvideWater(int x, int y, int fromX, int fromY, float amount)
 {
     const int dx = x - fromX;
     const int dy = y - fromY;
-    WaterSystemCell* cell = GetCell(x, y);
-    bool linkedBack = false;
-    if (dx == 1 && dy == 0)
-        linkedBack = cell->m_left;
-    else if (dx == 0 && dy == 1)
-        linkedBack = cell->m_up;
-    else if (dx == -1 && dy == 0)
-        linkedBack = cell->m_right;
-    else if (dx == 0 && dy == -1)
-        linkedBack = cell->m_down;
-    if (!linkedBack)
+    WaterSystemCell* cell = FlowCell(x, y);
+    if (!LinksBack(*cell, dx, dy))
     {
         LeakWater(x, y, amount, true);
         return;
@@ -441,6 +497,33 @@ void WaterSystem::ProvideWater(int x, int y, int fromX, int fromY, float amount)
     const Vector2 push(static_cast<float>(dx) * amount, static_cast<float>(dy) * amount);
     if (push.Mag() > cell->m_incoming.Mag())
         cell->m_incoming = push;
+}
+
+void WaterSystem::ProvideInRowOrder(int x, int y, int fromX, int fromY, float amount)
+{
+    // Off the map no floor gets wet.
+    if (!InWorld(x, y))
+        return;
+    const int dx = x - fromX;
+    const int dy = y - fromY;
+    WaterSystemCell& cell = CellAt(x, y);
+    if (!LinksBack(cell, dx, dy))
+    {
+        m_heldLeaks.push_back(HeldLeak{fromX * m_height + fromY, x, y, amount});
+        return;
+    }
+    // The column order brings pushes from the left, from above, from below
+    // and from the right, in that turn.
+    const int8_t turn = dx == 1 ? 0 : dy == 1 ? 1 : dy == -1 ? 2 : 3;
+    int8_t& held = m_pushTurns[static_cast<size_t>(x) + static_cast<size_t>(y) * m_width];
+    const Vector2 push(static_cast<float>(dx) * amount, static_cast<float>(dy) * amount);
+    const float pushed = push.Mag();
+    const float incoming = cell.m_incoming.Mag();
+    if (pushed > incoming || (pushed == incoming && turn < held))
+    {
+        cell.m_incoming = push;
+        held = turn;
+    }
 }
 
 void WaterSystem::LeakWater(int x, int y, float amount, bool playSound)

@@ -101,8 +101,11 @@ public:
     void NotifyUtilityDestroyed(WorldObject* object) override;
 
     // Off the map a blank cell, dry and without pipe: whatever is written
-    // to it is gone at the next call.
+    // to it is gone at the next call. A writable cell may gain or lose its
+    // pipe, so the next update lists the pipes again; readers take the const
+    // one.
     WaterSystemCell* GetCell(int x, int y);
+    const WaterSystemCell* GetCell(int x, int y) const;
     void DeterminePipeLinks(int x, int y);
     // A perimeter wall or a dismantled utility took the cell's pipe (and any
     // valve on it).
@@ -140,17 +143,30 @@ public:
 private:
     bool InWorld(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
     WaterSystemCell& CellAt(int x, int y) { return m_cells[x + static_cast<size_t>(y) * m_width]; }
+    // GetCell for the system's own work on pressures and demands, which
+    // leaves the pipes as they are.
+    WaterSystemCell* FlowCell(int x, int y);
 
     // Lists every pipe cell row by row in m_rowPipes and column by column in
-    // m_columnPipes.
+    // m_columnPipes, when pipes may have changed since the last listing.
     void ListPipesByColumn();
     // The phases of an update, in order.
     void PushWater();
+    // Unheard, the pipes push in the grid's stored order with the outcome of
+    // the column order: of equal pushes into a cell the one the column order
+    // makes first wins, and leaks are reported afterwards in its order.
+    void PushWaterByRow();
     void BlendPressures(float dt);
     void SpreadTargets();
     void SettleFloorWater(float dt);
     void ServeConsumers();
     void ServeConsumer(WorldObject* consumer);
+    // The pipe's push along its links through provide(x, y, amount); its
+    // pressure, 0 behind a closed valve.
+    template <class Provide>
+    float PushPipe(int x, int y, bool anyClosed, Provide provide);
+    // ProvideWater in the row pass: a leak is held for PushWaterByRow.
+    void ProvideInRowOrder(int x, int y, int fromX, int fromY, float amount);
     void RunPump(WorldObject* pump);
     void ExpireLeaks();
     void UpdatePipeSounds();
@@ -169,10 +185,23 @@ private:
     int m_height = 0;
     std::unique_ptr<WaterSystemCell[]> m_cells;
     // The pipes as the push visits them, as stored, and what sorting them
-    // takes; kept to save allocating each update.
+    // takes; kept until a pipe may have changed.
     std::vector<WorldPosition> m_columnPipes;
     std::vector<WorldPosition> m_rowPipes;
     std::vector<int> m_columnStarts;
+    bool m_pipesChanged = true;
+    // Per cell, the turn in the column order of the push it holds (-1 for
+    // what it held before the push), and the leaks the row pass holds back
+    // with the column position of the pipe that made each.
+    std::vector<int8_t> m_pushTurns;
+    struct HeldLeak
+    {
+        int m_order;
+        int m_x;
+        int m_y;
+        float m_amount;
+    };
+    std::vector<HeldLeak> m_heldLeaks;
     // The cells given a demand since the last update, which clears them.
     std::vector<WorldPosition> m_demanded;
     WaterSystemCell m_spare;

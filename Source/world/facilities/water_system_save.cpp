@@ -65,6 +65,7 @@ void WaterSystem::Read(Directory* directory)
 {
     if (!directory || !m_cells)
         return;
+    m_pipesChanged = true;
     for (int slot = 0; slot < directory->NumDirectorySlots(); ++slot)
     {
         const Directory* entry = directory->GetDirectoryAt(slot);

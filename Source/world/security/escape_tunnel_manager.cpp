@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "debug/debug_utils.h"
 #include "math/random.h"
@@ -197,7 +198,7 @@ float EscapeTunnelManager::DetermineCellCost(int x, int y) const
                                                                                        : kGroundCost;
     float cost = cell->m_indoor ? base.indoor : base.outdoor;
     // Digging follows a pipe's trench.
-    switch (world->m_waterSystem->GetCell(x, y)->m_pipeType)
+    switch (std::as_const(*world->m_waterSystem).GetCell(x, y)->m_pipeType)
     {
         case WaterSystemCell::PipeLarge:
             cost *= kLargePipeFactor;

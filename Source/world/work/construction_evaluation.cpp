@@ -1,6 +1,7 @@
 #include "world/work/construction_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "math/vector2.h"
 #include "world/facilities/power_system.h"
@@ -157,7 +158,7 @@ bool ConstructionSystem::IsPlacementBlocked(int type, int x, int y, int width, i
         for (int j = y; j < y + height; ++j)
         {
             const WorldCell* cell = world->GetCell(i, j);
-            const int pipe = world->m_waterSystem->GetCell(i, j)->m_pipeType;
+            const int pipe = std::as_const(*world->m_waterSystem).GetCell(i, j)->m_pipeType;
             if (IsBlockedArea(i, j) ||
                 ((blockedBy & MaterialLibrary::GroupWall) && MaterialLibrary::IsWall(cell->m_material) &&
                  cell->m_material != MaterialLibrary::MaterialFence) ||
@@ -184,7 +185,7 @@ bool ConstructionSystem::IsPlacementBlocked(int type, int x, int y, int width, i
 bool ConstructionSystem::HasUtilities(int x, int y)
 {
     World* world = TheWorld();
-    return world->m_waterSystem->GetCell(x, y)->m_pipeType != WaterSystemCell::PipeNone ||
+    return std::as_const(*world->m_waterSystem).GetCell(x, y)->m_pipeType != WaterSystemCell::PipeNone ||
            world->m_powerSystem->GetCell(x, y).m_cable;
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "save_text.h"
 #include "spray_fixture.h"
@@ -541,6 +543,88 @@ TEST_F(WaterSystemTest, HostileSavesLoadWhatIsSoundAndLogTheRest)
     ASSERT_EQ(Water().GetLeakAreas().Size(), 1);
     EXPECT_TRUE(Water().GetLeakAreas()[0].Contains(7, 8));
     StepSeconds(1.0f);
+}
+
+// The pipes stay listed between updates and, unheard, push row by row; a
+// twin that lists them afresh before each update and pushes column by column,
+// as the utilities view hears it, must flow, leak and spread the same over
+// random laying, clearing, writing into cells and cut links.
+TEST_F(WaterSystemTest, KeptPipesPushedByRowFlowAsFreshOnesPushedByColumn)
+{
+    WaterSystem fresh;
+    fresh.Initialise();
+    Electrical* pump = InstallPump();
+    pump->m_on = true;
+    fresh.NotifyUtilityCreated(pump);
+    std::mt19937 random(7);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto lay = [&](int x, int y) {
+        WorldObject* pipe = LayPipe(pick(3) ? WorldObject::TypePipeLarge : WorldObject::TypePipeSmall, x, y);
+        fresh.NotifyUtilityCreated(pipe);
+    };
+    for (int x = 2; x <= 14; ++x)
+    {
+        for (int y = 3; y <= 13; ++y)
+            lay(x, y);
+    }
+    for (int update = 0; update < 400; ++update)
+    {
+        for (int change = pick(3); change > 0; --change)
+        {
+            const int x = pick(20);
+            const int y = pick(18);
+            switch (pick(4))
+            {
+                case 0:
+                    lay(x, y);
+                    break;
+                case 1:
+                    Water().ClearPipes(x, y);
+                    fresh.ClearPipes(x, y);
+                    break;
+                case 2:
+                {
+                    const int type = pick(3);
+                    Water().GetCell(x, y)->m_pipeType = type;
+                    fresh.GetCell(x, y)->m_pipeType = type;
+                    break;
+                }
+                default:
+                    // Pushes across a link cut on one side only leak.
+                    Water().GetCell(x, y)->m_up = false;
+                    fresh.GetCell(x, y)->m_up = false;
+                    break;
+            }
+        }
+        Water().Update(kDt);
+        fresh.GetCell(0, 0);
+        const int mode = m_app.m_interface.m_mode;
+        m_app.m_interface.m_mode = BuildModes::ModeUtilities;
+        fresh.Update(kDt);
+        m_app.m_interface.m_mode = mode;
+        for (int y = 0; y < Water().GetHeight(); ++y)
+        {
+            for (int x = 0; x < Water().GetWidth(); ++x)
+            {
+                const WaterSystemCell& kept = *std::as_const(Water()).GetCell(x, y);
+                const WaterSystemCell& listed = *std::as_const(fresh).GetCell(x, y);
+                ASSERT_EQ(kept.m_pipeType, listed.m_pipeType) << update << ": " << x << "," << y;
+                ASSERT_EQ(kept.m_pressure.x, listed.m_pressure.x) << update << ": " << x << "," << y;
+                ASSERT_EQ(kept.m_pressure.y, listed.m_pressure.y) << update << ": " << x << "," << y;
+                ASSERT_EQ(kept.m_incoming.x, listed.m_incoming.x) << update << ": " << x << "," << y;
+                ASSERT_EQ(kept.m_incoming.y, listed.m_incoming.y) << update << ": " << x << "," << y;
+                ASSERT_EQ(kept.m_water, listed.m_water) << update << ": " << x << "," << y;
+            }
+        }
+        const FastList<WaterLeak*>& leaks = Water().GetLeaks();
+        ASSERT_EQ(leaks.Size(), fresh.GetLeaks().Size()) << update;
+        for (int i = 0; i < leaks.Size(); ++i)
+        {
+            ASSERT_EQ(leaks[i]->m_x, fresh.GetLeaks()[i]->m_x) << update;
+            ASSERT_EQ(leaks[i]->m_y, fresh.GetLeaks()[i]->m_y) << update;
+        }
+    }
+    EXPECT_GT(Water().GetLeaks().Size() + Water().GetLeakAreas().Size(), 0);
 }
 
 }  // namespace

@@ -119,6 +119,47 @@ bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 }
 }  // namespace
 
+GridNavigationSystem::ObjectRule GridNavigationSystem::RuleOf(WorldObject* object)
+{
+    ObjectRule rule;
+    rule.m_type = object->m_type;
+    if (Door* door = AsDoor(object))
+        rule.m_doorMode = door->m_mode;
+    const ObjectTemplate& objectTemplate = MaterialLibrary::GetObject(object->m_type);
+    rule.m_blocks = BlocksStep(object, objectTemplate.m_properties);
+    rule.m_static = (objectTemplate.m_properties & MaterialLibrary::PropertyStaticObject) != 0;
+    rule.m_staticCost = static_cast<float>(objectTemplate.m_width + objectTemplate.m_height);
+    return rule;
+}
+
+bool GridNavigationSystem::ObjectAllowsStep(const ObjectRule& rule, int flags, bool atDestination,
+                                            bool onlyGuardsOpenDoors, float& cost)
+{
+    if (rule.m_doorMode == Door::ModeLockedShut)
+        return false;
+    if (rule.m_doorMode == Door::ModeNormal)
+    {
+        if (!DoorIsFree(rule.m_type, flags, onlyGuardsOpenDoors))
+            cost *= ClosedDoorCostFactor;
+        if (flags & FlagDoorsDouble)
+            cost *= MisbehavingDoorCostFactor;
+    }
+    if (rule.m_blocks && !atDestination)
+        return false;
+    if (rule.m_static)
+        cost += rule.m_staticCost;
+    if (rule.m_type == WorldObject::TypeMetalDetector)
+    {
+        if (flags & FlagMetalHigh)
+            cost += MetalDetectorCostHigh;
+        if (flags & FlagMetalMedium)
+            cost += MetalDetectorCostMedium;
+        if (flags & FlagMetalLow)
+            cost += MetalDetectorCostLow;
+    }
+    return true;
+}
+
 // The objects' part of the step rule, for the few cells that hold any.
 bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination,
                                             float& cost)
@@ -126,35 +167,18 @@ bool GridNavigationSystem::ObjectsAllowStep(World* world, const WorldCell& cell,
     for (int i = 0; i < cell.m_objects.Size(); ++i)
     {
         WorldObject* object = WeighedObject(world, cell.m_objects, i, BrokenObjects::Skip);
-        if (!object)
-            continue;
-        if (Door* door = AsDoor(object))
-        {
-            if (door->m_mode == Door::ModeLockedShut)
-                return false;
-            if (door->m_mode == Door::ModeNormal)
-            {
-                if (!DoorIsFree(door->m_type, flags, world->m_onlyGuardsOpenDoors))
-                    cost *= ClosedDoorCostFactor;
-                if (flags & FlagDoorsDouble)
-                    cost *= MisbehavingDoorCostFactor;
-            }
-        }
-        const ObjectTemplate& objectTemplate = MaterialLibrary::GetObject(object->m_type);
-        bool blocks = BlocksStep(object, objectTemplate.m_properties);
-        if (blocks && !atDestination)
+        if (object && !ObjectAllowsStep(RuleOf(object), flags, atDestination, world->m_onlyGuardsOpenDoors, cost))
             return false;
-        if (objectTemplate.m_properties & MaterialLibrary::PropertyStaticObject)
-            cost += static_cast<float>(objectTemplate.m_width + objectTemplate.m_height);
-        if (object->m_type == WorldObject::TypeMetalDetector)
-        {
-            if (flags & FlagMetalHigh)
-                cost += MetalDetectorCostHigh;
-            if (flags & FlagMetalMedium)
-                cost += MetalDetectorCostMedium;
-            if (flags & FlagMetalLow)
-                cost += MetalDetectorCostLow;
-        }
+    }
+    return true;
+}
+
+bool GridNavigationSystem::StepCache::ObjectsAllow(int index, int flags, bool atDestination, float& cost) const
+{
+    for (const ObjectRule* rule = RulesBegin(index); rule != RulesEnd(index); ++rule)
+    {
+        if (!ObjectAllowsStep(*rule, flags, atDestination, m_onlyGuardsOpenDoors, cost))
+            return false;
     }
     return true;
 }
@@ -191,14 +215,21 @@ void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate
         m_groundCost[i][1] = GroundCost(DiagonalStepCost, materials[i]->m_moveCost);
     }
 
+    m_peopleRule = false;
     for (int type = 0; type < WorldObject::NumObjects; ++type)
+    {
         m_typeRules[type] = TypeMayRuleStep(type);
+        m_peopleRule = m_peopleRule || (m_typeRules[type] && WorldObject::IsEntity(type));
+    }
+    m_onlyGuardsOpenDoors = world.m_onlyGuardsOpenDoors;
 
     m_world = &world;
     m_worldCells = world.m_cells;
     m_width = world.m_numCellsX;
     size_t rows = static_cast<size_t>(world.m_numCellsY);
     m_cells.resize(static_cast<size_t>(m_width) * rows);
+    m_ruleSpans.resize(m_cells.size());
+    m_rules.clear();
     m_rooms.resize(m_cells.size());
     m_rowFrames.resize(rows);
     m_roomRowFrames.resize(rows);
@@ -226,6 +257,7 @@ void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate
 
 void GridNavigationSystem::StepCache::GatherRow(int y)
 {
+    const SectorSystem& sectors = *m_world->m_sectorSystem;
     size_t start = static_cast<size_t>(y) * m_width;
     for (size_t i = start; i < start + m_width; ++i)
     {
@@ -237,7 +269,9 @@ void GridNavigationSystem::StepCache::GatherRow(int y)
         if (cell.m_indoor)
             packed |= IndoorBit;
         if (cell.m_objects.Size() > 0)
-            packed |= ObjectRules(cell.m_objects);
+            packed |= ObjectRules(static_cast<int>(i), cell.m_objects, m_world->m_peopleMap[i]);
+        if (!m_ruledSectors.empty() && MaySectorRule(sectors.GetCell(static_cast<int>(i - start), y).m_sectorId))
+            packed |= SectorRulesBit;
         m_cells[i] = packed;
     }
     m_rowFrames[static_cast<size_t>(y)] = m_frame;
@@ -266,25 +300,37 @@ void GridNavigationSystem::StepCache::GatherRoomRow(int y)
     m_roomRowFrames[static_cast<size_t>(y)] = m_frame;
 }
 
-uint16_t GridNavigationSystem::StepCache::ObjectRules(const DArray<ObjectId>& objects) const
+uint16_t GridNavigationSystem::StepCache::ObjectRules(int index, const DArray<ObjectId>& objects, int people)
 {
+    // Most listed objects are people, whom the step rule passes over: a
+    // cell that lists nothing else is not looked into.
+    if (!m_peopleRule && people > 0)
+    {
+        int listed = 0;
+        for (int i = 0; i < objects.Size(); ++i)
+            listed += objects.ValidIndex(i);
+        if (listed == people)
+            return 0;
+    }
+    RuleSpan& span = m_ruleSpans[static_cast<size_t>(index)];
+    span.m_first = static_cast<uint32_t>(m_rules.size());
     uint16_t rules = 0;
     for (int i = 0; i < objects.Size(); ++i)
     {
         const WorldObject* object = objects.ValidIndex(i) ? m_world->GetObject(objects[i]) : nullptr;
         if (!object || (static_cast<unsigned>(object->m_type) < WorldObject::NumObjects && !m_typeRules[object->m_type]))
             continue;
-        rules |= ObjectsBit;
         // As the step rule weighs them: a locked door refuses, and so does
         // a blocking object unless the walk ends in its cell.
         WorldObject* weighed = WeighedObject(m_world, objects, i, BrokenObjects::Skip);
         if (!weighed)
             continue;
-        Door* door = AsDoor(weighed);
-        if ((door && door->m_mode == Door::ModeLockedShut) ||
-            BlocksStep(weighed, MaterialLibrary::GetObject(weighed->m_type).m_properties))
+        const ObjectRule& rule = m_rules.emplace_back(RuleOf(weighed));
+        rules |= ObjectsBit;
+        if (rule.m_doorMode == Door::ModeLockedShut || rule.m_blocks)
             rules |= RefusesBit;
     }
+    span.m_count = static_cast<uint32_t>(m_rules.size()) - span.m_first;
     return rules;
 }
 
@@ -315,16 +361,18 @@ __attribute__((always_inline)) inline bool GridNavigationSystem::StepRule(World*
     if (cell.m_indoor && (flags & FlagAvoidIndoors))
         cost *= IndoorCostFactor;
 
-    if (!cache || cache->AnySectorRules())
+    if (cell.m_sectorMayRule)
     {
         const SectorSystem& sectors = *world->m_sectorSystem;
-        int sectorId = sectors.GetCell(x, y).m_sectorId;
-        const Sector* target = !cache || cache->MaySectorRule(sectorId) ? sectors.GetSector(sectorId) : nullptr;
+        const Sector* target = sectors.GetSector(sectors.GetCell(x, y).m_sectorId);
         if (target && !SectorsAllowStep(world, *target, fromX, fromY, flags, cost))
             return false;
     }
 
-    return !cell.m_hasObjects || ObjectsAllowStep(world, *CellAt(world, x, y), flags, atDestination, cost);
+    if (!cell.m_hasObjects)
+        return true;
+    return cache ? cache->ObjectsAllow(x + y * world->m_numCellsX, flags, atDestination, cost)
+                 : ObjectsAllowStep(world, *CellAt(world, x, y), flags, atDestination, cost);
 }
 
 bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags,
@@ -341,7 +389,7 @@ bool GridNavigationSystem::CanEnterCell(int x, int y, int fromX, int fromY, int 
     const WorldCell& target = *CellAt(world, x, y);
     const MaterialTemplate& material = MaterialOf(target);
     StepCell cell{material.m_blockMovement, baseCost, GroundCost(baseCost, material.m_moveCost), target.m_indoor,
-                  target.m_objects.Size() > 0};
+                  target.m_objects.Size() > 0, true};
     bool fromBlocks = MaterialOf(*CellAt(world, fromX, fromY)).m_blockMovement;
     return StepRule(world, cell, x, y, fromX, fromY, destX, destY, flags, fromBlocks, nullptr, cost);
 }
@@ -390,6 +438,7 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     };
     if (x > 0 && y > 0 && x < width - 1 && y < height - 1)
     {
+#pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             weigh(k);
     }
@@ -544,22 +593,15 @@ uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& c
         bool objectBlocks = false;
         if (ground.m_hasObjects)
         {
-            const WorldCell& cell = world->m_cells[index];
-            for (int i = 0; i < cell.m_objects.Size(); ++i)
+            for (const ObjectRule* rule = cache.RulesBegin(index); rule != cache.RulesEnd(index); ++rule)
             {
-                WorldObject* object = WeighedObject(world, cell.m_objects, i, BrokenObjects::Skip);
-                if (!object)
-                    continue;
                 // Objects that no rule weighs come and go freely.
-                Door* door = AsDoor(object);
-                int properties = MaterialLibrary::GetObject(object->m_type).m_properties;
-                bool blocks = BlocksStep(object, properties);
-                if (!door && !blocks && !(properties & MaterialLibrary::PropertyStaticObject) &&
-                    object->m_type != WorldObject::TypeMetalDetector)
+                if (rule->m_doorMode == ObjectRule::NotADoor && !rule->m_blocks && !rule->m_static &&
+                    rule->m_type != WorldObject::TypeMetalDetector)
                     continue;
-                objectBlocks = objectBlocks || blocks;
-                uint64_t mode = door ? static_cast<uint64_t>(door->m_mode) + 1 : 0;
-                mix(static_cast<uint64_t>(object->m_type) << 8 | mode << 1 | (blocks ? 1u : 0u));
+                objectBlocks = objectBlocks || rule->m_blocks;
+                uint64_t mode = rule->m_doorMode == ObjectRule::NotADoor ? 0 : static_cast<uint64_t>(rule->m_doorMode) + 1;
+                mix(static_cast<uint64_t>(rule->m_type) << 8 | mode << 1 | (rule->m_blocks ? 1u : 0u));
             }
         }
         if (blocks)

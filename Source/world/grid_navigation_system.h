@@ -105,6 +105,22 @@ private:
         float m_groundCost = 1.0f;
         bool m_indoor = false;
         bool m_hasObjects = false;
+        // Whether the cell's sector may have rules of its own; only a
+        // search's step cache tells, so without one every sector is looked at.
+        bool m_sectorMayRule = true;
+    };
+
+    // What the step rule weighs of one object in a cell, read once.
+    struct ObjectRule
+    {
+        int m_type = 0;
+        // The door's mode; NotADoor for any other object.
+        int m_doorMode = NotADoor;
+        bool m_blocks = false;
+        bool m_static = false;
+        float m_staticCost = 0.0f;
+
+        static constexpr int NotADoor = -1;
     };
 
     // What a search reads of the world for every step, gathered afresh in
@@ -113,8 +129,8 @@ private:
     // grid's own cells are too large to stay in cache, and is gathered a
     // row at a time as the frame's searches first reach the row. A cell
     // whose objects cannot touch a step (people, mostly) reads as empty.
-    // The ids of the sectors whose rules may refuse a step or make it
-    // dearer are kept, so that cells of any other sector skip the sector
+    // The cells of the sectors whose rules may refuse a step or make it
+    // dearer are marked, so that cells of any other sector skip the sector
     // lookup.
     class StepCache
     {
@@ -135,7 +151,7 @@ private:
             uint16_t packed = m_cells[static_cast<size_t>(index)];
             return StepCell{(packed & BlocksBit) != 0, diagonal ? DiagonalStepCost : StraightStepCost,
                             m_groundCost[packed & MaterialBits][diagonal], (packed & IndoorBit) != 0,
-                            (packed & ObjectsBit) != 0};
+                            (packed & ObjectsBit) != 0, (packed & SectorRulesBit) != 0};
         }
         bool Blocks(int index) const { return (m_cells[static_cast<size_t>(index)] & BlocksBit) != 0; }
         // Bit 0: the cell's ground blocks. Bit 1: an object in the cell
@@ -145,6 +161,19 @@ private:
         {
             static_assert(RefusesBit == BlocksBit << 1, "the two bits lie side by side");
             return (m_cells[static_cast<size_t>(index)] / BlocksBit) & 3u;
+        }
+        // The objects' part of the step rule for a cell with ObjectsBit,
+        // from the rules gathered with its row.
+        bool ObjectsAllow(int index, int flags, bool atDestination, float& cost) const;
+        // The rules of the objects the step rule weighs in a cell.
+        const ObjectRule* RulesBegin(int index) const
+        {
+            return m_rules.data() + m_ruleSpans[static_cast<size_t>(index)].m_first;
+        }
+        const ObjectRule* RulesEnd(int index) const
+        {
+            const RuleSpan& span = m_ruleSpans[static_cast<size_t>(index)];
+            return m_rules.data() + span.m_first + span.m_count;
         }
         // Whether the cell lies in a room of this type. The rooms of a row
         // are gathered only for the searches by room type that reach it.
@@ -160,7 +189,6 @@ private:
         }
         int Material(int index) const { return m_cells[static_cast<size_t>(index)] & MaterialBits; }
         uint32_t Frame() const { return m_frame; }
-        bool AnySectorRules() const { return !m_ruledSectors.empty(); }
         bool MaySectorRule(int sectorId) const
         {
             return static_cast<unsigned>(sectorId) < m_ruledSectors.size() &&
@@ -173,15 +201,24 @@ private:
         static constexpr uint16_t ObjectsBit = 0x200;
         static constexpr uint16_t BlocksBit = 0x400;
         static constexpr uint16_t RefusesBit = 0x800;
+        static constexpr uint16_t SectorRulesBit = 0x1000;
         // A cell's room as a byte: 0 for none, else its type + 1, or this
         // for a type that does not fit.
         static constexpr uint8_t RoomOfOtherType = 0xFF;
         static_assert(MaterialLibrary::NumMaterials <= MaterialBits + 1, "a material number fits in a byte");
 
+        // Where a cell's object rules lie in m_rules.
+        struct RuleSpan
+        {
+            uint32_t m_first = 0;
+            uint32_t m_count = 0;
+        };
+
         void GatherRow(int y);
         void GatherRoomRow(int y);
-        // What the step rule makes of a cell's objects, as ObjectsBit and RefusesBit.
-        uint16_t ObjectRules(const DArray<ObjectId>& objects) const;
+        // Gathers the rules of a cell's objects; what the step rule makes
+        // of them, as ObjectsBit and RefusesBit.
+        uint16_t ObjectRules(int index, const DArray<ObjectId>& objects, int people);
         // The type of the cell's room, -1 for none.
         int RoomTypeAt(int index) const;
 
@@ -189,12 +226,19 @@ private:
         const WorldCell* m_worldCells = nullptr;
         int m_width = 0;
         std::vector<uint16_t> m_cells;
+        // Only the spans of cells with ObjectsBit gathered this frame are kept.
+        std::vector<RuleSpan> m_ruleSpans;
+        std::vector<ObjectRule> m_rules;
         std::vector<uint8_t> m_rooms;
         std::vector<uint32_t> m_rowFrames;
         std::vector<uint32_t> m_roomRowFrames;
         uint32_t m_frame = 0;
         bool m_blocks[MaterialLibrary::NumMaterials] = {};
         bool m_typeRules[WorldObject::NumObjects] = {};
+        // Whether some kind of person is weighed by the step rule; if none
+        // is, a cell that lists only people is read as empty.
+        bool m_peopleRule = false;
+        bool m_onlyGuardsOpenDoors = true;
         // The base cost of a straight and of a diagonal step over each
         // material's move cost, worked out as the rule itself does.
         float m_groundCost[MaterialLibrary::NumMaterials][2] = {};
@@ -227,6 +271,11 @@ private:
                   int flags, bool fromBlocks, const StepCache* cache, float& cost);
     bool SectorsAllowStep(World* world, const Sector& target, int fromX, int fromY, int flags, float& cost);
     bool ObjectsAllowStep(World* world, const WorldCell& cell, int flags, bool atDestination, float& cost);
+    // One object's part of the step rule: false when it refuses the step;
+    // otherwise its costs are applied.
+    static bool ObjectAllowsStep(const ObjectRule& rule, int flags, bool atDestination, bool onlyGuardsOpenDoors,
+                                 float& cost);
+    static ObjectRule RuleOf(WorldObject* object);
     // The landmark tables' steps out of a cell (or, not outward, into it from
     // its neighbours) for a walker of these flags, who may end his walk in
     // a blocking cell: the neighbours' indices and the steps' costs; their number.

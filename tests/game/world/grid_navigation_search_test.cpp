@@ -124,8 +124,9 @@ protected:
 
     // A walled kitchen at the top right behind a door at (11, 3), with jail
     // bars and a bed inside; an open kitchen at the bottom left; a wall
-    // down the middle with a gap; people standing about; a room of a type
-    // no zone has.
+    // down the middle with a gap, a metal detector in it under a prisoner;
+    // people standing about, one on a broken bench; a room of a type no
+    // zone has.
     void Lay(int doorType, int doorMode)
     {
         IndoorRoom(11, 1, 16, 6);
@@ -138,8 +139,11 @@ protected:
         MakeRoom(kOddRoomType, 17, 12, 18, 13);
         for (int y = 0; y < 11; ++y)
             Wall(8, y);
+        Place(WorldObject::TypeMetalDetector, 8.5f, 11.5f);
         Place(WorldObject::TypeEntityPrisoner, 8.5f, 11.5f);
         Place(WorldObject::TypeEntityPrisoner, 6.5f, 6.5f);
+        Place(WorldObject::TypeBench, 7.5f, 12.5f)->m_damage = WorldObject::BrokenDamage;
+        Place(WorldObject::TypeEntityPrisoner, 7.5f, 12.5f);
         RebuildSectors();
     }
 };
@@ -150,6 +154,7 @@ TEST_F(GridNavigationSearchTest, SearchesFindTheSameGoalByTheSameCellsAsThePlain
     const int guard = GridNavigationSystem::FlagGuardDoors | GridNavigationSystem::FlagStaffOnlyZone;
     const int rioter = GridNavigationSystem::FlagDoorsDouble | GridNavigationSystem::FlagStaffOnlyZone;
     const int toObject = GridNavigationSystem::FlagEnterDestination;
+    const int smuggler = GridNavigationSystem::FlagMetalHigh | GridNavigationSystem::FlagMetalLow;
     const int toPoint = -1;
     struct Case
     {
@@ -190,6 +195,10 @@ TEST_F(GridNavigationSearchTest, SearchesFindTheSameGoalByTheSameCellsAsThePlain
          Vector2(12.5f, 5.5f), {}},
         {"to the bars without leave", WorldObject::TypeJailDoor, Door::ModeNormal, guard, left, toPoint,
          Vector2(12.5f, 4.5f), {}},
+        {"smuggler to a kitchen past the detector", WorldObject::TypeJailDoor, Door::ModeNormal, smuggler,
+         Vector2(5.5f, 4.5f), MaterialLibrary::ZoneKitchen, {}, {}},
+        {"smuggler to a point past the detector", WorldObject::TypeDoor, Door::ModeNormal,
+         smuggler | GridNavigationSystem::FlagMetalMedium, Vector2(6.5f, 9.5f), toPoint, Vector2(10.5f, 13.5f), {}},
         {"into a locked room for a job", WorldObject::TypeDoor, Door::ModeLockedShut, toObject, left, toPoint,
          Vector2(11.5f, 3.5f), {}},
     };

@@ -122,11 +122,8 @@ void AddNeeds(PopupLines& lines, const Prisoner& prisoner)
     lines.Add(MakeLString("=[Needs]="), White, kHeadingSize);
     int secondary = -1;
     const int current = prisoner.m_needs.DetermineCurrentActionNeed(secondary);
-    for (int i = 0; i < prisoner.m_needs.m_needs.Size(); ++i)
+    for (const EntityNeed& need : prisoner.m_needs.m_needs)
     {
-        if (!prisoner.m_needs.m_needs.ValidIndex(i))
-            continue;
-        const EntityNeed& need = *prisoner.m_needs.m_needs[i];
         if (EntityNeedsLibrary::GetNeed(need.m_type).m_hidden)
             continue;
         const bool acting = need.m_type == current || need.m_type == secondary;

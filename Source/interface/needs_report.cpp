@@ -135,11 +135,8 @@ void NeedsWindow::UpdateNeedsLists()
         if (!prisoner)
             continue;
         CountActive(*prisoner);
-        for (int n = 0; n < prisoner->m_needs.m_needs.Size(); ++n)
+        for (const EntityNeed& need : prisoner->m_needs.m_needs)
         {
-            if (!prisoner->m_needs.m_needs.ValidIndex(n))
-                continue;
-            const EntityNeed& need = *prisoner->m_needs.m_needs[n];
             if (need.m_type <= EntityNeedsLibrary::NeedNothing || need.m_type >= EntityNeedsLibrary::NumNeeds)
                 continue;
             CountNeed(need.m_charge, need.ActionPoint(), EntityNeedsLibrary::GetNeed(need.m_type).m_canFail,

@@ -70,11 +70,8 @@ void NeedsSystem::RenderDebug()
     }
     y += kLabelStep;
 
-    for (int i = 0; i < m_needs.Size(); ++i)
+    for (const EntityNeed& need : m_needs)
     {
-        if (!m_needs.ValidIndex(i))
-            continue;
-        const EntityNeed& need = *m_needs[i];
         prisoner->RenderStatBar(x, y, kBarWidth, kNeedHeight, EntityNeedsLibrary::GetNeed(need.m_type).m_name,
                                 need.m_charge / MaxCharge, false);
         float tick = x + need.m_actionPoint / MaxCharge * kBarWidth;

@@ -39,7 +39,7 @@ public:
             prisoner->m_pos = prison.RandomOpenPoint();
             m_app->m_world->AddObject(prisoner);
             for (int n = 0; n < prisoner->m_needs.m_needs.Size(); ++n)
-                prisoner->m_needs.m_needs[n]->m_charge = static_cast<float>((i * 7 + n * 13) % 101);
+                prisoner->m_needs.m_needs[n].m_charge = static_cast<float>((i * 7 + n * 13) % 101);
         }
     }
     ~ReportPrison()

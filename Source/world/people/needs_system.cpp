@@ -39,7 +39,6 @@ using Library = EntityNeedsLibrary;
 constexpr float kActionPointBase = 33.0f;
 constexpr int kActionPointSpread = 33;
 constexpr int kStartChargeSpread = 100;
-constexpr float kUrgentShare = 0.8f;
 constexpr float kFirstChoiceSpread = 10.0f;
 constexpr float kChoiceInterval = 10.0f;
 constexpr float kChoiceSpread = 5.0f;
@@ -137,9 +136,52 @@ void EntityNeed::Read(Directory* directory)
     ScratchRecordRegistry<EntityNeed>::Read(*this, directory);
 }
 
-float EntityNeed::UrgentPoint() const
+// --- NeedSlots -------------------------------------------------------------------
+
+static_assert(NeedSlots::Capacity <= 32, "a bit per need slot");
+
+EntityNeed& NeedSlots::Add()
 {
-    return m_actionPoint + kUrgentShare * (NeedsSystem::MaxCharge - m_actionPoint);
+    int slot = __builtin_ctz(~m_used);
+    AppAssert(slot < Capacity);
+    if (slot >= m_size)
+        m_size = slot + 1;
+    m_used |= 1u << slot;
+    EntityNeed& need = m_slots[slot];
+    need = EntityNeed();
+    need.m_id.CreateId(slot);
+    return need;
+}
+
+void NeedSlots::Put(int slot, const EntityNeed& need)
+{
+    AppAssert(slot >= 0 && slot < Capacity);
+    if (slot >= m_size)
+        m_size = slot + 1;
+    m_used |= 1u << slot;
+    m_slots[slot] = need;
+}
+
+void NeedSlots::Remove(int slot)
+{
+    AppAssert(ValidIndex(slot));
+    m_used &= ~(1u << slot);
+}
+
+void NeedSlots::Reset(int size)
+{
+    AppAssert(size >= 0 && size <= Capacity);
+    m_used = 0;
+    m_size = size;
+}
+
+void NeedSlots::Prefetch() const
+{
+    constexpr size_t kLine = 64;
+    const char* first = reinterpret_cast<const char*>(m_slots);
+    const char* last = reinterpret_cast<const char*>(m_slots + m_size);
+    for (const char* line = first; line < last; line += kLine)
+        __builtin_prefetch(line);
 }
 
 // --- NeedsSystem: needs and saving ------------------------------------------------
@@ -150,11 +192,6 @@ NeedsSystem::NeedsSystem(Entity* parent)
 {
 }
 
-NeedsSystem::~NeedsSystem()
-{
-    m_needs.EmptyAndDelete();
-}
-
 Prisoner* NeedsSystem::Owner() const
 {
     return m_parent && m_parent->m_type == WorldObject::TypeEntityPrisoner ? static_cast<Prisoner*>(m_parent)
@@ -163,10 +200,7 @@ Prisoner* NeedsSystem::Owner() const
 
 int NeedsSystem::NumNeeds() const
 {
-    int count = 0;
-    for (int i = 0; i < m_needs.Size(); ++i)
-        count += m_needs.ValidIndex(i) ? 1 : 0;
-    return count;
+    return m_needs.NumUsed();
 }
 
 float NeedsSystem::RollActionPoint()
@@ -174,17 +208,14 @@ float NeedsSystem::RollActionPoint()
     return kActionPointBase + static_cast<float>(g_random.rand() % kActionPointSpread);
 }
 
-EntityNeed* NeedsSystem::AddNeed(int type, float timeToAction, float timeToFailure)
+void NeedsSystem::AddNeed(int type, float timeToAction, float timeToFailure)
 {
-    auto* need = new EntityNeed;
-    need->m_type = type;
-    need->m_timeToAction = timeToAction;
-    need->m_timeToFailure = timeToFailure;
-    need->m_actionPoint = RollActionPoint();
-    need->m_charge = static_cast<float>(g_random.rand() % kStartChargeSpread);
-    int slot = m_needs.PutData(need);
-    need->m_id.CreateId(slot);
-    return need;
+    EntityNeed& need = m_needs.Add();
+    need.m_type = type;
+    need.m_timeToAction = timeToAction;
+    need.m_timeToFailure = timeToFailure;
+    need.m_actionPoint = RollActionPoint();
+    need.m_charge = static_cast<float>(g_random.rand() % kStartChargeSpread);
 }
 
 void NeedsSystem::Generate()
@@ -205,7 +236,7 @@ void NeedsSystem::Generate()
 void NeedsSystem::Write(Directory* directory)
 {
     WriteUsedSlots(*directory->AddDirectory("Needs"), m_needs,
-                   [](const EntityNeed* need, Directory* saved) { need->Write(saved); });
+                   [](const EntityNeed& need, Directory* saved) { need.Write(saved); });
 }
 
 void NeedsSystem::Read(Directory* directory)
@@ -223,54 +254,55 @@ void NeedsSystem::Read(Directory* directory)
                         Library::NumNeeds);
             size = std::clamp(size, 0, static_cast<int>(Library::NumNeeds));
         }
-        m_needs.EmptyAndDelete();
-        m_needs.SetSize(size);
+        m_needs.Reset(size);
         for (int i = 0; i < size; ++i)
         {
             Directory* saved = needs->GetDirectory(Directory::ElementName(i));
             if (!saved)
                 continue;
-            auto* need = new EntityNeed;
-            need->Read(saved);
+            EntityNeed need;
+            need.Read(saved);
             // Ids are looked up by slot, and a saved id may name another one:
             // the slot is the one it was read from, the serial is kept.
-            if (need->m_id.m_uniqueId >= 0)
+            if (need.m_id.m_uniqueId >= 0)
             {
-                need->m_id.m_index = i;
-                ObjectId::ReserveUniqueId(need->m_id.m_uniqueId);
+                need.m_id.m_index = i;
+                ObjectId::ReserveUniqueId(need.m_id.m_uniqueId);
             }
             else
-                need->m_id.CreateId(i);
-            need->m_charge = ClampCharge(need->m_charge);
-            if (GetNeed(need->m_type))
-                need->m_type = Library::NeedNothing;  // a second need of one type is dropped below
-            m_needs.PutDataAtSlot(need, i);
+                need.m_id.CreateId(i);
+            need.m_charge = ClampCharge(need.m_charge);
+            if (GetNeed(need.m_type))
+                need.m_type = Library::NeedNothing;  // a second need of one type is dropped below
+            m_needs.Put(i, need);
         }
     }
     // Needs without a readable type are of no use.
     for (int i = 0; i < m_needs.Size(); ++i)
     {
-        if (m_needs.ValidIndex(i) && m_needs[i]->m_type == Library::NeedNothing)
-        {
-            delete m_needs[i];
-            m_needs.RemoveData(i);
-        }
+        if (m_needs.ValidIndex(i) && m_needs[i].m_type == Library::NeedNothing)
+            m_needs.Remove(i);
     }
 }
 
+// The needs are the system's own; a const system hands them out as it did
+// when each was a separate object.
 EntityNeed* NeedsSystem::GetNeed(int type) const
 {
-    for (int i = 0; i < m_needs.Size(); ++i)
+    for (const EntityNeed& need : m_needs)
     {
-        if (m_needs.ValidIndex(i) && m_needs[i]->m_type == type)
-            return m_needs[i];
+        if (need.m_type == type)
+            return const_cast<EntityNeed*>(&need);
     }
     return nullptr;
 }
 
 EntityNeed* NeedsSystem::GetNeed(const ObjectId& id) const
 {
-    return FindBySlotId(m_needs, id);
+    if (!m_needs.ValidIndex(id.m_index))
+        return nullptr;
+    const EntityNeed& need = m_needs[id.m_index];
+    return need.m_id == id ? const_cast<EntityNeed*>(&need) : nullptr;
 }
 
 float NeedsSystem::ChangeNeed(int type, float delta)
@@ -340,17 +372,11 @@ void NeedsSystem::Tick(float elapsed, bool held)
     if (!prisoner || !world)
         return;
 
-    for (int i = 0; i < m_needs.Size(); ++i)
-    {
-        if (m_needs.ValidIndex(i))
-            m_needs[i]->m_previousCharge = m_needs[i]->m_charge;
-    }
+    for (EntityNeed& need : m_needs)
+        need.m_previousCharge = need.m_charge;
 
-    for (int i = 0; i < m_needs.Size(); ++i)
+    for (EntityNeed& need : m_needs)
     {
-        if (!m_needs.ValidIndex(i))
-            continue;
-        EntityNeed& need = *m_needs[i];
         const NeedTemplate& needTemplate = Library::s_needs[need.m_type];
         if (needTemplate.m_autoGrowth && std::fabs(need.m_timeToAction) >= Negligible &&
             std::fabs(need.m_timeToFailure) >= Negligible)
@@ -562,11 +588,8 @@ bool NeedsSystem::ScanNeeds(int& action, int& priority, bool held)
     EntityNeed* complaint = nullptr;
     float bestScore = 0.0f;
     bool awake = !prisoner.IsIncapacitated() && !prisoner.IsSleeping();
-    for (int i = 0; i < m_needs.Size(); ++i)
+    for (EntityNeed& need : m_needs)
     {
-        if (!m_needs.ValidIndex(i))
-            continue;
-        EntityNeed& need = *m_needs[i];
         const NeedTemplate& needTemplate = Library::s_needs[need.m_type];
         if (need.m_charge >= MaxCharge && needTemplate.m_failureAction != ActionNothing &&
             (!held || needTemplate.m_failWhenHeld))

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "data_registry.h"
+#include "debug/debug_utils.h"
 #include "math/vector2.h"
 #include "text/lstring.h"
-#include "tosser/darray.h"
 #include "world/object_id.h"
+#include "world/people/entity_needs_library.h"
 
 class Directory;
 class Entity;
@@ -20,18 +22,15 @@ struct NeedProviderTemplate;
 class EntityNeed
 {
 public:
-    EntityNeed() = default;
-    EntityNeed(const EntityNeed&) = delete;
-    EntityNeed& operator=(const EntityNeed&) = delete;
+    // Four fifths of the way from the action point to 100: worth a complaint.
+    static constexpr float UrgentShare = 0.8f;
 
     // From here on the need wants action.
     float ActionPoint() const { return m_actionPoint; }
-    // Four fifths of the way from the action point to 100: worth a complaint.
     float UrgentPoint() const;
 
     // Saved through one registry for every need, as cells are: a registry in
-    // each need made it two hundred times larger, and the needs of a full
-    // prison, read every update, lay far apart in memory.
+    // each need made it two hundred times larger.
     void Write(Directory* directory) const;
     void Read(Directory* directory);
     void Bind(DataRegistry& registry);
@@ -46,6 +45,66 @@ public:
     float m_timeToFailure = 0.0f;
     float m_charge = 0.0f;
     float m_previousCharge = 0.0f;  // at the start of the last tick; not saved
+};
+
+// A prisoner's needs, held in his own memory rather than one allocation
+// each: the thermometer and the needs tick read every need of every prisoner
+// each update. Slots mean what they mean in saves and need ids: a need keeps
+// its slot, the lowest free slot is reused first, and the slot count grows
+// one at a time (or is set from a save) and never shrinks by itself.
+class NeedSlots
+{
+public:
+    // At most one need of each type.
+    static constexpr int Capacity = EntityNeedsLibrary::NumNeeds;
+
+    // The used slots' needs in slot order.
+    template <class Need>
+    class Iterator
+    {
+    public:
+        Iterator(Need* slots, uint32_t left) : m_slots(slots), m_left(left) {}
+        Need& operator*() const { return m_slots[__builtin_ctz(m_left)]; }
+        Iterator& operator++()
+        {
+            m_left &= m_left - 1;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_left != other.m_left; }
+
+    private:
+        Need* m_slots;
+        uint32_t m_left;
+    };
+
+    int Size() const { return m_size; }
+    bool ValidIndex(int slot) const { return slot >= 0 && slot < m_size && (m_used >> slot & 1u) != 0; }
+    int NumUsed() const { return __builtin_popcount(m_used); }
+    EntityNeed& operator[](int slot)
+    {
+        AppAssert(ValidIndex(slot));
+        return m_slots[slot];
+    }
+    const EntityNeed& operator[](int slot) const { return (*const_cast<NeedSlots*>(this))[slot]; }
+    Iterator<EntityNeed> begin() { return {m_slots, m_used}; }
+    Iterator<EntityNeed> end() { return {m_slots, 0}; }
+    Iterator<const EntityNeed> begin() const { return {m_slots, m_used}; }
+    Iterator<const EntityNeed> end() const { return {m_slots, 0}; }
+
+    // A fresh need in the lowest free slot, with an id naming that slot.
+    EntityNeed& Add();
+    // Stores the need in the slot, which must lie below Capacity.
+    void Put(int slot, const EntityNeed& need);
+    void Remove(int slot);
+    // Every slot free; there are `size` of them.
+    void Reset(int size);
+    // Asks for the memory of the used slots ahead of a pass that reads them.
+    void Prefetch() const;
+
+private:
+    uint32_t m_used = 0;  // a bit per slot
+    int m_size = 0;
+    EntityNeed m_slots[Capacity];
 };
 
 // A prisoner's needs and the one action he performs to meet the most urgent
@@ -83,7 +142,6 @@ public:
     static const char* const s_actionNames[NumActions];
 
     explicit NeedsSystem(Entity* parent);
-    ~NeedsSystem();
     NeedsSystem(const NeedsSystem&) = delete;
     NeedsSystem& operator=(const NeedsSystem&) = delete;
 
@@ -137,7 +195,7 @@ public:
     void ClearAction();
     bool ProgressEscapeTunnels(float elapsed);
 
-    DArray<EntityNeed*> m_needs;
+    NeedSlots m_needs;
     float m_actionTimer;
     float m_tickTimer;
     float m_sleep = 0.0f;  // above 0 while he sleeps
@@ -152,7 +210,7 @@ public:
 
 private:
     Prisoner* Owner() const;
-    EntityNeed* AddNeed(int type, float timeToAction, float timeToFailure);
+    void AddNeed(int type, float timeToAction, float timeToFailure);
     // A new action point, 33 to 65: set when a need is made and when it is met.
     static float RollActionPoint();
     void ApplyNeedRule(EntityNeed& need, float elapsed);
@@ -178,3 +236,8 @@ private:
     // Rolls a met need's action point again and ends the action.
     void NeedMet(int type);
 };
+
+inline float EntityNeed::UrgentPoint() const
+{
+    return m_actionPoint + UrgentShare * (NeedsSystem::MaxCharge - m_actionPoint);
+}

@@ -395,14 +395,10 @@ bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
 {
     // The thermometer, counting every prisoner every update, has asked for
     // his needs' memory a few prisoners ahead.
-    const DArray<EntityNeed*>& needs = m_needs.m_needs;
     bool any = false;
-    for (int i = 0; i < needs.Size(); ++i)
+    for (const EntityNeed& need : m_needs.m_needs)
     {
-        if (!needs.ValidIndex(i))
-            continue;
         any = true;
-        const EntityNeed& need = *needs[i];
         if (need.m_charge >= NeedsSystem::MaxCharge && EntityNeedsLibrary::GetNeed(need.m_type).m_canFail)
             ++failed;
         else if (need.m_charge >= need.UrgentPoint())

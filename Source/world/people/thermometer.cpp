@@ -102,29 +102,17 @@ constexpr float kMusicRise = 1.75f;
 // The calm-down lasts as long as the riot did, but no longer than this.
 constexpr float kMaxCalmDown = 60.0f;
 
-// How many prisoners ahead of the one being counted his record, his need
-// slots, and then his needs themselves are asked for.
-constexpr size_t kPrisonerAhead = 12;
-constexpr size_t kNeedSlotsAhead = 8;
-constexpr size_t kNeedsAhead = 4;
+// How many prisoners ahead of the one being counted his record and his
+// needs are asked for.
+constexpr size_t kPrisonerAhead = 8;
 
-// The parts of a prisoner the count reads, apart from his needs.
+// The parts of a prisoner the count reads.
 void PrefetchPrisoner(const Prisoner& prisoner)
 {
     __builtin_prefetch(&prisoner.m_boilingPoint);
     __builtin_prefetch(&prisoner.m_bio);
     __builtin_prefetch(&prisoner.m_statusEffects);
-    __builtin_prefetch(&prisoner.m_needs.m_needs);
-}
-
-void PrefetchNeeds(const Prisoner& prisoner)
-{
-    const DArray<EntityNeed*>& needs = prisoner.m_needs.m_needs;
-    for (int i = 0; i < needs.Size(); ++i)
-    {
-        if (needs.ValidIndex(i))
-            __builtin_prefetch(&needs[i]->m_charge);
-    }
+    prisoner.m_needs.m_needs.Prefetch();
 }
 
 bool IsSleepingOrHeld(const Prisoner* prisoner)
@@ -195,8 +183,7 @@ void Thermometer::RecalculateFactors(float dt)
     bool prisonLockdown = world->m_regime->m_currentActivity == Regime::ActivityLockdown;
     // Counting is all this asks of the objects, so the prisoners are listed
     // first and each is read with the memory of the ones after him already
-    // on its way: his needs lie two lookups away and every man of a full
-    // prison is read every update.
+    // on its way: every man of a full prison is read every update.
     m_prisoners.clear();
     for (int i = 0; i < world->m_objects.Size(); ++i)
     {
@@ -216,10 +203,6 @@ void Thermometer::RecalculateFactors(float dt)
     {
         if (k + kPrisonerAhead < count)
             PrefetchPrisoner(*m_prisoners[k + kPrisonerAhead]);
-        if (k + kNeedSlotsAhead < count)
-            m_prisoners[k + kNeedSlotsAhead]->m_needs.m_needs.PrefetchSlots();
-        if (k + kNeedsAhead < count)
-            PrefetchNeeds(*m_prisoners[k + kNeedsAhead]);
         Prisoner* prisoner = m_prisoners[k];
         prisoner->m_boilingPoint = DetermineBoilingPoint(prisoner);
         int contribution = DeterminePrisonerContribution(prisoner);

@@ -124,7 +124,7 @@ protected:
         if (m_prisoner->m_needs.NumNeeds() == 0)
             m_prisoner->m_needs.Generate();
         ASSERT_GT(m_prisoner->m_needs.NumNeeds(), 0);
-        m_need = m_prisoner->m_needs.m_needs[0];
+        m_need = &m_prisoner->m_needs.m_needs[0];
         m_need->m_charge = NeedsSystem::MaxCharge;
         m_prisoner->m_needs.Complain(m_need->m_id);
         m_prisoner->m_or.Set(0.0f, 1.0f);

@@ -258,16 +258,13 @@ TEST_F(WorldOverlaysGlTest, MoreThanSixSourcesFillTheRingFewerOutlineIt)
 TEST_F(WorldOverlaysGlTest, ANeedsBarFillsToItsValueWithATickAtItsActionPoint)
 {
     Prisoner* prisoner = PrisonerAt(TheMap(), 0.5f, 1.0f);
-    DArray<EntityNeed*>& needs = prisoner->m_needs.m_needs;
-    for (int i = 0; i < needs.Size(); ++i)
-    {
-        if (needs.ValidIndex(i))
-            needs[i]->m_charge = 0.0f;
-    }
+    NeedSlots& needs = prisoner->m_needs.m_needs;
+    for (EntityNeed& need : needs)
+        need.m_charge = 0.0f;
     // Nearly full: a full bar blinks.
     ASSERT_TRUE(needs.ValidIndex(0));
-    needs[0]->m_charge = 96.0f;
-    needs[0]->m_actionPoint = 50.0f;
+    needs[0].m_charge = 96.0f;
+    needs[0].m_actionPoint = 50.0f;
     Passes().m_stats = true;
     // Forty pixels a cell: the bars run from x = 28 to 68, each 4 high.
     std::vector<Colour> frame = DrawOverlays(40.0f);

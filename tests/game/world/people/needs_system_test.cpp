@@ -1,6 +1,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,15 @@ protected:
     // Replaces his generated needs by exactly these, in this slot order.
     static void GiveNeeds(Prisoner& prisoner, std::initializer_list<NeedSpec> needs)
     {
-        DArray<EntityNeed*>& array = prisoner.m_needs.m_needs;
-        array.EmptyAndDelete();
+        prisoner.m_needs.m_needs.Reset(0);
         for (const NeedSpec& spec : needs)
         {
-            auto* need = new EntityNeed;
-            need->m_type = spec.type;
-            need->m_actionPoint = spec.actionPoint;
-            need->m_charge = spec.charge;
-            need->m_timeToAction = spec.timeToAction;
-            need->m_timeToFailure = spec.timeToFailure;
-            need->m_id.CreateId(array.PutData(need));
+            EntityNeed& need = prisoner.m_needs.m_needs.Add();
+            need.m_type = spec.type;
+            need.m_actionPoint = spec.actionPoint;
+            need.m_charge = spec.charge;
+            need.m_timeToAction = spec.timeToAction;
+            need.m_timeToFailure = spec.timeToFailure;
         }
     }
 
@@ -154,7 +153,7 @@ TEST_F(NeedsSystemTest, GeneratedNeedsAreOnePerTypeWithIdsOfTheirSlots)
     for (int i = 0; i < needs.m_needs.Size(); ++i)
     {
         ASSERT_TRUE(needs.m_needs.ValidIndex(i));
-        const EntityNeed& need = *needs.m_needs[i];
+        const EntityNeed& need = needs.m_needs[i];
         EXPECT_EQ(need.m_id.m_index, i);
         EXPECT_FALSE(seen[need.m_type]) << Library::s_needNames[need.m_type];
         seen[need.m_type] = true;
@@ -165,6 +164,65 @@ TEST_F(NeedsSystemTest, GeneratedNeedsAreOnePerTypeWithIdsOfTheirSlots)
     for (int type : {Library::NeedBladder, Library::NeedBowels, Library::NeedSleep, Library::NeedFood,
                      Library::NeedClothing})
         EXPECT_TRUE(seen[type]) << Library::s_needNames[type];
+}
+
+// Saves write the slot count and name needs by slot, so the needs' own slots
+// must fill, free and grow exactly as the engine's slot array does. The two
+// run the same script side by side.
+TEST(NeedSlotsTest, SlotsFillFreeAndGrowAsTheEngineArrayDoes)
+{
+    struct Step
+    {
+        char op;  // 'a' add, 'r' remove, 'p' put, 's' reset to a size
+        int slot;
+    };
+    const Step script[] = {{'a', 0},  {'a', 0},  {'a', 0},  {'r', 1},  {'a', 0},  {'r', 0},  {'r', 2},
+                           {'a', 0},  {'a', 0},  {'a', 0},  {'s', 6},  {'p', 4},  {'p', 1},  {'a', 0},
+                           {'a', 0},  {'r', 4},  {'a', 0},  {'a', 0},  {'p', 14}, {'a', 0},  {'r', 14},
+                           {'a', 0},  {'s', 0},  {'p', 3},  {'a', 0},  {'a', 0},  {'a', 0},  {'a', 0}};
+    NeedSlots slots;
+    DArray<int> plain;
+    for (const Step& step : script)
+    {
+        switch (step.op)
+        {
+        case 'a':
+        {
+            const EntityNeed& need = slots.Add();
+            EXPECT_EQ(need.m_id.m_index, plain.PutData(0));
+            break;
+        }
+        case 'r':
+            slots.Remove(step.slot);
+            plain.RemoveData(step.slot);
+            break;
+        case 'p':
+        {
+            EntityNeed need;
+            need.m_id = ObjectId(step.slot, 1);
+            slots.Put(step.slot, need);
+            plain.PutDataAtSlot(0, step.slot);
+            break;
+        }
+        default:
+            slots.Reset(step.slot);
+            plain.Empty();
+            plain.SetSize(step.slot);
+        }
+        ASSERT_EQ(slots.Size(), plain.Size()) << step.op << step.slot;
+        std::vector<int> walked;
+        for (const EntityNeed& need : slots)
+            walked.push_back(need.m_id.m_index);
+        std::vector<int> used;
+        for (int slot = 0; slot < NeedSlots::Capacity; ++slot)
+        {
+            EXPECT_EQ(slots.ValidIndex(slot), plain.ValidIndex(slot)) << step.op << step.slot << " slot " << slot;
+            if (plain.ValidIndex(slot))
+                used.push_back(slot);
+        }
+        EXPECT_EQ(walked, used) << step.op << step.slot;
+        EXPECT_EQ(slots.NumUsed(), static_cast<int>(used.size()));
+    }
 }
 
 TEST_F(NeedsSystemTest, PriorityLadder)

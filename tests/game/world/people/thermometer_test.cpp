@@ -24,11 +24,8 @@ protected:
         {
             Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
             prisoner->m_misbehavior = misbehavior;
-            for (int slot = 0; slot < prisoner->m_needs.m_needs.Size(); ++slot)
-            {
-                if (prisoner->m_needs.m_needs.ValidIndex(slot))
-                    prisoner->m_needs.m_needs[slot]->m_charge = 0.0f;
-            }
+            for (EntityNeed& need : prisoner->m_needs.m_needs)
+                need.m_charge = 0.0f;
         }
         m_world->m_supplyChain->Update(0.0f);
     }
@@ -156,11 +153,8 @@ TEST_F(ThermometerTest, EveryPrisonerIsCountedOnceWhateverTheCrowd)
             Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
             ASSERT_NE(prisoner, nullptr);
             // Content, unhappy or in between by turns, some rioting, some fed.
-            for (int slot = 0; slot < prisoner->m_needs.m_needs.Size(); ++slot)
-            {
-                if (prisoner->m_needs.m_needs.ValidIndex(slot))
-                    prisoner->m_needs.m_needs[slot]->m_charge = i % 3 == 0 ? 0.0f : i % 3 == 1 ? 100.0f : 70.0f;
-            }
+            for (EntityNeed& need : prisoner->m_needs.m_needs)
+                need.m_charge = i % 3 == 0 ? 0.0f : i % 3 == 1 ? 100.0f : 70.0f;
             prisoner->m_misbehavior = i % 4 == 0 ? Prisoner::MisbehaviorRioting : Prisoner::MisbehaviorNone;
             if (i % 5 == 0)
                 prisoner->m_statusEffects.IncStatusEffect(StatusEffectGoodFood, 10.0f);
@@ -198,6 +192,78 @@ TEST_F(ThermometerTest, EveryPrisonerIsCountedOnceWhateverTheCrowd)
         for (Prisoner* prisoner : prisoners)
             EXPECT_EQ(prisoner->m_boilingPoint, Temperature().DetermineBoilingPoint(prisoner)) << count;
     }
+}
+
+// Needs keep their slots, so a prisoner's needs have gaps after a load or a
+// dropped need; the count walks the used ones and must see each once. Checked
+// against a plain walk over every slot, for prisoners whose gaps fall first,
+// last and in between, and for one with no need left.
+TEST_F(ThermometerTest, PrisonersAreJudgedOnEveryNeedTheyHoldWhateverItsSlot)
+{
+    using Library = EntityNeedsLibrary;
+    auto plainContribution = [](const Prisoner& prisoner)
+    {
+        const NeedSlots& needs = prisoner.m_needs.m_needs;
+        int held = 0;
+        int failed = 0;
+        int severe = 0;
+        int pressing = 0;
+        for (int slot = 0; slot < needs.Size(); ++slot)
+        {
+            if (!needs.ValidIndex(slot))
+                continue;
+            const EntityNeed& need = needs[slot];
+            ++held;
+            const float ap = need.m_actionPoint;
+            if (need.m_charge >= 100.0f && Library::GetNeed(need.m_type).m_canFail)
+                ++failed;
+            else if (need.m_charge >= ap + 0.8f * (100.0f - ap))
+                ++severe;
+            else if (need.m_charge >= ap)
+                ++pressing;
+        }
+        if (held == 0 || failed > 0)
+            return held == 0 ? -1 : 1;
+        return severe > 0 || pressing > 1 ? 0 : -1;
+    };
+
+    const float charges[] = {0.0f, 50.0f, 60.0f, 95.0f, 100.0f};
+    float happy = 0.0f;
+    float unhappy = 0.0f;
+    for (int i = 0; i < 45; ++i)
+    {
+        Prisoner* prisoner = Inmate(2.5f + i % 15, 2.5f + i / 15);
+        ASSERT_NE(prisoner, nullptr);
+        NeedSlots& needs = prisoner->m_needs.m_needs;
+        int slot = 0;
+        for (EntityNeed& need : needs)
+        {
+            need.m_actionPoint = 50.0f;
+            // Every third man has one need above nothing, the others a mix.
+            if (slot == i % 7)
+                need.m_charge = charges[i % 5];
+            else
+                need.m_charge = i % 3 == 0 ? 0.0f : charges[(i + slot) % 5];
+            ++slot;
+        }
+        // Slots freed by turns: the first, the last, every third, all of them.
+        for (int s = 0; s < needs.Size(); ++s)
+        {
+            bool freed = (i % 5 == 1 && s == 0) || (i % 5 == 2 && s == needs.Size() - 1) ||
+                         (i % 5 == 3 && s % 3 == i % 3) || i == 44;
+            if (freed && needs.ValidIndex(s))
+                needs.Remove(s);
+        }
+        const int expected = plainContribution(*prisoner);
+        EXPECT_EQ(Temperature().DeterminePrisonerContribution(prisoner), expected) << "prisoner " << i;
+        happy += expected < 0 ? 1.0f : 0.0f;
+        unhappy += expected > 0 ? 1.0f : 0.0f;
+    }
+    ASSERT_GT(happy, 0.0f);
+    ASSERT_GT(unhappy, 0.0f);
+    Temperature().Update(0.0f);
+    EXPECT_EQ(Temperature().m_factors[Thermometer::FactorHappyPrisoners], happy);
+    EXPECT_EQ(Temperature().m_factors[Thermometer::FactorUnhappyPrisoners], unhappy);
 }
 
 TEST_F(ThermometerTest, RecentCountersFadeAndOnlyTheyTakeNotices)

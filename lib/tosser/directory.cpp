@@ -49,8 +49,9 @@ void CheckComponentLength(std::string_view component)
 }
 
 // Where this thread makes runs of entries: the block in use, which it holds
-// while it has room, and each run holds until its entries are gone. Blocks
-// come from the pool that keeps a save's memory for the next.
+// while it has room and no new gather has begun, and each run holds until
+// its entries are gone. Blocks come from the pool that keeps a save's memory
+// for the next.
 class RunMemory
 {
 public:
@@ -70,11 +71,13 @@ public:
         // Every run starts where any entry may.
         constexpr size_t kAlign = alignof(std::max_align_t);
         size_t bytes = (sizeof(T) * static_cast<size_t>(count) + kAlign - 1) / kAlign * kAlign;
-        if (!m_memory || bytes > m_memory->Size() - m_used)
+        EntryBlockPool& pool = EntryBlockPool::Shared();
+        if (!m_memory || m_gather != pool.NumGathers() || bytes > m_memory->Size() - m_used)
         {
             if (m_memory)
                 m_memory->Release();
-            m_memory = EntryBlockPool::Shared().Take(bytes);
+            m_gather = pool.NumGathers();
+            m_memory = pool.Take(bytes);
             m_used = 0;
         }
         T* first = reinterpret_cast<T*>(m_memory->Entries() + m_used);
@@ -86,6 +89,8 @@ public:
 private:
     SharedEntryMemory* m_memory = nullptr;
     size_t m_used = 0;
+    // The pool's gather count when the block was taken.
+    unsigned m_gather = 0;
 };
 
 thread_local RunMemory t_runMemory;

@@ -94,6 +94,7 @@ void EntryBlockPool::BeginGather()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_takenBytes = 0;
+    m_gathers.fetch_add(1, std::memory_order_relaxed);
 }
 
 void EntryBlockPool::EndGather()
@@ -101,9 +102,7 @@ void EntryBlockPool::EndGather()
     std::vector<SharedEntryMemory*> freed;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        // A block more: the next gather may start in a block this one left
-        // part-used, and the last block before this one comes back too.
-        m_keepBytes = m_takenBytes + kBlockBytes;
+        m_keepBytes = m_takenBytes;
         // What this gather left in the pool it did not need.
         freed.swap(m_blocks);
         freed.insert(freed.end(), m_large.begin(), m_large.end());

@@ -46,8 +46,7 @@ private:
 // gigabyte of entries, and the writer thread frees them once written;
 // memory given back to the system had to be faulted in and zeroed again
 // by the next save, on the main thread. The pool keeps as many bytes as
-// the last gather took, and a block more, so a prison that shrinks gives
-// memory back.
+// the last gather took, so a prison that shrinks gives memory back.
 class EntryBlockPool
 {
 public:
@@ -63,10 +62,15 @@ public:
 
     // A gather is what the pool sizes itself by: at its end the pool frees
     // the blocks it did not take, and from then on keeps as many bytes of
-    // blocks given back as it took, and a block more.
+    // blocks given back as it took. Entries a gather makes go only into
+    // blocks it took: a block taken before, part-used, would come back on
+    // top of what the pool keeps and push out blocks the next gather needs.
     // Main thread only; blocks may come back on any thread.
     void BeginGather();
     void EndGather();
+    // Counts the gathers begun: a maker whose block was taken under another
+    // count takes a new one.
+    unsigned NumGathers() const { return m_gathers.load(std::memory_order_relaxed); }
 
     // Blocks made from the heap so far: a gather served from the pool adds
     // none.
@@ -89,4 +93,5 @@ private:
     size_t m_keepBytes = 0;
     size_t m_takenBytes = 0;
     size_t m_made = 0;
+    std::atomic<unsigned> m_gathers{0};
 };

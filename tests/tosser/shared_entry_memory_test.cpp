@@ -10,8 +10,9 @@
 
 namespace {
 
-// A tree made as a save makes it: children and items in runs.
-std::unique_ptr<Directory> GatherTree(int numChildren) {
+// A tree made as a save makes it: children and items in runs, and last,
+// as a save gathers its cells, one long run of `longRun` directories.
+std::unique_ptr<Directory> GatherTree(int numChildren, int longRun = 0) {
     EntryBlockPool::Shared().BeginGather();
     auto root = std::make_unique<Directory>();
     Directory* child = root->AddDirectoryRun(numChildren);
@@ -23,6 +24,8 @@ std::unique_ptr<Directory> GatherTree(int numChildren) {
             item->SetData(i * 100 + k);
         }
     }
+    if (longRun > 0)
+        root->AddDirectory("cells")->AddDirectoryRun(longRun);
     EntryBlockPool::Shared().EndGather();
     return root;
 }
@@ -65,6 +68,20 @@ TEST(EntryBlockPoolTest, ASmallerSaveGivesMemoryBack) {
     const size_t made = pool.NumMade();
     GatherTree(500).reset();
     EXPECT_EQ(pool.NumMade(), made);
+}
+
+// After a bigger prison's save, the smaller one's long run fits in a block
+// made for the bigger one, and what the gather leaves of that block is where
+// the next one starts: every later save must still be served by the pool.
+TEST(EntryBlockPoolTest, LaterSmallerSavesMakeNoNewBlocks) {
+    EntryBlockPool& pool = EntryBlockPool::Shared();
+    GatherTree(3000, 6000).reset();
+    std::thread([tree = GatherTree(100, 3500)]() mutable { tree.reset(); }).join();
+    const size_t made = pool.NumMade();
+    for (int save = 0; save < 3; ++save) {
+        std::thread([tree = GatherTree(100, 3500)]() mutable { tree.reset(); }).join();
+        EXPECT_EQ(pool.NumMade(), made) << "save " << save;
+    }
 }
 
 // Saving while the last tree is still being freed on another thread: the

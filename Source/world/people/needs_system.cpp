@@ -177,10 +177,11 @@ void NeedSlots::Reset(int size)
 
 void NeedSlots::Prefetch() const
 {
+    // Every slot, used or not: reading the slot count first would wait for
+    // the very memory being asked for.
     constexpr size_t kLine = 64;
-    const char* first = reinterpret_cast<const char*>(m_slots);
-    const char* last = reinterpret_cast<const char*>(m_slots + m_size);
-    for (const char* line = first; line < last; line += kLine)
+    const char* first = reinterpret_cast<const char*>(this);
+    for (const char* line = first; line < first + sizeof(NeedSlots); line += kLine)
         __builtin_prefetch(line);
 }
 

@@ -119,9 +119,9 @@ void Obstruction::AddObstruction(int x, int y)
     World* world = TheWorld();
     if (!world || !world->ValidCell(x, y))
         return;
-    world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
+    int slot = world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
     if (WorldObject::IsEntity(m_parent->m_type))
-        world->CountPeopleListed(x, y, 1);
+        world->ListPerson(x, y, m_parent->m_id, slot);
     m_cells.PutData(WorldPosition(x, y));
 }
 
@@ -147,7 +147,7 @@ void Obstruction::RemoveObstruction(int x, int y)
         {
             objects.RemoveData(i);
             if (WorldObject::IsEntity(m_parent->m_type))
-                world->CountPeopleListed(x, y, -1);
+                world->UnlistPerson(x, y, i);
         }
     }
 }

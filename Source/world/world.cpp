@@ -281,7 +281,7 @@ void World::Initialise(int width, int height)
     int count = width * height;
     m_cells = new WorldCell[count];
     m_changeMap = new unsigned char[count];
-    m_peopleMap.assign(count, 0);
+    m_cellPeople.Reset(count);
     ScratchAll(true);
     AppDebugOut("World Initialised to size %d x %d cells\n", width, height);
 
@@ -761,8 +761,18 @@ void World::VisitCellObjects(int x, int y, int type, Visit&& visit)
 {
     // A search for people, such as a guard's look-out, need not read the
     // objects of the many cells that list nobody.
-    if (type != -1 && WorldObject::IsEntity(type) && PeopleListed(x, y) == 0)
-        return;
+    if (type != -1 && WorldObject::IsEntity(type))
+    {
+        if (PeopleListed(x, y) == 0)
+            return;
+        // Only people match: the few a cell holds are kept apart from its list.
+        auto visitMatching = [&](const ObjectId& id) {
+            if (Matches(id, type))
+                visit(id);
+        };
+        if (m_cellPeople.VisitPeople(x + y * m_numCellsX, visitMatching))
+            return;
+    }
     const DArray<ObjectId>& objects = GetCell(x, y)->m_objects;
     for (int i = 0; i < objects.Size(); ++i)
     {
@@ -841,22 +851,38 @@ void World::GetObjectsInZone(int x, int y, int w, int h, std::vector<ObjectId>& 
 
 void World::GetPeopleInZone(int x, int y, int w, int h, std::vector<ObjectId>& list)
 {
+    // Every person kept for the zone is asked for before any is read, so
+    // that their cache misses overlap rather than follow one another.
+    VisitZoneCells(x, y, w, h, [&](int cx, int cy) {
+        m_cellPeople.VisitPeople(cx + cy * m_numCellsX, [&](const ObjectId& id) {
+            if (m_objects.ValidIndex(id.m_index))
+                __builtin_prefetch(&m_objects[id.m_index]->m_id);
+        });
+    });
     VisitZoneCells(x, y, w, h, [&](int cx, int cy) {
         if (PeopleListed(cx, cy) == 0)
             return;
-        VisitCellObjects(cx, cy, -1, [&](const ObjectId& id) {
+        auto append = [&](const ObjectId& id) {
             const WorldObject* object = GetObject(id);
             if (object && WorldObject::IsEntity(object->m_type) &&
                 std::find(list.begin(), list.end(), id) == list.end())
                 list.push_back(id);
-        });
+        };
+        if (!m_cellPeople.VisitPeople(cx + cy * m_numCellsX, append))
+            VisitCellObjects(cx, cy, -1, append);
     });
 }
 
-void World::CountPeopleListed(int x, int y, int change)
+void World::ListPerson(int x, int y, const ObjectId& id, int slot)
 {
     if (ValidCell(x, y))
-        m_peopleMap[x + y * m_numCellsX] = static_cast<unsigned short>(m_peopleMap[x + y * m_numCellsX] + change);
+        m_cellPeople.List(x + y * m_numCellsX, id, slot);
+}
+
+void World::UnlistPerson(int x, int y, int slot)
+{
+    if (ValidCell(x, y))
+        m_cellPeople.Unlist(x + y * m_numCellsX, slot);
 }
 
 int World::GetObjectsWithProperty(int x, int y, int mask, LList<ObjectId>& list)

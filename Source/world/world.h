@@ -9,6 +9,7 @@
 #include "data_registry.h"
 #include "tosser/darray.h"
 #include "tosser/llist.h"
+#include "world/cell_people.h"
 #include "world/object_id.h"
 #include "world/render_queries.h"
 #include "world/room.h"
@@ -114,8 +115,10 @@ public:
     WorldCell* GetCell(int x, int y) { return ValidCell(x, y) ? &m_cells[x + y * m_numCellsX] : GetOutsideCell(); }
     // How many people the cell's list holds, kept by the obstructions with
     // the list; 0 off the grid.
-    int PeopleListed(int x, int y) const { return ValidCell(x, y) ? m_peopleMap[x + y * m_numCellsX] : 0; }
-    void CountPeopleListed(int x, int y, int change);
+    int PeopleListed(int x, int y) const { return ValidCell(x, y) ? m_cellPeople.Count(x + y * m_numCellsX) : 0; }
+    // A person entered into, or taken out of, that slot of the cell's list.
+    void ListPerson(int x, int y, const ObjectId& id, int slot);
+    void UnlistPerson(int x, int y, int slot);
     bool NeighboursHaveSameMaterial(int x, int y);
     bool IsBuildingEdge(int x, int y, bool wallsOnly);
     bool IsCellBlocked(int x, int y, Entity* entity);
@@ -275,9 +278,8 @@ public:
     WorldCell* m_cells = nullptr;
     // One byte per cell, 1 = changed since the last render.
     unsigned char* m_changeMap = nullptr;
-    // PeopleListed per cell, row by row: small enough that the push-apart
-    // between people reads it for every person without missing the cache.
-    std::vector<unsigned short> m_peopleMap;
+    // The people each cell lists, row by row.
+    CellPeople m_cellPeople;
 
     // The room slot whose requirements the next Update evaluates; shared by
     // every world of the run.

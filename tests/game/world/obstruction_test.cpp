@@ -81,6 +81,10 @@ protected:
         }
         return -1;
     }
+
+    // 600 random changes to at least `least` objects placed within x0..x1,
+    // y0..y1, each followed by checks of every cell list and search.
+    void FollowRandomChanges(float x0, float x1, float y0, float y1, size_t least);
 };
 
 TEST_F(ObstructionTest, FootprintsEnterTheCellsUnderThem)
@@ -217,10 +221,26 @@ TEST_F(ObstructionTest, AnObstructionWithoutParentIsFatal)
 // step each object is listed exactly once in each cell it covers and nowhere
 // else, every freed id answers null, each cell's count of people matches its
 // list, and the search for people in a zone finds what the plain search over
-// every object there finds, in the same order.
+// every object there finds, in the same order. Spread over the grid most
+// cells hold one or two people; crowded into a few cells, lists outgrow what
+// is kept of them and empty again.
 TEST_F(ObstructionTest, CellListsFollowRandomChanges)
 {
-    MakeWorld(24, 20);
+    struct Spread
+    {
+        float x0, x1, y0, y1;
+        size_t least;
+    };
+    for (const Spread& spread : {Spread{-2.0f, 26.0f, -2.0f, 22.0f, 3}, Spread{10.05f, 11.95f, 8.05f, 8.95f, 12}})
+    {
+        SCOPED_TRACE(spread.x0);
+        MakeWorld(24, 20);
+        FollowRandomChanges(spread.x0, spread.x1, spread.y0, spread.y1, spread.least);
+    }
+}
+
+void ObstructionTest::FollowRandomChanges(float x0, float x1, float y0, float y1, size_t least)
+{
     std::mt19937 random(20240611);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -235,7 +255,7 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
     for (int step = 0; step < 600; ++step)
     {
         int action = live.empty() ? 0 : pick(5);
-        if (action == 0 || live.size() < 3)
+        if (action == 0 || live.size() < least)
         {
             int type = types[pick(static_cast<int>(std::size(types)))];
             WorldObject* object = type == WorldObject::TypeProp ? WorldObject::Create(type) : new ProbeObject(type);
@@ -244,7 +264,7 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
                 prop->m_width = 1 + pick(3);
                 prop->m_height = 1 + pick(3);
             }
-            object->m_pos.Set(uniform(-2.0f, 26.0f), uniform(-2.0f, 22.0f));
+            object->m_pos.Set(uniform(x0, x1), uniform(y0, y1));
             object->m_or = facings[pick(4)];
             m_world->AddObject(object);
             live.push_back(object->m_id);
@@ -256,7 +276,7 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
             ASSERT_NE(object, nullptr);
             if (action == 1)
             {
-                object->m_pos.Set(uniform(-2.0f, 26.0f), uniform(-2.0f, 22.0f));
+                object->m_pos.Set(uniform(x0, x1), uniform(y0, y1));
                 object->Update(0.0f);
             }
             else if (action == 2)
@@ -296,8 +316,8 @@ TEST_F(ObstructionTest, CellListsFollowRandomChanges)
                 ASSERT_EQ(m_world->PeopleListed(x, y), people) << "step " << step << " cell " << x << "," << y;
             }
         }
-        const int zoneX = pick(28) - 4;
-        const int zoneY = pick(24) - 4;
+        const int zoneX = static_cast<int>(std::floor(x0)) - 2 + pick(static_cast<int>(x1 - x0) + 4);
+        const int zoneY = static_cast<int>(std::floor(y0)) - 2 + pick(static_cast<int>(y1 - y0) + 4);
         std::vector<ObjectId> everything;
         m_world->GetObjectsInZone(zoneX, zoneY, 3, 3, everything);
         std::vector<ObjectId> people;

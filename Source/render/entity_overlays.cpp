@@ -99,7 +99,7 @@ void RenderNavigationDebug(const Entity& entity, World& world)
         // The route's own drawing waits for the route finder's overlay.
         if (route->m_path.Size() > 0)
         {
-            const Vector2& steer = route->m_path[0]->m_pos;
+            const Vector2& steer = route->m_path[0].m_pos;
             g_renderer->Line(pos.x, pos.y, steer.x, steer.y, kRouteSteerColour, kDebugLineWidth);
         }
         if (route->m_state != GridNavigationRoute::StateDone)

@@ -28,7 +28,7 @@ void RenderRoute(const Vector2& from, const GridNavigationRoute& route)
     Vector2 previous = from;
     for (int i = 0; i < route.m_path.Size(); ++i)
     {
-        const Vector2& next = route.m_path[i]->m_pos;
+        const Vector2& next = route.m_path[i].m_pos;
         g_renderer->Line(previous.x, previous.y, next.x, next.y, kOrderColour, kOrderLineWidth);
         previous = next;
     }

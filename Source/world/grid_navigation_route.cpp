@@ -33,9 +33,30 @@ void GridNavigationOpenList::Clear()
 
 GridNavigationRoute::GridNavigationRoute() = default;
 
-GridNavigationRoute::~GridNavigationRoute()
+void GridNavigationRoute::Renew()
 {
-    m_path.EmptyAndDelete();
+    m_id = ObjectId();
+    m_to = Vector2();
+    m_mode = ModeToPoint;
+    m_roomType = -1;
+    m_state = StateInitialising;
+    m_result = ResultUnknown;
+    m_path.Clear();
+    m_from = Vector2();
+    m_owner = ObjectId();
+    m_flags = 0;
+    m_destCellX = -1;
+    m_destCellY = -1;
+    m_arrivalDistance = 0.0f;
+    m_ownerTag = -1;
+    m_startTime = 0.0;
+    m_workTime = 0.0f;
+    m_openList = nullptr;
+    m_nodes = nullptr;
+    m_stamps = nullptr;
+    m_nodesWidth = 0;
+    m_search = 0;
+    m_guided = false;
 }
 
 void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
@@ -58,15 +79,15 @@ Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
     float covered = 0.0f;
     for (int i = 0; i < m_path.Size(); ++i)
     {
-        const Vector2& waypoint = m_path[i]->m_pos;
+        const Vector2& waypoint = m_path[i].m_pos;
         float distance = (waypoint - previous).Mag();
         if (covered + distance > SteeringLookAhead)
         {
             float ahead = 2.0f * (SteeringLookAhead - covered);
             if (i == 0)
                 return MovedTowards(position, waypoint, ahead);
-            Vector2 answer = MovedTowards(m_path[i - 1]->m_pos, waypoint, ahead);
-            DropWaypoints(i);
+            Vector2 answer = MovedTowards(m_path[i - 1].m_pos, waypoint, ahead);
+            m_path.DropFront(i);
             return answer;
         }
         covered += distance;
@@ -74,24 +95,16 @@ Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
     }
 
     // The whole rest of the path lies within reach: head for its end.
-    DropWaypoints(m_path.Size() - 1);
-    Vector2 answer = m_path[0]->m_pos;
+    m_path.DropFront(m_path.Size() - 1);
+    Vector2 answer = m_path[0].m_pos;
     if ((answer - position).Mag() < WaypointReachedDistance)
-        DropWaypoints(1);
+        m_path.DropFront(1);
     return answer;
-}
-
-void GridNavigationRoute::DropWaypoints(int count)
-{
-    for (int j = 0; j < count; ++j)
-        delete m_path[j];
-    for (int j = 0; j < count; ++j)
-        m_path.RemoveData(0);
 }
 
 int GridNavigationRoute::GetUpcomingDoor(const Vector3& /*position*/) const
 {
     if (m_state != StateDone || m_path.Size() == 0)
         return -1;
-    return m_path[0]->m_door;
+    return m_path[0].m_door;
 }

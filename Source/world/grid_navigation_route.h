@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "math/vector2.h"
-#include "tosser/fast_list.h"
+#include "world/grid_navigation_path.h"
 #include "world/object_id.h"
 
 class Vector3;
@@ -33,13 +33,6 @@ struct GridNavigationNode
     int8_t m_state = Unvisited;
 };
 static_assert(sizeof(GridNavigationNode) <= 16, "a search node fits in 16 bytes");
-
-// One waypoint of a found route.
-struct GridNavigationResult
-{
-    Vector2 m_pos;
-    int m_door = -1;
-};
 
 // The cells waiting to be expanded, handed out by ascending f and, among
 // equal f, newest first: the order of a list kept sorted by insertion, at
@@ -127,8 +120,9 @@ inline WorldPosition GridNavigationOpenList::Pop()
 }
 
 // One request to the route finder: its search state while it runs, then its
-// waypoints.
-class GridNavigationRoute
+// waypoints. Walkers look at their route every update; what they read, and
+// the first waypoints of a short path, share the route's first cache line.
+class alignas(64) GridNavigationRoute
 {
 public:
     enum Mode
@@ -152,7 +146,6 @@ public:
     };
 
     GridNavigationRoute();
-    ~GridNavigationRoute();
     GridNavigationRoute(const GridNavigationRoute&) = delete;
     GridNavigationRoute& operator=(const GridNavigationRoute&) = delete;
 
@@ -172,22 +165,26 @@ public:
     bool IsVisited(int x, int y) const { return m_stamps[x + y * m_nodesWidth] == m_search; }
     void MarkVisited(int x, int y) { m_stamps[x + y * m_nodesWidth] = m_search; }
 
+    // Makes this a new route again, as made by the constructor, but keeps
+    // the storage of its waypoints. Every field below is set here.
+    void Renew();
+
     ObjectId m_id;
-    Vector2 m_from;
     Vector2 m_to;
-    int m_roomType = -1;
-    ObjectId m_owner;
-    int m_flags = 0;
     int m_mode = ModeToPoint;
-    int m_destCellX = -1;
-    int m_destCellY = -1;
+    int m_roomType = -1;
     int m_state = StateInitialising;
     int m_result = ResultUnknown;
+    GridNavigationPath m_path;
+    Vector2 m_from;
+    ObjectId m_owner;
+    int m_flags = 0;
+    int m_destCellX = -1;
+    int m_destCellY = -1;
     float m_arrivalDistance = 0.0f;
     int m_ownerTag = -1;
     double m_startTime = 0.0;
     float m_workTime = 0.0f;
-    FastList<GridNavigationResult*> m_path;
     // The route finder's node buffer and open list, lent while this route
     // is searched and null before and after: one search runs at a time.
     GridNavigationOpenList* m_openList = nullptr;
@@ -199,8 +196,4 @@ public:
     // A route to a point is led by the landmark tables, and so finds the
     // cheapest way, unless it starts in a blocking cell.
     bool m_guided = false;
-
-private:
-    // Deletes the first count waypoints.
-    void DropWaypoints(int count);
 };

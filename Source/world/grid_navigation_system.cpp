@@ -44,6 +44,8 @@ GridNavigationSystem::GridNavigationSystem() : m_routes(1)
 GridNavigationSystem::~GridNavigationSystem()
 {
     m_routes.EmptyAndDelete();
+    for (GridNavigationRoute* route : m_spareRoutes)
+        delete route;
     delete[] m_wip;
     delete[] m_wipStamps;
 }
@@ -84,7 +86,16 @@ double GridNavigationSystem::FrameBudget() const
 ObjectId GridNavigationSystem::NewRoute(const Vector2& from, const Vector2& to, const ObjectId& owner, int flags,
                                         float arrivalDistance)
 {
-    GridNavigationRoute* route = new GridNavigationRoute();
+    GridNavigationRoute* route = nullptr;
+    if (m_spareRoutes.empty())
+    {
+        route = new GridNavigationRoute();
+    }
+    else
+    {
+        route = m_spareRoutes.back();
+        m_spareRoutes.pop_back();
+    }
     route->m_from = from;
     route->m_to = to;
     m_aims.Add(to);
@@ -124,7 +135,8 @@ void GridNavigationSystem::ReleaseRoute(const ObjectId& id)
         m_guidedRoute = nullptr;
     m_aims.Remove(route->m_to);
     m_routes.RemoveData(id.m_index);
-    delete route;
+    route->Renew();
+    m_spareRoutes.push_back(route);
 }
 
 int GridNavigationSystem::CountRoutesTo(const Vector2& p) const
@@ -513,15 +525,10 @@ void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int 
     // the walker started, so that people do not all walk one line.
     float offsetX = 0.25f + std::fmod(route->m_from.x, 0.5f);
     float offsetY = 0.25f + std::fmod(route->m_from.y, 0.5f);
+    route->m_path.Reserve(static_cast<int>(m_chain.size()) + 1);
     for (size_t i = m_chain.size(); i-- > 0;)
-    {
-        GridNavigationResult* waypoint = new GridNavigationResult();
-        waypoint->m_pos.Set(m_chain[i].x + offsetX, m_chain[i].y + offsetY);
-        route->m_path.PutData(waypoint);
-    }
-    GridNavigationResult* end = new GridNavigationResult();
-    end->m_pos = route->m_to;
-    route->m_path.PutData(end);
+        route->m_path.Append(Vector2(m_chain[i].x + offsetX, m_chain[i].y + offsetY));
+    route->m_path.Append(route->m_to);
 }
 
 void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
@@ -556,20 +563,18 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
         }
     }
 
-    GridNavigationResult* end = new GridNavigationResult();
-    end->m_pos = route->m_to;
-    route->m_path.PutDataAtIndex(end, 0);
-    if (nearestX == -1)
-        return;
-    const GridNavigationNode& node = route->Node(nearestX, nearestY);
-    bool isStart = node.m_prevCellX == -1 && node.m_prevCellY == -1;
-    if (!isStart && world->ValidCell(node.m_prevCellX, node.m_prevCellY))
+    // The path is empty here: only a found route has been given one.
+    if (nearestX != -1)
     {
-        GridNavigationResult* waypoint = new GridNavigationResult();
-        waypoint->m_pos.Set(nearestX + 0.5f, nearestY + 0.5f);
-        route->m_path.PutDataAtIndex(waypoint, 0);
-        AppDebugOut("Navigation system WARNING in FindNearest: Generated incomplete route?\n");
+        const GridNavigationNode& node = route->Node(nearestX, nearestY);
+        bool isStart = node.m_prevCellX == -1 && node.m_prevCellY == -1;
+        if (!isStart && world->ValidCell(node.m_prevCellX, node.m_prevCellY))
+        {
+            route->m_path.Append(Vector2(nearestX + 0.5f, nearestY + 0.5f));
+            AppDebugOut("Navigation system WARNING in FindNearest: Generated incomplete route?\n");
+        }
     }
+    route->m_path.Append(route->m_to);
 }
 
 void GridNavigationSystem::AdvanceClosing(GridNavigationRoute* route)

@@ -63,6 +63,19 @@ public:
     ObjectId NewRoute(const Vector2& from, const Vector2& to, const ObjectId& owner, int flags, float arrivalDistance);
     ObjectId NewRoute(const Vector2& from, int roomType, const ObjectId& owner, int flags);
     GridNavigationRoute* GetRoute(const ObjectId& id) const;
+    // Walkers read their route late in their update, from memory that has
+    // long left the cache: these start loading the route, and once it is
+    // there its next waypoints, while the walker does other work.
+    void PrefetchRoute(const ObjectId& id) const
+    {
+        if (m_routes.ValidIndex(id.m_index))
+            __builtin_prefetch(m_routes[id.m_index]);
+    }
+    void PrefetchWaypoints(const ObjectId& id) const
+    {
+        if (const GridNavigationRoute* route = GetRoute(id); route && route->m_path.Size() > 0)
+            __builtin_prefetch(&route->m_path[0]);
+    }
     void ReleaseRoute(const ObjectId& id);
     int CountRoutesTo(const Vector2& p) const;
     void AdvanceRoute(GridNavigationRoute* route);
@@ -307,6 +320,9 @@ private:
 
     SliceClock* m_clock = &SliceClock::Real();
     DArray<GridNavigationRoute*> m_routes;
+    // Released routes, made again by the next requests: walkers re-ask for
+    // routes all the time, and a reused route keeps its waypoints' storage.
+    std::vector<GridNavigationRoute*> m_spareRoutes;
     FastList<ObjectId> m_workQueue;
     FastList<float> m_recentRouteTimes;
     double m_deadline = 0.0;

@@ -82,6 +82,7 @@ float Entity::BleedChance(float dt) const
 
 void Entity::Update(float dt)
 {
+    TheWorld()->m_navigationSystem->PrefetchRoute(m_routeId);
     WorldObject::Update(dt);
     m_blocked = std::clamp(m_blocked - dt, 0.0f, MaxBlocked);
 
@@ -117,6 +118,7 @@ void Entity::Update(float dt)
         UpdateScriptedMove(dt);
     UpdateCarrying(dt);
 
+    world->m_navigationSystem->PrefetchWaypoints(m_routeId);
     bool hasDest = m_dest.x != 0.0f || m_dest.y != 0.0f;
     if (!hasDest || (m_pos - m_dest).Mag() > UnpushedNearDestination)
         PushFromOtherEntities(dt);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "generated_prison.h"
 #include "navigation_fixture.h"
@@ -38,7 +40,7 @@ TEST_F(GridNavigationTest, RoutesAroundAWallThroughItsOneGap)
     std::vector<WorldPosition> cells = PathCells(*route);
     EXPECT_NE(std::find(cells.begin(), cells.end(), WorldPosition(10, 8)), cells.end());
     // The path ends at the exact point asked for, and the node buffer is free again.
-    EXPECT_FLOAT_EQ(route->m_path[route->m_path.Size() - 1]->m_pos.x, 17.5f);
+    EXPECT_FLOAT_EQ(route->m_path[route->m_path.Size() - 1].m_pos.x, 17.5f);
     EXPECT_EQ(route->m_nodes, nullptr);
 }
 
@@ -194,10 +196,10 @@ TEST_F(GridNavigationTest, WaypointsKeepTheStartsPlaceInsideEachCell)
     ASSERT_EQ(route->m_result, NavRoute::ResultFound);
     for (int i = 0; i + 1 < route->m_path.Size(); ++i)
     {
-        const Vector2& p = route->m_path[i]->m_pos;
+        const Vector2& p = route->m_path[i].m_pos;
         EXPECT_NEAR(p.x - static_cast<int>(p.x), 0.35f, 1e-4f);
         EXPECT_NEAR(p.y - static_cast<int>(p.y), 0.65f, 1e-4f);
-        EXPECT_EQ(route->m_path[i]->m_door, -1);
+        EXPECT_EQ(route->m_path[i].m_door, -1);
     }
 }
 
@@ -285,9 +287,9 @@ TEST_F(GridNavigationTest, ExhaustedSearchEndsAtTheNearestReachedCell)
     NavRoute* route = Route(id);
     EXPECT_EQ(route->m_result, NavRoute::ResultFailed);
     ASSERT_EQ(route->m_path.Size(), 2);
-    EXPECT_FLOAT_EQ(route->m_path[0]->m_pos.x, 9.5f);
-    EXPECT_FLOAT_EQ(route->m_path[0]->m_pos.y, 6.5f);
-    EXPECT_FLOAT_EQ(route->m_path[1]->m_pos.x, 12.5f);
+    EXPECT_FLOAT_EQ(route->m_path[0].m_pos.x, 9.5f);
+    EXPECT_FLOAT_EQ(route->m_path[0].m_pos.y, 6.5f);
+    EXPECT_FLOAT_EQ(route->m_path[1].m_pos.x, 12.5f);
     // A failed route gives no direction.
     EXPECT_EQ(route->GetNavDirection(Vector2(2.5f, 6.5f)).MagSquared(), 0.0f);
 }
@@ -508,6 +510,59 @@ TEST_F(GridNavigationTest, ReleasedRoutesAreGoneAndTheirQueuedIdsAreDropped)
     EXPECT_NE(Route(reused), nullptr);
     EXPECT_EQ(Nav()->GetRoute(ObjectId(-5, 3)), nullptr);
     EXPECT_EQ(Nav()->GetRoute(ObjectId(900, 3)), nullptr);
+}
+
+// Released routes are made again for later requests. Nothing of a route
+// walked part-way, of one that failed with a partial path, or of a search by
+// room type may show in the route made after them.
+TEST_F(GridNavigationTest, RouteMadeAgainAfterReleasesMatchesAFreshOne)
+{
+    WallBox(10, 4, 14, 8);
+    SetMaterial(10, 6, MaterialLibrary::MaterialConcreteFloor);
+    WorldObject* door = Place(WorldObject::TypeDoor, 10.5f, 6.5f);
+    static_cast<Door*>(door)->m_mode = Door::ModeLockedShut;
+    RebuildSectors();
+    auto request = [this] { return Nav()->NewRoute(Vector2(1.3f, 1.6f), Vector2(9.5f, 2.5f), ObjectId(), 0, 1.0f); };
+    auto waypoints = [](const NavRoute& route) {
+        std::vector<std::pair<float, float>> points;
+        for (int i = 0; i < route.m_path.Size(); ++i)
+            points.emplace_back(route.m_path[i].m_pos.x, route.m_path[i].m_pos.y);
+        return points;
+    };
+
+    ObjectId fresh = request();
+    RunRoutes();
+    const std::vector<std::pair<float, float>> expected = waypoints(*Route(fresh));
+    ASSERT_GT(expected.size(), 4u) << "long enough to leave the part held in the route";
+    NavRoute* walked = Route(fresh);
+    walked->m_ownerTag = 3;
+    walked->GetNavDirection(Vector2(expected[0].first, expected[0].second));
+    ASSERT_LT(walked->m_path.Size(), static_cast<int>(expected.size()));
+    Nav()->ReleaseRoute(fresh);
+
+    ObjectId failed = Nav()->NewRoute(Vector2(2.5f, 6.5f), Vector2(12.5f, 6.5f), ObjectId(), 0, 1.0f);
+    RunRoutes();
+    ASSERT_EQ(Route(failed)->m_path.Size(), 2);
+    Nav()->ReleaseRoute(failed);
+    ObjectId room = Nav()->NewRoute(Vector2(2.5f, 2.5f), MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    Nav()->ReleaseRoute(room);  // still queued
+
+    ObjectId again = request();
+    RunRoutes();
+    NavRoute* route = Route(again);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->m_mode, NavRoute::ModeToPoint);
+    EXPECT_EQ(route->m_roomType, -1);
+    EXPECT_EQ(route->m_ownerTag, -1);
+    EXPECT_EQ(route->m_result, NavRoute::ResultFound);
+    EXPECT_EQ(route->m_nodes, nullptr);
+    EXPECT_EQ(waypoints(*route), expected);
+
+    // A route found at once after them has no waypoints left over.
+    Nav()->ReleaseRoute(again);
+    ObjectId near = Nav()->NewRoute(Vector2(3.2f, 3.2f), Vector2(3.8f, 3.7f), ObjectId(), 0, 1.0f);
+    RunRoutes();
+    EXPECT_EQ(Route(near)->m_path.Size(), 0);
 }
 
 TEST_F(GridNavigationTest, CountsRoutesToACellAndReportsItsBacklog)

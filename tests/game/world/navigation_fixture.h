@@ -87,7 +87,7 @@ protected:
         std::vector<WorldPosition> cells;
         for (int i = 0; i + 1 < route.m_path.Size(); ++i)
         {
-            const Vector2& p = route.m_path[i]->m_pos;
+            const Vector2& p = route.m_path[i].m_pos;
             cells.emplace_back(static_cast<int>(p.x), static_cast<int>(p.y));
         }
         return cells;

@@ -269,7 +269,10 @@ void GridNavigationSystem::StepCache::GatherRow(int y)
         if (cell.m_indoor)
             packed |= IndoorBit;
         if (cell.m_objects.Size() > 0)
-            packed |= ObjectRules(static_cast<int>(i), cell.m_objects, m_world->m_peopleMap[i]);
+        {
+            int index = static_cast<int>(i);
+            packed |= ObjectRules(index, cell.m_objects, m_world->m_cellPeople.Count(index));
+        }
         if (!m_ruledSectors.empty() && MaySectorRule(sectors.GetCell(static_cast<int>(i - start), y).m_sectorId))
             packed |= SectorRulesBit;
         m_cells[i] = packed;

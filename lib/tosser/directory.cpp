@@ -64,13 +64,11 @@ public:
             m_memory->Release();
     }
 
-    // Room for `count` entries of T, constructed by the caller.
-    template <class T>
-    T* Place(int count, SharedEntryMemory** memory)
+    // Room for `bytes`, where any entry may start.
+    char* Place(size_t bytes, SharedEntryMemory** memory)
     {
-        // Every run starts where any entry may.
         constexpr size_t kAlign = alignof(std::max_align_t);
-        size_t bytes = (sizeof(T) * static_cast<size_t>(count) + kAlign - 1) / kAlign * kAlign;
+        bytes = (bytes + kAlign - 1) / kAlign * kAlign;
         EntryBlockPool& pool = EntryBlockPool::Shared();
         if (!m_memory || m_gather != pool.NumGathers() || bytes > m_memory->Size() - m_used)
         {
@@ -80,10 +78,10 @@ public:
             m_memory = pool.Take(bytes);
             m_used = 0;
         }
-        T* first = reinterpret_cast<T*>(m_memory->Entries() + m_used);
+        char* room = m_memory->Entries() + m_used;
         m_used += bytes;
         *memory = m_memory;
-        return first;
+        return room;
     }
 
 private:
@@ -95,15 +93,19 @@ private:
 
 thread_local RunMemory t_runMemory;
 
-// Makes `count` fresh entries as one run and hands them to the slots.
+// Makes `count` fresh entries as one run and hands them to the slots, with
+// room after them for as many slots: a directory of a save then costs no
+// allocation of its own.
 template <class T>
 T* AddRun(NamedSlots<T>& slots, int count)
 {
+    static_assert(sizeof(T) % alignof(T*) == 0);
+    const size_t entries = sizeof(T) * static_cast<size_t>(count);
     SharedEntryMemory* memory = nullptr;
-    T* first = t_runMemory.Place<T>(count, &memory);
+    T* first = reinterpret_cast<T*>(t_runMemory.Place(entries + sizeof(T*) * static_cast<size_t>(count), &memory));
     for (int i = 0; i < count; ++i)
         new (first + i) T();
-    slots.AddShared(first, count, memory);
+    slots.AddShared(first, count, memory, reinterpret_cast<T**>(first + count));
     return first;
 }
 

@@ -775,7 +775,7 @@ void DirectoryPlainTextParser::Close()
         Trim(level);
         if (!items.HoldsSharedEntries())
         {
-            items.AddShared(level.items, level.numItems, level.memory);
+            items.AddShared(level.items, level.numItems, level.memory, nullptr);
         }
         else
         {

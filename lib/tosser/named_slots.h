@@ -1,11 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tosser/directory_name_index.h"
 #include "tosser/shared_entry_memory.h"
@@ -17,7 +17,8 @@
 // layout by it); the storage behind it grows by doubling. Lookups by name
 // find the first entry in slot order, through an index once the directory
 // is large. Entries come one by one from the heap, or as a run in
-// SharedEntryMemory, made by a reader or a saved tree's writer.
+// SharedEntryMemory, made by a reader or a saved tree's writer; the slots of
+// a run added first live beside it until they outgrow it.
 //
 // T provides GetName(), and members m_name and m_ownerSlots through which a
 // rename reaches Rename.
@@ -30,19 +31,21 @@ public:
     NamedSlots& operator=(const NamedSlots&) = delete;
     ~NamedSlots() { DeleteAll(); }
 
-    int NumSlots() const { return static_cast<int>(m_slots.size()); }
+    int NumSlots() const { return m_numSlots; }
     int NumUsed() const { return m_numUsed; }
     // Null for a free slot or one out of range.
-    T* At(int slot) const { return static_cast<size_t>(slot) < m_slots.size() ? m_slots[slot] : nullptr; }
+    T* At(int slot) const { return static_cast<unsigned>(slot) < static_cast<unsigned>(m_numSlots) ? m_slots[slot] : nullptr; }
 
     // Takes ownership; returns the slot.
     int Add(T* entry);
     // Takes ownership of count entries made next to each other in shared
-    // memory, which they hold on to. A directory takes one such run only.
+    // memory, which they hold on to. Room in that memory for as many slots,
+    // if given, holds the slots while none were there before. A directory
+    // takes one such run only.
     bool HoldsSharedEntries() const { return m_shared.count > 0; }
-    void AddShared(T* first, int count, SharedEntryMemory* memory);
+    void AddShared(T* first, int count, SharedEntryMemory* memory, T** slotRoom);
     // Room for this many more entries without growing on the way.
-    void Reserve(int extra) { m_slots.reserve(m_slots.size() + static_cast<size_t>(extra)); }
+    void Reserve(int extra) { ReserveSlots(m_numSlots + extra); }
     T* Find(std::string_view name) const;
     // Deletes every entry of that name.
     void RemoveAll(std::string_view name);
@@ -66,8 +69,8 @@ public:
     // Asks for the slots to be in the cache before a walk needs them.
     void Prefetch() const
     {
-        if (!m_slots.empty())
-            __builtin_prefetch(m_slots.data());
+        if (m_numSlots > 0)
+            __builtin_prefetch(m_slots);
     }
 
 private:
@@ -85,11 +88,18 @@ private:
     bool UseIndex() const;
     void Release(size_t slot);
     void Destroy(T* entry);
+    void PushSlot(T* entry);
+    void ReserveSlots(int capacity);
+    void FreeSlots();
 
     // Null marks a free slot. The slots come first: a walk needs nothing
     // else, and a directory's two sets of slots then share its first cache
     // lines.
-    std::vector<T*> m_slots;
+    T** m_slots = nullptr;
+    int m_numSlots = 0;
+    int m_capacity = 0;
+    // Held while the slots live beside a run; null when they are the heap's.
+    SharedEntryMemory* m_slotsMemory = nullptr;
     int m_numUsed = 0;
     // Every slot below this one is in use.
     int m_firstFree = 0;
@@ -101,10 +111,10 @@ template <class T>
 int NamedSlots<T>::Add(T* entry)
 {
     size_t slot = static_cast<size_t>(m_firstFree);
-    while (slot < m_slots.size() && m_slots[slot])
+    while (slot < static_cast<size_t>(m_numSlots) && m_slots[slot])
         ++slot;
-    if (slot == m_slots.size())
-        m_slots.push_back(entry);
+    if (slot == static_cast<size_t>(m_numSlots))
+        PushSlot(entry);
     else
         m_slots[slot] = entry;
     entry->m_ownerSlots = this;
@@ -116,12 +126,53 @@ int NamedSlots<T>::Add(T* entry)
 }
 
 template <class T>
-void NamedSlots<T>::AddShared(T* first, int count, SharedEntryMemory* memory)
+void NamedSlots<T>::PushSlot(T* entry)
+{
+    if (m_numSlots == m_capacity)
+        ReserveSlots(m_capacity > 0 ? 2 * m_capacity : 1);
+    m_slots[m_numSlots++] = entry;
+}
+
+template <class T>
+void NamedSlots<T>::ReserveSlots(int capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    T** slots = new T*[static_cast<size_t>(capacity)];
+    std::copy(m_slots, m_slots + m_numSlots, slots);
+    FreeSlots();
+    m_slots = slots;
+    m_capacity = capacity;
+}
+
+// Leaves the slots' storage gone, not their count.
+template <class T>
+void NamedSlots<T>::FreeSlots()
+{
+    if (m_slotsMemory)
+        m_slotsMemory->Release();
+    else
+        delete[] m_slots;
+    m_slots = nullptr;
+    m_slotsMemory = nullptr;
+    m_capacity = 0;
+}
+
+template <class T>
+void NamedSlots<T>::AddShared(T* first, int count, SharedEntryMemory* memory, T** slotRoom)
 {
     memory->Hold(count);
     m_shared = SharedRun{first, count, count, memory};
+    if (m_capacity == 0 && slotRoom)
+    {
+        // The slots' own hold: they may outlive every entry of the run.
+        memory->Hold(1);
+        m_slots = slotRoom;
+        m_slotsMemory = memory;
+        m_capacity = count;
+    }
     Reserve(count);
-    if (static_cast<size_t>(m_firstFree) < m_slots.size() || m_index.IsBuilt())
+    if (static_cast<size_t>(m_firstFree) < static_cast<size_t>(m_numSlots) || m_index.IsBuilt())
     {
         for (int i = 0; i < count; ++i)
             Add(first + i);
@@ -131,10 +182,10 @@ void NamedSlots<T>::AddShared(T* first, int count, SharedEntryMemory* memory)
     for (int i = 0; i < count; ++i)
     {
         first[i].m_ownerSlots = this;
-        m_slots.push_back(first + i);
+        m_slots[m_numSlots++] = first + i;
     }
     m_numUsed += count;
-    m_firstFree = static_cast<int>(m_slots.size());
+    m_firstFree = m_numSlots;
 }
 
 template <class T>
@@ -160,7 +211,7 @@ bool NamedSlots<T>::UseIndex() const
         return false;
     if (!m_index.IsBuilt())
     {
-        for (size_t i = 0; i < m_slots.size(); ++i)
+        for (int i = 0; i < m_numSlots; ++i)
         {
             if (m_slots[i])
                 m_index.Add(&m_slots[i]->GetName(), static_cast<int>(i));
@@ -174,8 +225,9 @@ T* NamedSlots<T>::Find(std::string_view name) const
 {
     if (UseIndex())
         return At(m_index.FindSlot(name));
-    for (T* entry : m_slots)
+    for (int i = 0; i < m_numSlots; ++i)
     {
+        T* entry = m_slots[i];
         if (entry && entry->GetName() == name)
             return entry;
     }
@@ -211,7 +263,7 @@ void NamedSlots<T>::RemoveAll(std::string_view nameView)
         count = m_index.Count(name);
         m_index.Remove(name);
     }
-    for (size_t i = from; i < m_slots.size() && count > 0; ++i)
+    for (size_t i = from; i < static_cast<size_t>(m_numSlots) && count > 0; ++i)
     {
         if (m_slots[i] && m_slots[i]->GetName() == name)
         {
@@ -224,13 +276,13 @@ void NamedSlots<T>::RemoveAll(std::string_view nameView)
 template <class T>
 void NamedSlots<T>::DeleteAll()
 {
-    for (T* entry : m_slots)
+    for (int i = 0; i < m_numSlots; ++i)
     {
-        if (entry)
-            Destroy(entry);
+        if (m_slots[i])
+            Destroy(m_slots[i]);
     }
-    m_slots.clear();
-    m_slots.shrink_to_fit();
+    FreeSlots();
+    m_numSlots = 0;
     m_numUsed = 0;
     m_firstFree = 0;
     m_index.Clear();

@@ -97,4 +97,31 @@ TEST(EntryBlockPoolTest, GatheringWhileTheLastTreeIsFreedMakesWholeTrees) {
     }
 }
 
+// A save's directory keeps its slots beside its first run of entries. With
+// every entry of the run gone, the slots must still hold the memory: given
+// back, it would be the next block a run is made in, over the slots.
+TEST(EntryBlockPoolTest, SlotsBesideARunOutliveItsEntries) {
+    EntryBlockPool& pool = EntryBlockPool::Shared();
+    pool.BeginGather();
+    Directory emptied;
+    DirectoryData* items = emptied.AddDataRun(8);
+    for (int i = 0; i < 8; ++i)
+        items[i].SetName("k" + std::to_string(i));
+    for (int i = 0; i < 8; ++i)
+        emptied.RemoveData("k" + std::to_string(i));
+    // The next gather's runs go into a block of its own.
+    pool.BeginGather();
+    Directory next;
+    DirectoryData* more = next.AddDataRun(400);
+    for (int i = 0; i < 400; ++i)
+        more[i].SetName("m" + std::to_string(i));
+    pool.EndGather();
+
+    emptied.CreateData("after", 1);
+    ASSERT_EQ(emptied.NumDataSlots(), 8);
+    EXPECT_EQ(emptied.GetDataAt(0), emptied.GetData("after"));
+    for (int slot = 1; slot < 8; ++slot)
+        EXPECT_EQ(emptied.GetDataAt(slot), nullptr) << "slot " << slot;
+}
+
 }  // namespace

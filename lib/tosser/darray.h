@@ -46,12 +46,6 @@ public:
 
     bool ValidIndex(int index) const { return index >= 0 && index < m_arraySize && shadow[index]; }
     int Size() const { return m_arraySize; }
-    // Asks for the slots and their flags ahead of a pass that reads them.
-    void PrefetchSlots() const
-    {
-        __builtin_prefetch(m_array);
-        __builtin_prefetch(shadow);
-    }
 
     void Grow() { Resize(GrownSize(m_arraySize)); }
     // False, with a log line, for a negative size or one beyond MaxSlots.

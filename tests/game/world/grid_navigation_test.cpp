@@ -18,6 +18,17 @@ using NavRoute = GridNavigationRoute;
 
 class GridNavigationTest : public NavigationFixture
 {
+protected:
+    // A pocket at (10..14, 4..8) whose only opening, at (10, 6), is a door
+    // locked shut: same region, no way in.
+    void BuildLockedPocket()
+    {
+        WallBox(10, 4, 14, 8);
+        SetMaterial(10, 6, MaterialLibrary::MaterialConcreteFloor);
+        WorldObject* door = Place(WorldObject::TypeDoor, 10.5f, 6.5f);
+        static_cast<Door*>(door)->m_mode = Door::ModeLockedShut;
+        RebuildSectors();
+    }
 };
 
 // A wall across the map with one gap at (10, 8).
@@ -274,12 +285,7 @@ TEST_F(GridNavigationTest, SameCellIsFoundWithAnEmptyPathAndNeighbourWithTwoWayp
 
 TEST_F(GridNavigationTest, ExhaustedSearchEndsAtTheNearestReachedCell)
 {
-    // A pocket whose only opening is a door locked shut: same region, no way in.
-    WallBox(10, 4, 14, 8);
-    SetMaterial(10, 6, MaterialLibrary::MaterialConcreteFloor);
-    WorldObject* door = Place(WorldObject::TypeDoor, 10.5f, 6.5f);
-    static_cast<Door*>(door)->m_mode = Door::ModeLockedShut;
-    RebuildSectors();
+    BuildLockedPocket();
     ASSERT_TRUE(Sectors()->SameRegionColour(2, 2, 12, 6));
 
     ObjectId id = Nav()->NewRoute(Vector2(2.5f, 6.5f), Vector2(12.5f, 6.5f), ObjectId(), 0, 1.0f);
@@ -517,12 +523,10 @@ TEST_F(GridNavigationTest, ReleasedRoutesAreGoneAndTheirQueuedIdsAreDropped)
 // room type may show in the route made after them.
 TEST_F(GridNavigationTest, RouteMadeAgainAfterReleasesMatchesAFreshOne)
 {
-    WallBox(10, 4, 14, 8);
-    SetMaterial(10, 6, MaterialLibrary::MaterialConcreteFloor);
-    WorldObject* door = Place(WorldObject::TypeDoor, 10.5f, 6.5f);
-    static_cast<Door*>(door)->m_mode = Door::ModeLockedShut;
-    RebuildSectors();
-    auto request = [this] { return Nav()->NewRoute(Vector2(1.3f, 1.6f), Vector2(9.5f, 2.5f), ObjectId(), 0, 1.0f); };
+    BuildLockedPocket();
+    // Along one row: the only cheapest way, so whether landmark tables were
+    // built in between cannot pick another of equal cost.
+    auto request = [this] { return Nav()->NewRoute(Vector2(1.3f, 1.6f), Vector2(9.5f, 1.5f), ObjectId(), 0, 1.0f); };
     auto waypoints = [](const NavRoute& route) {
         std::vector<std::pair<float, float>> points;
         for (int i = 0; i < route.m_path.Size(); ++i)

@@ -108,14 +108,21 @@ bool TypeMayRuleStep(int type)
     return (properties & (MaterialLibrary::PropertyBlockMovement | MaterialLibrary::PropertyStaticObject)) != 0;
 }
 
+// The flag that lets a walker through a closed door of this type at no
+// extra cost; 0 when the door is free to everybody.
+int DoorOpeningFlag(int doorType, bool onlyGuardsOpenDoors)
+{
+    if (doorType == WorldObject::TypeDoor || !onlyGuardsOpenDoors)
+        return 0;
+    return doorType == WorldObject::TypeStaffDoor ? GridNavigationSystem::FlagStaffDoors
+                                                  : GridNavigationSystem::FlagGuardDoors;
+}
+
 // A free door for this walker costs nothing extra.
 bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 {
-    if (doorType == WorldObject::TypeDoor || !onlyGuardsOpenDoors)
-        return true;
-    if (doorType == WorldObject::TypeStaffDoor)
-        return (flags & GridNavigationSystem::FlagStaffDoors) != 0;
-    return (flags & GridNavigationSystem::FlagGuardDoors) != 0;
+    const int opening = DoorOpeningFlag(doorType, onlyGuardsOpenDoors);
+    return opening == 0 || (flags & opening) != 0;
 }
 }  // namespace
 
@@ -566,7 +573,7 @@ int GridNavigationSystem::LandmarkSteps(int index, bool outward, int flags, int*
     return count;
 }
 
-uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep)
+uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep, int& weighedFlags)
 {
     // FNV-1a over all that the step rule reads of each cell: its ground,
     // its sector's rules, its objects, and the world's door switch.
@@ -593,6 +600,12 @@ uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& c
                                             (sector->m_zone == Sector::ZoneStaffOnly ? 8u : 0u)
                                       : (sectorId >= 0 ? 1u : 0u);
         mix(static_cast<uint64_t>(material) << 5 | sectorRules << 1 | (ground.m_indoor ? 1u : 0u));
+        if (ground.m_indoor)
+            weighedFlags |= FlagAvoidIndoors;
+        if (sectorRules & 4u)
+            weighedFlags |= FlagEnterDominated;
+        if (sectorRules & 8u)
+            weighedFlags |= FlagStaffOnlyZone;
         bool objectBlocks = false;
         if (ground.m_hasObjects)
         {
@@ -603,6 +616,11 @@ uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& c
                     rule->m_type != WorldObject::TypeMetalDetector)
                     continue;
                 objectBlocks = objectBlocks || rule->m_blocks;
+                // As ObjectAllowsStep weighs the object.
+                if (rule->m_doorMode == Door::ModeNormal)
+                    weighedFlags |= FlagDoorsDouble | DoorOpeningFlag(rule->m_type, world->m_onlyGuardsOpenDoors);
+                if (rule->m_type == WorldObject::TypeMetalDetector)
+                    weighedFlags |= FlagMetalLow | FlagMetalMedium | FlagMetalHigh;
                 uint64_t mode = rule->m_doorMode == ObjectRule::NotADoor ? 0 : static_cast<uint64_t>(rule->m_doorMode) + 1;
                 mix(static_cast<uint64_t>(rule->m_type) << 8 | mode << 1 | (rule->m_blocks ? 1u : 0u));
             }

@@ -29,6 +29,13 @@ float KeyCost(uint64_t key)
 
 // The flags that make no difference to the cost of any step but the last.
 constexpr int RouteOnlyFlags = GridNavigationSystem::FlagEnterDestination | GridNavigationSystem::FlagPriority;
+// The flags that the step rule weighs only where the map holds what they
+// are about: indoor cells, doors, metal detectors, ruled sectors.
+constexpr int MapBoundFlags = GridNavigationSystem::FlagEnterDominated | GridNavigationSystem::FlagGuardDoors |
+                              GridNavigationSystem::FlagStaffDoors | GridNavigationSystem::FlagAvoidIndoors |
+                              GridNavigationSystem::FlagDoorsDouble | GridNavigationSystem::FlagStaffOnlyZone |
+                              GridNavigationSystem::FlagMetalLow | GridNavigationSystem::FlagMetalMedium |
+                              GridNavigationSystem::FlagMetalHigh;
 }  // namespace
 
 // --- Tables -------------------------------------------------------------------------
@@ -75,12 +82,13 @@ bool GridNavigationLandmarks::Verify(int width, int height)
     int scanned = m_state == State::Scanning ? m_scanRow : height;
     int rows = std::min(scanned, (height + FramesPerCheck - 1) / FramesPerCheck);
     float cheapestStep = 0.0f;
+    int weighedFlags = 0;
     for (int i = 0; i < rows; ++i)
     {
         if (m_nextCheckedRow >= scanned)
             m_nextCheckedRow = 0;
         int y = m_nextCheckedRow++;
-        if (m_system.LandmarkRowRules(y, nullptr, cheapestStep) != m_rowRules[static_cast<size_t>(y)])
+        if (m_system.LandmarkRowRules(y, nullptr, cheapestStep, weighedFlags) != m_rowRules[static_cast<size_t>(y)])
         {
             Drop();
             return true;
@@ -100,15 +108,16 @@ const GridNavigationLandmarks::Tables* GridNavigationLandmarks::ReadyTablesFor(i
         m_rowRules.assign(static_cast<size_t>(height), 0);
         m_blocks.assign(static_cast<size_t>(width) * height, 0);
         m_cheapestStep = std::numeric_limits<float>::max();
+        m_weighedFlags = 0;
         m_scanRow = 0;
         m_nextCheckedRow = 0;
         m_state = State::Scanning;
     }
     ++m_searches;
-    int key = flags & ~RouteOnlyFlags;
+    int key = TableKey(flags);
     for (const std::unique_ptr<Tables>& tables : m_tables)
     {
-        if (tables->m_flags == key)
+        if (TableKey(tables->m_flags) == key)
         {
             tables->m_lastUsed = m_searches;
             return tables->IsReady() ? tables.get() : nullptr;
@@ -131,6 +140,23 @@ const GridNavigationLandmarks::Tables* GridNavigationLandmarks::ReadyTablesFor(i
     return nullptr;
 }
 
+const GridNavigationLandmarks::Tables* GridNavigationLandmarks::KeptTablesFor(int flags) const
+{
+    int key = TableKey(flags);
+    for (const std::unique_ptr<Tables>& tables : m_tables)
+    {
+        if (TableKey(tables->m_flags) == key)
+            return tables.get();
+    }
+    return nullptr;
+}
+
+int GridNavigationLandmarks::TableKey(int flags) const
+{
+    int key = flags & ~RouteOnlyFlags;
+    return m_state == State::Scanned ? key & ~(MapBoundFlags & ~m_weighedFlags) : key;
+}
+
 bool GridNavigationLandmarks::IsBuilding() const
 {
     return std::any_of(m_tables.begin(), m_tables.end(), [](const auto& tables) { return !tables->IsReady(); });
@@ -138,14 +164,15 @@ bool GridNavigationLandmarks::IsBuilding() const
 
 void GridNavigationLandmarks::Build(GridNavigationPacer& pacer)
 {
-    // The tables asked for first are built first.
-    for (const std::unique_ptr<Tables>& tables : m_tables)
+    // The tables asked for first are built first. Finishing the scan may
+    // merge tables asked for before it, never the first one unbuilt.
+    for (size_t i = 0; i < m_tables.size(); ++i)
     {
-        while (!tables->IsReady())
+        while (!m_tables[i]->IsReady())
         {
             if (!pacer.Continue())
                 return;
-            BuildStep(*tables);
+            BuildStep(*m_tables[i]);
         }
     }
 }
@@ -154,10 +181,10 @@ void GridNavigationLandmarks::BuildStep(Tables& tables)
 {
     if (m_state == State::Scanning)
     {
-        m_rowRules[static_cast<size_t>(m_scanRow)] =
-            m_system.LandmarkRowRules(m_scanRow, &m_blocks[static_cast<size_t>(m_scanRow) * m_width], m_cheapestStep);
+        m_rowRules[static_cast<size_t>(m_scanRow)] = m_system.LandmarkRowRules(
+            m_scanRow, &m_blocks[static_cast<size_t>(m_scanRow) * m_width], m_cheapestStep, m_weighedFlags);
         if (++m_scanRow == m_height)
-            m_state = State::Scanned;
+            FinishScan();
         return;
     }
     if (tables.m_state == Tables::State::Empty)
@@ -215,6 +242,20 @@ void GridNavigationLandmarks::BuildStep(Tables& tables)
             tables.m_heap.push_back(PassKey(reached, neighbours[i]));
             std::push_heap(tables.m_heap.begin(), tables.m_heap.end(), std::greater<>());
         }
+    }
+}
+
+void GridNavigationLandmarks::FinishScan()
+{
+    m_state = State::Scanned;
+    // No table is built before the scan ends; of the walkers whose flags
+    // differ only in what this map does not hold, the first asked keeps his.
+    for (size_t i = 0; i < m_tables.size(); ++i)
+    {
+        int key = TableKey(m_tables[i]->m_flags);
+        auto shared = [this, key](const std::unique_ptr<Tables>& tables) { return TableKey(tables->m_flags) == key; };
+        m_tables.erase(std::remove_if(m_tables.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_tables.end(), shared),
+                       m_tables.end());
     }
 }
 

@@ -14,7 +14,8 @@ class GridNavigationSystem;
 // a destination is at least the difference of their costs from a landmark,
 // and at least the difference of their costs to it; the largest of these
 // differences is a far closer guess than the straight line, and never too
-// high, so a search led by it finds the cheapest route.
+// high, so a search led by it finds the cheapest route. Walkers whose flags
+// make no difference on the map (metal on a map without detectors) share.
 //
 // A cell that blocks (a wall, a blocking object) is reached only as the end
 // of a walk, as the rules allow at a destination; it is never walked
@@ -113,6 +114,9 @@ public:
     // kept are asked for, to be built from the seed cell (where the walker
     // stands) when the frame has time left, when there is room for them.
     const Tables* ReadyTablesFor(int flags, int width, int height, int seedIndex);
+    // The tables kept for walkers of these flags, ready or not, or null;
+    // nothing is asked for.
+    const Tables* KeptTablesFor(int flags) const;
     // Whether tables asked for are still to be built.
     bool IsBuilding() const;
     // Builds the tables asked for within the pacer's slice.
@@ -130,14 +134,22 @@ private:
     // At most so many sets of tables are kept, and no more than fit in
     // MaxTableBytes; a set that led a search within the last
     // RecentSearches guided searches is not given up for another.
-    // A full prison routes some eight kinds of walker at once; with fewer
-    // sets than kinds, sets are given up and built again all day long.
-    static constexpr int MaxTables = 8;
+    // A full prison routes a dozen or more kinds of walker at once; with
+    // fewer sets than kinds, sets are given up and built again all day
+    // long. A set is 64 bytes a cell: 1.4 MB at 150 x 150, 23 MB at 600 x 600.
+    static constexpr int MaxTables = 16;
     static constexpr size_t MaxTableBytes = size_t(48) << 20;
     static constexpr uint64_t RecentSearches = 32;
 
+    // The flags that tell apart the tables of walkers: once the map is
+    // scanned, flags that no step on it weighs are left out, for walkers
+    // who differ only in them take the same steps at the same costs.
+    int TableKey(int flags) const;
     // One unit of the tables' building: a row scanned or a cell walked.
     void BuildStep(Tables& tables);
+    // Ends the scan of the map; tables asked for before it that now share
+    // a key are merged.
+    void FinishScan();
     // Starts a pass of the tables' walk, from the seed or a landmark.
     void StartPass(Tables& tables, int source);
     // Ends a pass: places the next landmark after a landmark's last pass.
@@ -158,6 +170,8 @@ private:
     // The cheapest straight step on the map: a step of the grid costs at
     // least this much, a diagonal step twice as much.
     float m_cheapestStep = 0.0f;
+    // The routing flags that some step on the scanned map weighs.
+    int m_weighedFlags = 0;
     std::vector<std::unique_ptr<Tables>> m_tables;
     uint64_t m_searches = 0;
 };

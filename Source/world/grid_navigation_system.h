@@ -103,6 +103,7 @@ public:
     // asked for are still being built.
     bool KeepsLandmarks() const { return m_landmarks.HoldsTables(); }
     bool BuildsLandmarks() const { return m_landmarks.IsBuilding(); }
+    const GridNavigationLandmarks& Landmarks() const { return m_landmarks; }
     // The clock that the budget, the route times and the statistics read.
     void SetClock(SliceClock& clock) { m_clock = &clock; }
 
@@ -294,9 +295,10 @@ private:
     // a blocking cell: the neighbours' indices and the steps' costs; their number.
     int LandmarkSteps(int index, bool outward, int flags, int* neighbours, float* costs);
     // A digest of what the landmark tables read of a row; also marks the
-    // row's cells that block and lowers the cheapest straight step to the
-    // row's, when asked.
-    uint64_t LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep);
+    // row's cells that block, when asked, lowers the cheapest straight step
+    // to the row's and adds the routing flags that some step into the row
+    // weighs.
+    uint64_t LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep, int& weighedFlags);
     // The start cell's guess of the cost to a route's destination: by its
     // walker's landmark tables when they are ready, which then lead the search.
     float EstimateFromStart(GridNavigationRoute* route, int fromX, int fromY);

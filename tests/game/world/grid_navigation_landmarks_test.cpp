@@ -66,6 +66,24 @@ protected:
         return total;
     }
 
+    // The kept tables' guesses from every cell to every cell, in order.
+    std::vector<float> Estimates(int flags)
+    {
+        const GridNavigationLandmarks::Tables* tables = Nav()->Landmarks().KeptTablesFor(flags);
+        EXPECT_TRUE(tables && tables->IsReady());
+        std::vector<float> estimates;
+        if (!tables || !tables->IsReady())
+            return estimates;
+        for (int target = 0; target < kWidth * kHeight; ++target)
+        {
+            GridNavigationLandmarks::Target aim =
+                tables->TargetAt(target % kWidth, target / kWidth, Blocks(target % kWidth, target / kWidth));
+            for (int cell = 0; cell < kWidth * kHeight; ++cell)
+                estimates.push_back(tables->Estimate(cell % kWidth, cell / kWidth, aim));
+        }
+        return estimates;
+    }
+
     // The idle frames in which the whole map is checked against the tables.
     void CheckWholeMap()
     {
@@ -182,6 +200,111 @@ TEST_F(GridNavigationLandmarksTest, TablesAreDroppedWhenACellsRulesChange)
     }
 }
 
+// Walkers whose flags differ only in what the map does not hold share one
+// set of tables, which guesses exactly as the set built for either alone;
+// a flag that some step on the map weighs keeps them apart.
+TEST_F(GridNavigationLandmarksTest, WalkersShareTablesOnlyWhereTheirFlagsMakeNoDifference)
+{
+    // A wall across the map with one gap, and what stands in the gap.
+    auto gap = [this](int type) {
+        return [this, type] {
+            if (type >= 0)
+                Place(type, 10.5f, 5.5f);
+            RebuildSectors();
+        };
+    };
+    const int everyMapBoundFlag = Nav::FlagEnterDominated | Nav::FlagGuardDoors | Nav::FlagStaffDoors |
+                                  Nav::FlagAvoidIndoors | Nav::FlagDoorsDouble | Nav::FlagStaffOnlyZone |
+                                  Nav::FlagMetalLow | Nav::FlagMetalMedium | Nav::FlagMetalHigh;
+    struct Case
+    {
+        const char* map;
+        std::function<void()> lay;
+        int first;
+        int second;
+        bool shared;
+    } const cases[] = {
+        {"bare", gap(-1), 0, everyMapBoundFlag, true},
+        {"bare", gap(-1), Nav::FlagStaffOnlyZone, Nav::FlagMetalHigh | Nav::FlagPriority, true},
+        {"metal detector", gap(WorldObject::TypeMetalDetector), 0, Nav::FlagMetalLow, false},
+        {"metal detector", gap(WorldObject::TypeMetalDetector), 0, Nav::FlagDoorsDouble, true},
+        {"jail door", gap(WorldObject::TypeJailDoor), 0, Nav::FlagMetalHigh | Nav::FlagStaffDoors, true},
+        {"jail door", gap(WorldObject::TypeJailDoor), 0, Nav::FlagDoorsDouble, false},
+        {"jail door", gap(WorldObject::TypeJailDoor), 0, Nav::FlagGuardDoors, false},
+        {"staff door", gap(WorldObject::TypeStaffDoor), Nav::FlagDoorsDouble, Nav::FlagDoorsDouble | Nav::FlagGuardDoors,
+         true},
+        {"staff door", gap(WorldObject::TypeStaffDoor), 0, Nav::FlagStaffDoors, false},
+        {"jail door anybody opens",
+         [this, gap] {
+             gap(WorldObject::TypeJailDoor)();
+             m_world->m_onlyGuardsOpenDoors = false;
+         },
+         0, Nav::FlagGuardDoors, true},
+        {"indoor room",
+         [this] {
+             IndoorRoom(12, 2, 17, 8);
+             RebuildSectors();
+         },
+         0, Nav::FlagAvoidIndoors, false},
+        {"outside taken by prisoners", [this] { Sectors()->GetSector(0)->m_controller = -100.0f; }, 0,
+         Nav::FlagEnterDominated, false},
+        {"staff only outside", [this] { Sectors()->GetSector(0)->m_zone = Sector::ZoneStaffOnly; }, 0,
+         Nav::FlagStaffOnlyZone, false},
+    };
+    auto layMap = [this](const Case& c) {
+        MakeWorld(kWidth, kHeight);
+        UseSteppedClock();
+        for (int y = 0; y < kHeight; ++y)
+        {
+            if (y != 5)
+                Wall(10, y);
+        }
+        RebuildSectors();
+        c.lay();
+    };
+    for (const Case& c : cases)
+    {
+        std::string what = std::string(c.map) + " " + std::to_string(c.first) + " and " + std::to_string(c.second);
+        layMap(c);
+        BuildTables(c.first);
+        const GridNavigationLandmarks& landmarks = Nav()->Landmarks();
+        EXPECT_EQ(landmarks.KeptTablesFor(c.second) == landmarks.KeptTablesFor(c.first), c.shared) << what;
+        if (!c.shared)
+            continue;
+        std::vector<float> shared = Estimates(c.second);
+        layMap(c);
+        BuildTables(c.second);
+        EXPECT_TRUE(Estimates(c.second) == shared) << what;
+    }
+}
+
+// Walkers who share tables while the map holds no metal detector get their
+// own once one is put down.
+TEST_F(GridNavigationLandmarksTest, SharedTablesPartWhenTheMapStartsToWeighTheirFlags)
+{
+    UseSteppedClock();
+    RebuildSectors();
+    // Asked for before the map is scanned, merged after.
+    ObjectId first = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(1.5f, 0.5f), ObjectId(), 0, 1.0f);
+    ObjectId second = Nav()->NewRoute(Vector2(0.5f, 0.5f), Vector2(1.5f, 0.5f), ObjectId(), Nav::FlagMetalHigh, 1.0f);
+    RunRoutes();
+    Nav()->ReleaseRoute(first);
+    Nav()->ReleaseRoute(second);
+    BuildTables(Nav::FlagMetalHigh);
+    const GridNavigationLandmarks& landmarks = Nav()->Landmarks();
+    ASSERT_NE(landmarks.KeptTablesFor(0), nullptr);
+    EXPECT_EQ(landmarks.KeptTablesFor(Nav::FlagMetalHigh), landmarks.KeptTablesFor(0));
+
+    Place(WorldObject::TypeMetalDetector, 6.5f, 6.5f);
+    CheckWholeMap();
+    EXPECT_FALSE(Nav()->KeepsLandmarks());
+    BuildTables(0);
+    BuildTables(Nav::FlagMetalHigh);
+    ASSERT_NE(landmarks.KeptTablesFor(Nav::FlagMetalHigh), nullptr);
+    EXPECT_NE(landmarks.KeptTablesFor(Nav::FlagMetalHigh), landmarks.KeptTablesFor(0));
+    EXPECT_NE(Estimates(Nav::FlagMetalHigh), Estimates(0));
+}
+
 // A wall knocked through while a guided search is suspended between frames:
 // the search starts again on new tables and takes the new way. The map is
 // narrow, so that a frame's budget holds a few nodes and the search spans
@@ -215,17 +338,25 @@ TEST_F(GridNavigationLandmarksTest, SuspendedSearchStartsAgainWhenTheMapChanges)
 }
 
 // More kinds of walker than tables are kept for, one after another: those
-// without tables go by the straight line, and all are found.
+// without tables go by the straight line, and all are found. A jail door
+// and a metal detector make each kind's steps cost differently.
 TEST_F(GridNavigationLandmarksTest, WalkersBeyondTheKeptTablesAreStillRouted)
 {
     UseSteppedClock();
     WallBox(4, 4, 14, 12);
     SetMaterial(4, 8, MaterialLibrary::MaterialConcreteFloor);
+    Place(WorldObject::TypeJailDoor, 4.5f, 8.5f);
+    Place(WorldObject::TypeMetalDetector, 7.5f, 8.5f);
     RebuildSectors();
+    const int kindBits[] = {Nav::FlagDoorsDouble, Nav::FlagGuardDoors, Nav::FlagMetalLow, Nav::FlagMetalMedium,
+                            Nav::FlagMetalHigh};
     for (int round = 0; round < 2; ++round)
     {
-        for (int flags = 0; flags < 0x1000; flags += 0x100)
+        for (int kind = 0; kind < 24; ++kind)
         {
+            int flags = 0;
+            for (int bit = 0; bit < 5; ++bit)
+                flags |= (kind >> bit & 1) ? kindBits[bit] : 0;
             BuildTables(flags);
             NavRoute* route = RouteToEnd(Vector2(1.5f, 1.5f), Vector2(9.5f, 8.5f), flags);
             ASSERT_NE(route, nullptr) << flags;

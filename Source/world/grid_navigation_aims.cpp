@@ -8,6 +8,7 @@ void GridNavigationAims::Reset(int width, int height)
     m_width = width;
     m_height = height;
     m_counts.assign(static_cast<size_t>(width) * height, 0);
+    ++m_lowerings;
 }
 
 void GridNavigationAims::Add(const Vector2& to)
@@ -22,6 +23,7 @@ void GridNavigationAims::Remove(const Vector2& to)
     int index = IndexOf(to);
     if (index >= 0)
         --m_counts[static_cast<size_t>(index)];
+    ++m_lowerings;
 }
 
 int GridNavigationAims::Count(const Vector2& p) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class Vector2;
@@ -21,6 +22,9 @@ public:
     int Count(const Vector2& p) const;
     // The number of aims in the cell of this index, x + y * width.
     int CountAt(int index) const { return m_counts[static_cast<size_t>(index)]; }
+    // How many times a count may have gone down; while this stays the same,
+    // no cell has fewer aims than before.
+    uint64_t Lowerings() const { return m_lowerings; }
 
 private:
     // The index of p's cell, or -1 off the map.
@@ -29,4 +33,5 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<int> m_counts;
+    uint64_t m_lowerings = 0;
 };

@@ -13,10 +13,18 @@
 class GridNavigationPacer
 {
 public:
-    GridNavigationPacer(SliceClock& clock, double deadline)
-        : m_clock(clock), m_deadline(deadline), m_lastRead(clock.Now()), m_expired(m_lastRead >= deadline)
+    GridNavigationPacer(SliceClock& clock, double deadline) : GridNavigationPacer(clock, clock.Now(), deadline) {}
+    // With the clock's reading at the start, when the caller has just made it.
+    GridNavigationPacer(SliceClock& clock, double now, double deadline)
+        : m_clock(clock), m_deadline(deadline), m_lastRead(now), m_expired(now >= deadline)
     {
     }
+
+    // The time at the last reading of the clock.
+    double LastReading() const { return m_lastRead; }
+    // A unit that cost far more than the pace so far was just done: the
+    // clock is read before the next.
+    void ReadBeforeNext() { m_unitsSinceRead = m_unitsBetweenReads; }
 
     // Whether another unit of work fits before the deadline.
     bool Continue()

@@ -211,25 +211,37 @@ void GridNavigationSystem::Update()
         m_stepCache.Begin(*world, m_materials);
     if (m_landmarks.Verify(world->m_numCellsX, world->m_numCellsY))
         RestartGuidedSearch();
-    while (m_workQueue.Size() > 0)
+    // One pacer for the whole frame: most routes take less time than a
+    // reading of the clock, so it is not read for each of them. The frame's
+    // first step is made whatever the time.
+    GridNavigationPacer pacer(*m_clock, frameStart, m_deadline);
+    // Nothing is queued while the frame works: the routes it is done with
+    // leave the front of the queue together at the end.
+    int finished = 0;
+    while (finished < m_workQueue.Size())
     {
-        GridNavigationRoute* route = GetRoute(m_workQueue[0]);
+        GridNavigationRoute* route = GetRoute(m_workQueue[finished]);
         if (!route)
         {
-            m_workQueue.RemoveData(0);
+            ++finished;
         }
         else
         {
-            StepRoute(route);
+            StepRoute(route, pacer);
             if (route->m_state == GridNavigationRoute::StateDone)
             {
-                m_workQueue.RemoveData(0);
+                ++finished;
                 NoteRouteTime(route);
             }
         }
-        if (m_clock->Now() >= m_deadline)
+        if (!pacer.Continue())
             break;
     }
+    const int left = m_workQueue.Size() - finished;
+    for (int i = 0; i < left; ++i)
+        m_workQueue[i] = m_workQueue[finished + i];
+    while (m_workQueue.Size() > left)
+        m_workQueue.RemoveData(m_workQueue.Size() - 1);
     // Tables are built in the time the routes leave, and in no more than a
     // share of the budget, so that the frames after a change stay light.
     if (m_workQueue.Size() == 0 && m_landmarks.IsBuilding())
@@ -250,36 +262,43 @@ void GridNavigationSystem::NoteRouteTime(const GridNavigationRoute* route)
 
 void GridNavigationSystem::AdvanceRoute(GridNavigationRoute* route)
 {
+    if (route->m_state == GridNavigationRoute::StateDone)
+        return;
     m_stepCache.Begin(*TheWorld(), m_materials);
-    StepRoute(route);
+    GridNavigationPacer pacer(*m_clock, m_deadline);
+    StepRoute(route, pacer);
+    // A step asked for by itself is timed to its end.
+    route->m_workTime += static_cast<float>(m_clock->Now() - pacer.LastReading());
 }
 
-void GridNavigationSystem::StepRoute(GridNavigationRoute* route)
+void GridNavigationSystem::StepRoute(GridNavigationRoute* route, GridNavigationPacer& pacer)
 {
     if (route->m_state == GridNavigationRoute::StateDone)
         return;
-    double start = m_clock->Now();
+    // The work is timed by the pacer's readings of the clock, not by
+    // readings of its own.
+    const double start = pacer.LastReading();
     switch (route->m_state)
     {
     case GridNavigationRoute::StateInitialising:
-        AdvanceInitialising(route);
+        AdvanceInitialising(route, pacer);
         break;
     case GridNavigationRoute::StateRouting:
-        AdvanceRouting(route);
+        AdvanceRouting(route, pacer);
         break;
     case GridNavigationRoute::StateFindNearest:
-        AdvanceFindNearest(route);
+        AdvanceFindNearest(route, pacer);
         break;
     default:
         AdvanceClosing(route);
         break;
     }
-    route->m_workTime += static_cast<float>(m_clock->Now() - start);
+    route->m_workTime += static_cast<float>(pacer.LastReading() - start);
 }
 
 // --- the state machine ------------------------------------------------------------------
 
-void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
+void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route, GridNavigationPacer& pacer)
 {
     World* world = TheWorld();
     int fromX = CellCoordinate(route->m_from.x);
@@ -333,7 +352,7 @@ void GridNavigationSystem::AdvanceInitialising(GridNavigationRoute* route)
     m_openList.Clear();
     route->m_openList = &m_openList;
 
-    if (!toPoint && !RoomCellMayBeFree(route->m_roomType, fromX, fromY))
+    if (!toPoint && !RoomCellMayBeFree(route->m_roomType, fromX, fromY, pacer))
         return;
 
     float cost = 0.0f;
@@ -390,12 +409,11 @@ float GridNavigationSystem::DistanceToAim(const GridNavigationRoute& route, int 
     return std::sqrt(toX * toX + toY * toY);
 }
 
-void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route)
+void GridNavigationSystem::AdvanceRouting(GridNavigationRoute* route, GridNavigationPacer& pacer)
 {
     WorldObject* entity = TheWorld()->GetObject(route->m_owner);
     AppAssert(!entity || WorldObject::IsEntity(entity->m_type));
     GridNavigationOpenList& openList = *route->m_openList;
-    GridNavigationPacer pacer(*m_clock, m_deadline);
     while (pacer.Continue())
     {
         if (openList.Size() == 0)
@@ -442,7 +460,7 @@ void GridNavigationSystem::SetAim(GridNavigationRoute* route, const Vector2& to)
     m_aims.Add(to);
 }
 
-bool GridNavigationSystem::RoomCellMayBeFree(int roomType, int fromX, int fromY)
+bool GridNavigationSystem::RoomCellMayBeFree(int roomType, int fromX, int fromY, GridNavigationPacer& pacer)
 {
     // From inside a wall a walk goes on through walls, into cells that a
     // walk from open ground never enters; and types that no room can have
@@ -450,26 +468,41 @@ bool GridNavigationSystem::RoomCellMayBeFree(int roomType, int fromX, int fromY)
     if (roomType < 0 || roomType >= MaterialLibrary::NumZones ||
         MaterialOf(*CellAt(TheWorld(), fromX, fromY)).m_blockMovement)
         return true;
-    for (int index : EnterableRoomCells(roomType))
+    if (m_roomCells.empty())
+        m_roomCells.resize(MaterialLibrary::NumZones);
+    EnterableRoomCells& room = m_roomCells[static_cast<size_t>(roomType)];
+    if (room.m_frame != m_stepCache.Frame())
     {
-        if (m_aims.CountAt(index) <= 1)
-            return true;
+        GatherEnterableRoomCells(roomType, room);
+        // Gathering reads every cell of the type's rooms.
+        pacer.ReadBeforeNext();
     }
+    // Many ask in one frame for a type whose rooms are full: they are told
+    // so without a look through every cell, as long as no aim was lowered.
+    if (room.m_allTaken && room.m_takenAtLowering == m_aims.Lowerings())
+        return false;
+    // A free cell found before is likely free still: the look starts there.
+    const size_t count = room.m_cells.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        size_t at = room.m_lastFree + i < count ? room.m_lastFree + i : room.m_lastFree + i - count;
+        if (m_aims.CountAt(room.m_cells[at]) <= 1)
+        {
+            room.m_lastFree = at;
+            return true;
+        }
+    }
+    room.m_allTaken = true;
+    room.m_takenAtLowering = m_aims.Lowerings();
     return false;
 }
 
-const std::vector<int>& GridNavigationSystem::EnterableRoomCells(int roomType)
+void GridNavigationSystem::GatherEnterableRoomCells(int roomType, EnterableRoomCells& room)
 {
-    if (m_roomCells.empty())
-    {
-        m_roomCells.resize(MaterialLibrary::NumZones);
-        m_roomCellsFrame.assign(MaterialLibrary::NumZones, 0);
-    }
-    std::vector<int>& cells = m_roomCells[static_cast<size_t>(roomType)];
-    uint32_t& frame = m_roomCellsFrame[static_cast<size_t>(roomType)];
-    if (frame == m_stepCache.Frame())
-        return cells;
-    frame = m_stepCache.Frame();
+    room.m_frame = m_stepCache.Frame();
+    room.m_lastFree = 0;
+    room.m_allTaken = false;
+    std::vector<int>& cells = room.m_cells;
     cells.clear();
     World* world = TheWorld();
     for (int i = 0; i < world->m_rooms.Size(); ++i)
@@ -490,7 +523,6 @@ const std::vector<int>& GridNavigationSystem::EnterableRoomCells(int roomType)
                 cells.push_back(at.x + at.y * m_wipWidth);
         }
     }
-    return cells;
 }
 
 void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int goalY)
@@ -531,7 +563,7 @@ void GridNavigationSystem::BuildPath(GridNavigationRoute* route, int goalX, int 
     route->m_path.Append(route->m_to);
 }
 
-void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
+void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route, GridNavigationPacer& pacer)
 {
     route->m_state = GridNavigationRoute::StateClosing;
     if (route->m_mode == GridNavigationRoute::ModeToRoomType)
@@ -563,6 +595,8 @@ void GridNavigationSystem::AdvanceFindNearest(GridNavigationRoute* route)
         }
     }
 
+    // A scan of the whole buffer takes far longer than the frame's pace.
+    pacer.ReadBeforeNext();
     // The path is empty here: only a found route has been given one.
     if (nearestX != -1)
     {

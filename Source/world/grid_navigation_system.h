@@ -17,6 +17,7 @@
 #include "world/world_object.h"
 
 class Entity;
+class GridNavigationPacer;
 class Sector;
 class SectorSystem;
 class Vector2;
@@ -271,11 +272,12 @@ private:
         return *m_materials[static_cast<unsigned>(material) < MaterialLibrary::NumMaterials ? material : 0];
     }
 
-    // AdvanceRoute once the frame's step cache is begun.
-    void StepRoute(GridNavigationRoute* route);
-    void AdvanceInitialising(GridNavigationRoute* route);
-    void AdvanceRouting(GridNavigationRoute* route);
-    void AdvanceFindNearest(GridNavigationRoute* route);
+    // AdvanceRoute once the frame's step cache is begun, paced by the
+    // frame's pacer, which counts the step as a unit of its work.
+    void StepRoute(GridNavigationRoute* route, GridNavigationPacer& pacer);
+    void AdvanceInitialising(GridNavigationRoute* route, GridNavigationPacer& pacer);
+    void AdvanceRouting(GridNavigationRoute* route, GridNavigationPacer& pacer);
+    void AdvanceFindNearest(GridNavigationRoute* route, GridNavigationPacer& pacer);
     void AdvanceClosing(GridNavigationRoute* route);
     // Opens the neighbours of one cell; true when the goal was opened.
     bool ExpandCell(GridNavigationRoute* route, int x, int y);
@@ -311,10 +313,21 @@ private:
     // Whether a search by room type from this cell may end: some cell of a
     // room of its type that a walk can enter has fewer than two routes
     // aimed at it. Without one it would flood its whole region and fail.
-    bool RoomCellMayBeFree(int roomType, int fromX, int fromY);
+    bool RoomCellMayBeFree(int roomType, int fromX, int fromY, GridNavigationPacer& pacer);
     // The cells of the rooms of a type that a walk from open ground can
-    // enter, gathered once a frame.
-    const std::vector<int>& EnterableRoomCells(int roomType);
+    // enter, gathered once a frame; and what the last look through them found.
+    struct EnterableRoomCells
+    {
+        uint32_t m_frame = 0;
+        std::vector<int> m_cells;
+        // Where a cell with room for another route was last found.
+        size_t m_lastFree = 0;
+        // Every cell had two routes aimed at it when the aims had been
+        // lowered this many times; an aim only added since changes nothing.
+        bool m_allTaken = false;
+        uint64_t m_takenAtLowering = 0;
+    };
+    void GatherEnterableRoomCells(int roomType, EnterableRoomCells& room);
     // Sets a route's aim, keeping the count of aims per cell.
     void SetAim(GridNavigationRoute* route, const Vector2& to);
     void BuildPath(GridNavigationRoute* route, int goalX, int goalY);
@@ -341,9 +354,8 @@ private:
     std::vector<WorldPosition> m_chain;
     StepCache m_stepCache;
     GridNavigationAims m_aims;
-    // By room type: the step cache's frame of the enterable cells, and the cells.
-    std::vector<uint32_t> m_roomCellsFrame;
-    std::vector<std::vector<int>> m_roomCells;
+    // By room type.
+    std::vector<EnterableRoomCells> m_roomCells;
     GridNavigationLandmarks m_landmarks{*this};
     // The guided route whose search has started, its tables and its destination.
     const GridNavigationRoute* m_guidedRoute = nullptr;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "navigation_fixture.h"
+#include "stepped_clock.h"
 #include "world/facilities/door.h"
 #include "world/room.h"
 
@@ -227,6 +229,122 @@ TEST_F(GridNavigationSearchTest, SearchesFindTheSameGoalByTheSameCellsAsThePlain
             EXPECT_EQ(PathCells(route), expected.m_cells);
         }
     }
+}
+
+// A frame remembers a room type found full, for the many who ask after it,
+// but no longer than until some route aimed at one of its cells aims
+// elsewhere: here a search for the canteen that starts in the kitchen
+// leaves a kitchen cell free between two searches for the kitchen.
+TEST_F(GridNavigationSearchTest, ARoomFreedWithinAFrameIsFoundByTheNextSearch)
+{
+    MakeRoom(MaterialLibrary::ZoneKitchen, 2, 2, 3, 2);
+    MakeRoom(MaterialLibrary::ZoneCanteen, 12, 10, 13, 10);
+    RebuildSectors();
+    // Every request below is worked through in one frame.
+    SteppedClock clock(1.0e-9);
+    Nav()->SetClock(clock);
+    const Vector2 away(16.5f, 5.5f);
+    const Vector2 kitchen(2.5f, 2.5f);
+    for (int i = 0; i < 2; ++i)
+        Nav()->NewRoute(away, Vector2(3.5f, 2.5f), ObjectId(), 0, 0.5f);
+    Nav()->NewRoute(away, kitchen, ObjectId(), 0, 0.5f);
+    RunRoutes();
+
+    ObjectId full = Nav()->NewRoute(away, MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    ObjectId leaving = Nav()->NewRoute(kitchen, MaterialLibrary::ZoneCanteen, ObjectId(), 0);
+    ObjectId freed = Nav()->NewRoute(away, MaterialLibrary::ZoneKitchen, ObjectId(), 0);
+    Nav()->Update();
+    ASSERT_EQ(Nav()->QueueSize(), 0);
+    EXPECT_EQ(Route(full)->m_result, NavRoute::ResultFailed);
+    EXPECT_EQ(Route(leaving)->m_result, NavRoute::ResultFound);
+    ASSERT_EQ(Route(freed)->m_result, NavRoute::ResultFound);
+    EXPECT_EQ(static_cast<int>(Route(freed)->m_to.x), 2);
+    EXPECT_EQ(static_cast<int>(Route(freed)->m_to.y), 2);
+    Nav()->SetClock(SliceClock::Real());
+}
+
+// Searches by room type worked through all in one frame, where what a frame
+// learns of full rooms is kept from one request to the next, end just as
+// when every frame makes only a step or two. Some start inside a room of the
+// other type and so free its cell as they go.
+TEST_F(GridNavigationSearchTest, RoomSearchesInOneFrameEndAsWithAFrameForEachStep)
+{
+    struct Outcome
+    {
+        int result;
+        Vector2 to;
+        int waypoints;
+    };
+    const int types[] = {MaterialLibrary::ZoneKitchen, MaterialLibrary::ZoneCanteen};
+    int frames = 0;
+    int found = 0;
+    auto run = [&](unsigned seed, double secondsPerReading) {
+        std::mt19937 layout(seed);
+        auto below = [&layout](int n) { return static_cast<int>(layout() % static_cast<unsigned>(n)); };
+        MakeWorld(kWidth, kHeight);
+        for (int i = 0; i < 12; ++i)
+            Wall(below(kWidth), below(kHeight));
+        std::vector<WorldPosition> roomCells;
+        const WorldPosition corners[] = {{1, 1}, {12, 2}, {2, 10}, {14, 11}};
+        for (int r = 0; r < 4; ++r)
+        {
+            const WorldPosition& at = corners[r];
+            MakeRoom(types[r % 2], at.x, at.y, at.x + below(3), at.y + below(3));
+            for (int x = at.x; x < at.x + 3; ++x)
+            {
+                for (int y = at.y; y < at.y + 3; ++y)
+                {
+                    if (m_world->GetCell(x, y)->GetRoom())
+                        roomCells.emplace_back(x, y);
+                }
+            }
+        }
+        RebuildSectors();
+        for (const WorldPosition& cell : roomCells)
+        {
+            for (int n = below(3); n > 0; --n)
+                Nav()->NewRoute(Vector2(9.5f, 7.5f), Vector2(cell.x + 0.5f, cell.y + 0.5f), ObjectId(), 0, 0.5f);
+        }
+        RunRoutes();
+
+        SteppedClock clock(secondsPerReading);
+        Nav()->SetClock(clock);
+        g_random.Seed(seed);
+        std::vector<ObjectId> ids;
+        for (int i = 0; i < 24; ++i)
+        {
+            WorldPosition from = i % 2 ? roomCells[static_cast<size_t>(below(static_cast<int>(roomCells.size())))]
+                                       : WorldPosition(below(kWidth), below(kHeight));
+            ids.push_back(Nav()->NewRoute(Vector2(from.x + 0.5f, from.y + 0.5f), types[below(2)], ObjectId(), 0));
+        }
+        frames = RunRoutes();
+        std::vector<Outcome> outcomes;
+        for (const ObjectId& id : ids)
+            outcomes.push_back({Route(id)->m_result, Route(id)->m_to, Route(id)->m_path.Size()});
+        Nav()->SetClock(SliceClock::Real());
+        return outcomes;
+    };
+    for (unsigned seed = 1; seed <= 12; ++seed)
+    {
+        SCOPED_TRACE(seed);
+        // A reading far from the budget's end, and one past it at once.
+        std::vector<Outcome> oneFrame = run(seed, 1.0e-9);
+        ASSERT_EQ(frames, 1);
+        std::vector<Outcome> stepByStep = run(seed, 1.0);
+        ASSERT_GT(frames, 24);
+        for (size_t i = 0; i < oneFrame.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            found += oneFrame[i].result == NavRoute::ResultFound;
+            EXPECT_EQ(oneFrame[i].result, stepByStep[i].result);
+            EXPECT_EQ(oneFrame[i].to.x, stepByStep[i].to.x);
+            EXPECT_EQ(oneFrame[i].to.y, stepByStep[i].to.y);
+            EXPECT_EQ(oneFrame[i].waypoints, stepByStep[i].waypoints);
+        }
+    }
+    // Rooms fill up as the searches go: some end in one, some find none.
+    EXPECT_GT(found, 12 * 24 / 4);
+    EXPECT_LT(found, 12 * 24);
 }
 
 }  // namespace

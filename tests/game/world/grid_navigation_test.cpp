@@ -644,6 +644,34 @@ TEST(GridNavigationOpenListTest, HandsOutAscendingFNewestFirstAmongEquals)
     EXPECT_EQ(list.Pop().x, 2);
 }
 
+// Reading the clock costs about as much as a short route: a frame reads it
+// every so many steps of its work, not for every route.
+TEST_F(GridNavigationTest, AFrameOfShortRoutesReadsTheClockLessThanOnceARoute)
+{
+    constexpr double kSecondsPerReading = 1.0e-9;
+    constexpr int kRoutes = 200;
+    SteppedClock clock(kSecondsPerReading);
+    Nav()->SetClock(clock);
+    // The walkers' landmark tables are built first, in frames of their own.
+    Nav()->NewRoute(Vector2(1.5f, 1.5f), Vector2(12.5f, 9.5f), ObjectId(), 0, 0.5f);
+    RunRoutes();
+    for (int frames = 0; Nav()->BuildsLandmarks() && frames < kMaxFrames; ++frames)
+        Nav()->Update();
+    for (int i = 0; i < kRoutes; ++i)
+    {
+        // Some found at once, some after a few steps, some failing at once.
+        Vector2 from(1.5f + i % 15, 1.5f + i % 7);
+        Vector2 to = i % 3 == 0 ? from : i % 3 == 1 ? from + Vector2(2.0f, 3.0f) : Vector2(-5.0f, 1.5f);
+        Nav()->NewRoute(from, to, ObjectId(), 0, 0.5f);
+    }
+    const double before = clock.Now();
+    Nav()->Update();
+    const double readings = (clock.Now() - before) / kSecondsPerReading - 1.0;
+    EXPECT_EQ(Nav()->QueueSize(), 0);
+    EXPECT_LT(readings, kRoutes / 4);
+    Nav()->SetClock(SliceClock::Real());
+}
+
 // A narrow, tall map: the search for its far end cannot finish in one frame
 // of its small budget, so the route is suspended between frames. The clock
 // moves on at every reading, so a frame holds the same work in every build.
@@ -705,9 +733,9 @@ protected:
     static constexpr int kRoutes = 1000;
     // A frame's budget on this map lasts two hundred readings of the clock.
     static constexpr double kSecondsPerReading = 0.0001;
-    // A frame reads the clock past its budget once to find the deadline
-    // passed, then once each as the search and the frame wind up.
-    static constexpr int kReadingsPastTheBudget = 3;
+    // A frame reads the clock past its budget once, to find the deadline
+    // passed.
+    static constexpr int kReadingsPastTheBudget = 1;
 
     void SetUp() override
     {

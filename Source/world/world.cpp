@@ -35,6 +35,7 @@
 #include "world/security/marker_system.h"
 #include "world/material_library.h"
 #include "world/security/misconduct_system.h"
+#include "world/object_prefetch.h"
 #include "world/objective_system.h"
 #include "world/security/patrol_system.h"
 #include "world/work/penalty_system.h"
@@ -360,6 +361,8 @@ void World::Update(float dt)
         // are updated in it too.
         for (int i = 0; i < m_objects.Size(); ++i)
         {
+            // One ahead is enough: each update takes long enough to fetch the next.
+            PrefetchObjectForUpdate(m_objects, i + 1);
             if (!m_objects.ValidIndex(i))
                 continue;
             WorldObject* object = m_objects[i];

@@ -9,6 +9,7 @@
 
 class Directory;
 class Entity;
+class Prisoner;
 class SoundObjectId;
 
 // The base of everything that stands, lies or moves in the prison. Objects
@@ -165,6 +166,10 @@ public:
     // person every update, where a cast would cost more than the question.
     virtual Entity* AsPerson() { return nullptr; }
     virtual const Entity* AsPerson() const { return nullptr; }
+    // The prisoner this object is, or null: the thermometer and intake ask it
+    // of every prisoner each update.
+    virtual Prisoner* ToPrisoner() { return nullptr; }
+    virtual const Prisoner* ToPrisoner() const { return nullptr; }
 
     // The footprint: lower corner (x, y) and size, in cells.
     void GetBounds(float& x, float& y, float& w, float& h);

@@ -195,7 +195,7 @@ bool IsGuardFollowingOrders(const Entity& entity)
 
 const Prisoner* AsPrisoner(const Entity& entity)
 {
-    return entity.m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<const Prisoner*>(&entity) : nullptr;
+    return entity.m_type == WorldObject::TypeEntityPrisoner ? entity.ToPrisoner() : nullptr;
 }
 
 const Doctor* AsDoctor(const Entity& entity)

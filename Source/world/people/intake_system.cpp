@@ -9,6 +9,7 @@
 #include "profiler/profiler.h"
 #include "world/people/biography_generator.h"
 #include "world/people/name_in_the_game.h"
+#include "world/object_prefetch.h"
 #include "world/people/prisoner.h"
 #include "world/work/supply_chain.h"
 #include "world/world.h"
@@ -211,9 +212,10 @@ void IntakeSystem::ListReleasedSoon()
     World* world = TheWorld();
     for (int i = 0; i < world->m_objects.Size(); ++i)
     {
+        PrefetchObjectState(world->m_objects, i + kObjectPrefetchAhead);
         WorldObject* object = world->m_objects.ValidIndex(i) ? world->m_objects[i] : nullptr;
         auto* prisoner =
-            object && object->m_type == WorldObject::TypeEntityPrisoner ? dynamic_cast<Prisoner*>(object) : nullptr;
+            object && object->m_type == WorldObject::TypeEntityPrisoner ? object->ToPrisoner() : nullptr;
         if (!prisoner)
             continue;
         const Biography& bio = prisoner->m_bio;

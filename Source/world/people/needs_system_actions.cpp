@@ -409,7 +409,7 @@ bool NeedsSystem::FindSeat()
 void NeedsSystem::EatMeal(WorldObject& meal, float elapsed)
 {
     World& world = *TheWorld();
-    auto* prisoner = dynamic_cast<Prisoner*>(m_parent);
+    Prisoner* prisoner = m_parent->ToPrisoner();
     // Seated, he no longer carries it about, but it stays his.
     meal.NotifyCarried(m_parent->m_id);
     if (prisoner)

@@ -151,6 +151,8 @@ void Prisoner::Read(Directory* directory)
 
 void Prisoner::Update(float dt)
 {
+    // Asked for now, his effects are at hand when the body's update is done.
+    __builtin_prefetch(&m_statusEffects);
     Entity::Update(dt);
     m_statusEffects.Update(dt);
     m_watchingFight = false;
@@ -394,19 +396,26 @@ float Prisoner::ComplaintValue() const
 bool Prisoner::CountNeedStates(int& failed, int& severe, int& pressing) const
 {
     // The thermometer, counting every prisoner every update, has asked for
-    // his needs' memory a few prisoners ahead.
-    bool any = false;
+    // his needs' memory a few prisoners ahead. Counted in locals: the
+    // callers' counts could be anywhere, so each step would store them.
+    int failedHere = 0;
+    int severeHere = 0;
+    int pressingHere = 0;
     for (const EntityNeed& need : m_needs.m_needs)
     {
-        any = true;
         if (need.m_charge >= NeedsSystem::MaxCharge && EntityNeedsLibrary::GetNeed(need.m_type).m_canFail)
-            ++failed;
+            ++failedHere;
         else if (need.m_charge >= need.UrgentPoint())
-            ++severe;
+            ++severeHere;
         else if (need.m_charge >= need.ActionPoint())
-            ++pressing;
+            ++pressingHere;
     }
-    return any;
+    if (m_needs.m_needs.NumUsed() == 0)
+        return false;
+    failed += failedHere;
+    severe += severeHere;
+    pressing += pressingHere;
+    return true;
 }
 
 Colour Prisoner::GetUniformColour(int category)

@@ -56,6 +56,8 @@ public:
     void Update(float dt) override;
     void Destroy() override;
     void Read(Directory* directory) override;
+    Prisoner* ToPrisoner() override { return this; }
+    const Prisoner* ToPrisoner() const override { return this; }
     void Write(Directory* directory) override;
     void PlayerSetsTarget(float x, float y, const ObjectId& target) override;
     // Fills his biography for his category; his body follows it.

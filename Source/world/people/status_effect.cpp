@@ -12,6 +12,8 @@ const StatusEffectInfo g_statusEffectInfos[NumStatusEffects] = {
     {"withdrawl", 6.0f, 1.0f, 480.0f},
 };
 
+static_assert(NumStatusEffects <= 8, "a bit per effect in the presence byte");
+
 namespace
 {
 
@@ -42,12 +44,22 @@ StatusEffectManager::StatusEffectManager()
 
 void StatusEffectManager::Update(float elapsed)
 {
-    for (int i = 0; i < NumStatusEffects; ++i)
+    for (unsigned left = m_present; left != 0; left &= left - 1)
     {
+        int i = __builtin_ctz(left);
         StatusEffect& effect = m_effects[i];
-        if (effect.m_charge > 0.0f)
-            effect.m_charge = std::max(0.0f, effect.m_charge - g_statusEffectInfos[i].m_decay * elapsed);
+        effect.m_charge = std::max(0.0f, effect.m_charge - g_statusEffectInfos[i].m_decay * elapsed);
+        NoteCharge(i);
     }
+}
+
+void StatusEffectManager::NoteCharge(int index)
+{
+    // NaN is no charge, as everywhere else.
+    if (m_effects[index].m_charge > 0.0f)
+        m_present = static_cast<uint8_t>(m_present | 1u << index);
+    else
+        m_present = static_cast<uint8_t>(m_present & ~(1u << index));
 }
 
 void StatusEffectManager::IncStatusEffect(int index, float amount)
@@ -58,11 +70,7 @@ void StatusEffectManager::IncStatusEffect(int index, float amount)
     const StatusEffectInfo& info = g_statusEffectInfos[index];
     effect.m_charge = std::min(effect.m_charge + amount * info.m_gain, info.m_maximum);
     effect.m_lastIncrease = GetHighResTime();
-}
-
-bool StatusEffectManager::HasStatusEffect(int index) const
-{
-    return IsValidIndex(index) && m_effects[index].m_charge > 0.0f;
+    NoteCharge(index);
 }
 
 float StatusEffectManager::GetStatusEffectFrac(int index) const
@@ -118,6 +126,7 @@ void StatusEffectManager::Read(Directory* directory)
             // (NaN fails the comparison and reads as absent).
             float charge = float(saved->GetDataNumber("Charge"));
             effect.m_charge = charge > 0.0f ? std::min(charge, g_statusEffectInfos[i].m_maximum) : 0.0f;
+            NoteCharge(i);
         }
         effect.m_languageKey = LanguageKey(name);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "text/lstring.h"
@@ -49,7 +50,10 @@ public:
 
     void Update(float elapsed);
     void IncStatusEffect(int index, float amount);
-    bool HasStatusEffect(int index) const;
+    bool HasStatusEffect(int index) const
+    {
+        return index >= 0 && index < NumStatusEffects && (m_present >> index & 1u) != 0;
+    }
     // 0 for "none", which has no maximum to divide by.
     float GetStatusEffectFrac(int index) const;
     // Raised within the last half second of real time.
@@ -61,5 +65,12 @@ public:
     void Read(Directory* directory);
 
 private:
+    // Keeps the effect's bit in step with its charge.
+    void NoteCharge(int index);
+
+    // A bit per effect whose charge is above 0: every prisoner is drained and
+    // asked about his effects each update, and most are under none, so this
+    // one byte answers without reading the seven effects.
+    uint8_t m_present = 0;
     StatusEffect m_effects[NumStatusEffects];
 };

@@ -8,6 +8,7 @@
 #include "sound/sound_instance.h"
 #include "sound/sound_system.h"
 #include "world/grid_navigation_system.h"
+#include "world/object_prefetch.h"
 #include "world/people/prisoner.h"
 #include "world/security/influence_system.h"
 #include "world/security/sector_system.h"
@@ -110,7 +111,9 @@ constexpr size_t kPrisonerAhead = 8;
 void PrefetchPrisoner(const Prisoner& prisoner)
 {
     __builtin_prefetch(&prisoner.m_boilingPoint);
-    __builtin_prefetch(&prisoner.m_bio);
+    // His record's numbers lie past its names.
+    __builtin_prefetch(&prisoner.m_bio.m_age);
+    __builtin_prefetch(&prisoner.m_bio.m_family);
     __builtin_prefetch(&prisoner.m_statusEffects);
     prisoner.m_needs.m_needs.Prefetch();
 }
@@ -187,6 +190,7 @@ void Thermometer::RecalculateFactors(float dt)
     m_prisoners.clear();
     for (int i = 0; i < world->m_objects.Size(); ++i)
     {
+        PrefetchObjectState(world->m_objects, i + kObjectPrefetchAhead);
         if (!world->m_objects.ValidIndex(i))
             continue;
         WorldObject* object = world->m_objects[i];
@@ -194,7 +198,7 @@ void Thermometer::RecalculateFactors(float dt)
             m_factors[FactorActiveRiotGuards] += 1.0f;
         else if (object->m_type == WorldObject::TypeEntityPrisoner)
         {
-            if (auto* prisoner = dynamic_cast<Prisoner*>(object))
+            if (Prisoner* prisoner = object->ToPrisoner())
                 m_prisoners.push_back(prisoner);
         }
     }

@@ -14,6 +14,7 @@
 #include "world/facilities/hearse.h"
 #include "world/facilities/supply_truck.h"
 #include "world/material_library.h"
+#include "world/object_prefetch.h"
 #include "world/people/prisoner.h"
 #include "world/people/thermometer.h"
 #include "world/room.h"
@@ -363,6 +364,7 @@ void Supplychain::CalculateShortages()
 
     for (int i = 0; i < world->m_objects.Size(); ++i)
     {
+        PrefetchObjectState(world->m_objects, i + kObjectPrefetchAhead);
         if (!world->m_objects.ValidIndex(i))
             continue;
         WorldObject* object = world->m_objects[i];

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,9 @@ TEST(WorldObjectFactory, MakesTheClassOfEveryType)
         EXPECT_TRUE(typeid(*object) == ExpectedClass(type)) << typeid(*object).name();
         for (const BaseRow& row : kBases)
             EXPECT_EQ(row.isA(object.get()), row.expected(type)) << row.base;
+        // The thermometer and intake ask this in place of the cast.
+        EXPECT_EQ(object->ToPrisoner(), dynamic_cast<Prisoner*>(object.get()));
+        EXPECT_EQ(std::as_const(*object).ToPrisoner(), dynamic_cast<const Prisoner*>(object.get()));
         // Nothing but the type is set.
         EXPECT_EQ(object->m_pos, Vector2(0.0f, 0.0f));
         EXPECT_EQ(object->m_or, Vector2(0.0f, 1.0f));

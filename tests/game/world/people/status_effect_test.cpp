@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,45 @@ TEST(StatusEffectTest, SaveListsPresentEffectsAndReadingClampsTheirCharges)
     untouched.Read(&empty);
     for (int i = 0; i < NumStatusEffects; ++i)
         EXPECT_FALSE(untouched.HasStatusEffect(i)) << i;
+}
+
+// Presence is kept beside the charges; it must answer as the charges do
+// whatever raises, drains, loads or copies them.
+TEST(StatusEffectTest, PresenceAlwaysFollowsTheCharges)
+{
+    auto expectFollows = [](const StatusEffectManager& effects, int step) {
+        EXPECT_FALSE(effects.HasStatusEffect(StatusEffectNone)) << step;
+        for (int i = 1; i < NumStatusEffects; ++i)
+            EXPECT_EQ(effects.HasStatusEffect(i), effects.GetStatusEffectFrac(i) > 0.0f) << "step " << step << " effect " << i;
+    };
+    const float amounts[] = {0.0f, 0.01f, 1.0f, 30.0f, 500.0f, -0.5f, -100.0f, std::numeric_limits<float>::quiet_NaN()};
+    const float elapsed[] = {0.0f, 0.1f, 1.0f, 7.5f, 100.0f, 2000.0f};
+    std::mt19937 random(72);
+    StatusEffectManager effects;
+    for (int step = 0; step < 3000; ++step)
+    {
+        switch (random() % 4)
+        {
+            case 0:
+            case 1:
+                effects.IncStatusEffect(static_cast<int>(random() % (NumStatusEffects + 2)) - 1,
+                                        amounts[random() % std::size(amounts)]);
+                break;
+            case 2: effects.Update(elapsed[random() % std::size(elapsed)]); break;
+            default:
+            {
+                Directory saved;
+                effects.Write(&saved);
+                StatusEffectManager loaded;
+                loaded.IncStatusEffect(static_cast<int>(random() % NumStatusEffects), 1.0f);
+                loaded.Read(&saved);
+                expectFollows(loaded, step);
+                StatusEffectManager copy = effects;
+                effects = copy;
+            }
+        }
+        expectFollows(effects, step);
+    }
 }
 
 class PrisonerStatusEffectTest : public PeopleFixture

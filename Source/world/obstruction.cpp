@@ -55,9 +55,13 @@ void Obstruction::AddObstruction()
     int x0, x1, y0, y1;
     if (!Footprint(x0, x1, y0, y1))
         return;
+    bool fresh = m_cells.Size() == 0;
     for (int cx = x0; cx <= x1; ++cx)
         for (int cy = y0; cy <= y1; ++cy)
             AddObstruction(cx, cy);
+    // Entered into an empty list, the cells take its slots in this order.
+    if (fresh)
+        m_held = Held{x0, x1, y0, y1, true};
 }
 
 bool Obstruction::Footprint(int& x0, int& x1, int& y0, int& y1) const
@@ -75,18 +79,15 @@ bool Obstruction::Footprint(int& x0, int& x1, int& y0, int& y1) const
 
 bool Obstruction::HoldsFootprint(int x0, int x1, int y0, int y1) const
 {
-    // The cells in the order AddObstruction enters them, one to a slot.
-    const int count = (x1 - x0 + 1) * (y1 - y0 + 1);
-    if (m_cells.Size() != count)
+    bool listed = m_held.known ? m_held.x0 == x0 && m_held.x1 == x1 && m_held.y0 == y0 && m_held.y1 == y1
+                               : ListsFootprint(x0, x1, y0, y1);
+    if (!listed)
         return false;
     World* world = TheWorld();
-    int slot = 0;
     for (int cx = x0; cx <= x1; ++cx)
     {
-        for (int cy = y0; cy <= y1; ++cy, ++slot)
+        for (int cy = y0; cy <= y1; ++cy)
         {
-            if (!m_cells.ValidIndex(slot) || m_cells[slot].x != cx || m_cells[slot].y != cy)
-                return false;
             // Entered again, the id would take the cell's first free slot:
             // it keeps its own only when it is there once with no free slot
             // before it.
@@ -114,11 +115,29 @@ bool Obstruction::HoldsFootprint(int x0, int x1, int y0, int y1) const
     return true;
 }
 
+bool Obstruction::ListsFootprint(int x0, int x1, int y0, int y1) const
+{
+    const int count = (x1 - x0 + 1) * (y1 - y0 + 1);
+    if (m_cells.Size() != count)
+        return false;
+    int slot = 0;
+    for (int cx = x0; cx <= x1; ++cx)
+    {
+        for (int cy = y0; cy <= y1; ++cy, ++slot)
+        {
+            if (!m_cells.ValidIndex(slot) || m_cells[slot].x != cx || m_cells[slot].y != cy)
+                return false;
+        }
+    }
+    return true;
+}
+
 void Obstruction::AddObstruction(int x, int y)
 {
     World* world = TheWorld();
     if (!world || !world->ValidCell(x, y))
         return;
+    m_held.known = false;
     int slot = world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
     if (WorldObject::IsEntity(m_parent->m_type))
         world->ListPerson(x, y, m_parent->m_id, slot);
@@ -133,6 +152,7 @@ void Obstruction::RemoveObstruction()
             RemoveObstruction(m_cells[i].x, m_cells[i].y);
     }
     m_cells.Empty();
+    m_held.known = false;
 }
 
 void Obstruction::RemoveObstruction(int x, int y)

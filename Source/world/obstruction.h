@@ -33,6 +33,19 @@ public:
     bool m_entered = false;
 
 private:
+    // The footprint the covered cells were last entered for, while they are
+    // exactly its cells in entry order: a move then compares these instead
+    // of reading the covered-cell list, which lies apart from the object.
+    struct Held
+    {
+        int x0 = 0;
+        int x1 = -1;
+        int y0 = 0;
+        int y1 = -1;
+        bool known = false;
+    };
+    Held m_held;
+
     // The cells under the parent's footprint, clipped to the grid; false
     // when none are on it.
     bool Footprint(int& x0, int& x1, int& y0, int& y1) const;
@@ -40,4 +53,7 @@ private:
     // nothing: the parent holds exactly these cells, each with its id where
     // entering would put it.
     bool HoldsFootprint(int x0, int x1, int y0, int y1) const;
+    // Whether the covered-cell list holds exactly the footprint's cells in
+    // the order AddObstruction enters them, one to a slot.
+    bool ListsFootprint(int x0, int x1, int y0, int y1) const;
 };

@@ -14,7 +14,8 @@ class SoundObjectId;
 
 // The base of everything that stands, lies or moves in the prison. Objects
 // are made only by Create, owned by the World, and referred to by id.
-class WorldObject
+// Aligned so that the fields read in passing share one cache line.
+class alignas(64) WorldObject
 {
 public:
     // Object type ids: indices of s_objectNames, of the material library's
@@ -203,27 +204,31 @@ public:
     static bool IsDoor(int type);
     static bool IsStaff(int type);
 
-    // State; the constructor binds the saved members to their keys.
-    DataRegistry m_registry;
+    // State; the constructor binds the saved members to their keys. What
+    // others read of an object in passing (who, what, where, carried, hurt)
+    // comes first, in the cache line of the object's start: the cell rules
+    // and the push-apart look at many objects and would miss once more for
+    // each if these lay beyond the registry.
     ObjectId m_id;
     int m_type = TypeNone;
     int m_subType = 0;
     Vector2 m_pos;
-    Vector2 m_or = Vector2(0.0f, 1.0f);
-    Vector2 m_walls;
-    float m_renderDepth = 0.0f;  // the renderer's sort key, rebuilt each update
+    ObjectId m_carrierId;
     float m_damage = 0.0f;
+    float m_renderDepth = 0.0f;  // the renderer's sort key, rebuilt each update
     bool m_delete = false;  // the world deletes the object after its update
     bool m_hidden = false;
     bool m_loaded = false;
     bool m_locked = false;
     bool m_garbage = false;
     bool m_redraw = false;  // the renderer rebuilds its cached drawing
+    int m_carried = 0;  // updates left before the carrier is forgotten
+    Vector2 m_or = Vector2(0.0f, 1.0f);
+    Vector2 m_walls;
+    DataRegistry m_registry;
     std::string m_name;
-    ObjectId m_carrierId;
     ObjectId m_slots[MaxLoadSlots];
     Obstruction m_obstruction;
-    int m_carried = 0;  // updates left before the carrier is forgotten
 
 private:
     // The centre of the footprint's slot-th unit square, counted row by

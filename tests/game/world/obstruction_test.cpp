@@ -217,6 +217,100 @@ TEST_F(ObstructionTest, AnObstructionWithoutParentIsFatal)
     EXPECT_DEATH(orphan.Update(), "m_parent");
 }
 
+// An object that moves keeps its cells' lists as if it had left every cell
+// and entered the new footprint again, even where it skips doing so: each
+// cell's slots are compared with a plain model of leaving and entering
+// after every random add, small or large move, removal (which frees slots
+// below others' entries) and hand-made extra entry of an id.
+TEST_F(ObstructionTest, CellSlotsStayAsLeavingAndEnteringAgainLeaveThem)
+{
+    MakeWorld(12, 10);
+    std::mt19937 random(20261215);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // Each cell's slots: the unique id entered there, -1 for a free slot.
+    std::map<Cell, std::vector<int>> model;
+    auto enter = [&](const Cell& cell, int uniqueId) {
+        std::vector<int>& slots = model[cell];
+        auto free = std::find(slots.begin(), slots.end(), -1);
+        if (free == slots.end())
+            slots.push_back(uniqueId);
+        else
+            *free = uniqueId;
+    };
+    auto leave = [&](int uniqueId) {
+        for (auto& [cell, slots] : model)
+            std::replace(slots.begin(), slots.end(), uniqueId, -1);
+    };
+    // In the order entering goes: across, then down each column.
+    auto enterFootprint = [&](WorldObject* object) {
+        for (const Cell& cell : CellsCovered(object))
+            enter(cell, object->m_id.m_uniqueId);
+    };
+
+    std::vector<WorldObject*> live;
+    for (int step = 0; step < 800; ++step)
+    {
+        int action = live.size() < 6 ? 0 : pick(10);
+        if (action == 0)
+        {
+            float x = uniform(4.0f, 7.0f);
+            float y = uniform(4.0f, 7.0f);
+            WorldObject* object = nullptr;
+            if (pick(4) == 0)
+                object = AddProp(x, y, 1 + pick(2), 1 + pick(2));
+            else
+                object = AddProbe(x, y, pick(2) ? WorldObject::TypeEntityPrisoner : WorldObject::TypeBox);
+            ASSERT_NE(object, nullptr);
+            enterFootprint(object);
+            live.push_back(object);
+        }
+        else if (action == 1 && live.size() > 3)
+        {
+            int which = pick(static_cast<int>(live.size()));
+            leave(live[which]->m_id.m_uniqueId);
+            m_world->RemoveObject(live[which]->m_id);
+            live.erase(live.begin() + which);
+        }
+        else if (action == 2)
+        {
+            WorldObject* object = live[pick(static_cast<int>(live.size()))];
+            Cell extra{4 + pick(3), 4 + pick(3)};
+            object->m_obstruction.AddObstruction(extra.first, extra.second);
+            enter(extra, object->m_id.m_uniqueId);
+        }
+        else
+        {
+            WorldObject* object = live[pick(static_cast<int>(live.size()))];
+            // Mostly a step within the cell, as people walk.
+            float reach = action < 8 ? 0.2f : 2.0f;
+            Vector2 to(std::clamp(object->m_pos.x + uniform(-reach, reach), 3.5f, 7.5f),
+                       std::clamp(object->m_pos.y + uniform(-reach, reach), 3.5f, 7.5f));
+            if (to == object->m_pos)
+                continue;
+            object->m_pos = to;
+            object->m_obstruction.Update();
+            leave(object->m_id.m_uniqueId);
+            enterFootprint(object);
+        }
+
+        for (int x = 0; x < m_world->m_numCellsX; ++x)
+        {
+            for (int y = 0; y < m_world->m_numCellsY; ++y)
+            {
+                const DArray<ObjectId>& objects = m_world->GetCell(x, y)->m_objects;
+                const std::vector<int>& slots = model[{x, y}];
+                for (int i = 0; i < std::max(objects.Size(), static_cast<int>(slots.size())); ++i)
+                {
+                    int expected = i < static_cast<int>(slots.size()) ? slots[i] : -1;
+                    int actual = objects.ValidIndex(i) ? objects[i].m_uniqueId : -1;
+                    ASSERT_EQ(actual, expected) << "step " << step << " cell " << x << "," << y << " slot " << i;
+                }
+            }
+        }
+    }
+}
+
 // Random adds, moves, turns and removals of things and people: after every
 // step each object is listed exactly once in each cell it covers and nowhere
 // else, every freed id answers null, each cell's count of people matches its

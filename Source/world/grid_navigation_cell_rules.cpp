@@ -534,43 +534,37 @@ bool GridNavigationSystem::ExpandCell(GridNavigationRoute* route, int x, int y)
     return false;
 }
 
-int GridNavigationSystem::LandmarkSteps(int index, bool outward, int flags, int* neighbours, float* costs)
+void GridNavigationSystem::LandmarkRowSteps(int y, int flags, bool outward, float* steps)
 {
+    using Landmarks = GridNavigationLandmarks;
     World* world = TheWorld();
     StepCache& cache = m_stepCache;
     const int width = world->m_numCellsX;
     const int height = world->m_numCellsY;
-    const int x = index % width;
-    const int y = index / width;
     cache.EnsureRows(y > 0 ? y - 1 : y, y < height - 1 ? y + 1 : y);
-    int count = 0;
-    for (int dx = -1; dx <= 1; ++dx)
+    for (int x = 0; x < width; ++x)
     {
-        for (int dy = -1; dy <= 1; ++dy)
+        for (int d = 0; d < Landmarks::Directions; ++d, ++steps)
         {
-            const int nx = x + dx;
-            const int ny = y + dy;
-            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= width || ny >= height)
+            *steps = Landmarks::Refused;
+            const int nx = x + Landmarks::StepX[d];
+            const int ny = y + Landmarks::StepY[d];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height)
                 continue;
-            const bool diagonal = dx != 0 && dy != 0;
+            const bool diagonal = nx != x && ny != y;
             // The same two cells stand beside a diagonal step either way.
             if (diagonal && (cache.Blocks(nx + y * width) || cache.Blocks(x + ny * width)))
                 continue;
-            const int other = nx + ny * width;
-            const int target = outward ? other : index;
-            const int source = outward ? index : other;
+            const int toX = outward ? nx : x;
+            const int toY = outward ? ny : y;
+            const int fromX = outward ? x : nx;
+            const int fromY = outward ? y : ny;
             float cost = 0.0f;
-            if (!StepRule(world, cache.Cell(target, diagonal), target % width, target / width, source % width,
-                          source / width, target % width, target / width, flags | FlagEnterDestination, cache.Blocks(source),
-                          &cache,
-                          cost))
-                continue;
-            neighbours[count] = other;
-            costs[count] = cost;
-            ++count;
+            if (StepRule(world, cache.Cell(toX + toY * width, diagonal), toX, toY, fromX, fromY, toX, toY,
+                         flags | FlagEnterDestination, cache.Blocks(fromX + fromY * width), &cache, cost))
+                *steps = cost;
         }
     }
-    return count;
 }
 
 uint64_t GridNavigationSystem::LandmarkRowRules(int y, uint8_t* blocks, float& cheapestStep, int& weighedFlags)

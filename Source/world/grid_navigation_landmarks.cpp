@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 #include "world/grid_navigation_pacer.h"
@@ -10,8 +9,8 @@
 
 namespace
 {
-// A heap key: the cost's bits above the cell, so that one integer compare
-// orders by cost. Costs are never negative.
+// An open cell of a pass: the cost's bits above the cell, so that the upper
+// half orders by cost. Costs are never negative.
 uint64_t PassKey(float cost, int index)
 {
     uint32_t bits = 0;
@@ -40,14 +39,6 @@ constexpr int MapBoundFlags = GridNavigationSystem::FlagEnterDominated | GridNav
 
 // --- Tables -------------------------------------------------------------------------
 
-float& GridNavigationLandmarks::Tables::PassCost(int index)
-{
-    if (m_pass == SeedPass)
-        return m_seedCosts[static_cast<size_t>(index)];
-    int lane = m_pass / 2 + (m_pass % 2 == 0 ? 0 : Count);
-    return m_lanes[static_cast<size_t>(index) * LanesPerCell + lane];
-}
-
 GridNavigationLandmarks::Target GridNavigationLandmarks::Tables::TargetAt(int x, int y, bool blocks) const
 {
     Target target;
@@ -60,6 +51,28 @@ GridNavigationLandmarks::Target GridNavigationLandmarks::Tables::TargetAt(int x,
         target.m_toLandmark[i] = blocks ? Unreached : lanes[Count + i];
     }
     return target;
+}
+
+size_t GridNavigationLandmarks::Tables::StepSetHash::operator()(const StepSet& set) const
+{
+    uint64_t digest = 0xCBF29CE484222325ull;
+    for (float cost : set)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &cost, sizeof(bits));
+        digest = (digest ^ bits) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(digest);
+}
+
+uint32_t GridNavigationLandmarks::Tables::StepSetOf(const float* steps)
+{
+    StepSet set;
+    std::copy(steps, steps + Directions, set.begin());
+    auto [entry, added] = m_stepSetIndex.try_emplace(set, static_cast<uint32_t>(m_stepSets.size()));
+    if (added)
+        m_stepSets.push_back(set);
+    return entry->second;
 }
 
 // --- the set of tables -----------------------------------------------------------------
@@ -107,6 +120,8 @@ const GridNavigationLandmarks::Tables* GridNavigationLandmarks::ReadyTablesFor(i
         m_height = height;
         m_rowRules.assign(static_cast<size_t>(height), 0);
         m_blocks.assign(static_cast<size_t>(width) * height, 0);
+        for (int d = 0; d < Directions; ++d)
+            m_stepOffsets[d] = StepX[d] + StepY[d] * width;
         m_cheapestStep = std::numeric_limits<float>::max();
         m_weighedFlags = 0;
         m_scanRow = 0;
@@ -187,62 +202,134 @@ void GridNavigationLandmarks::BuildStep(Tables& tables)
             FinishScan();
         return;
     }
-    if (tables.m_state == Tables::State::Empty)
+    switch (tables.m_state)
     {
-        size_t cells = static_cast<size_t>(m_width) * m_height;
-        tables.m_width = m_width;
-        tables.m_cheapestStep = m_cheapestStep;
-        // Lanes of landmarks that are never placed stay at 0 and add nothing.
-        tables.m_lanes.assign(cells * Tables::LanesPerCell, 0.0f);
-        tables.m_seedCosts.assign(cells, Unreached);
-        tables.m_placed = 0;
-        tables.m_pass = Tables::SeedPass;
-        tables.m_state = Tables::State::Walking;
-        // A seed inside a wall reaches nothing: the first open cell will do.
-        if (Blocks(tables.m_seed))
+    case Tables::State::Empty:
+        StartTables(tables);
+        return;
+    case Tables::State::Weighing:
+        // Each step is weighed once for all the passes.
+        for (bool outward : {true, false})
         {
-            auto open = std::find(m_blocks.begin(), m_blocks.end(), 0);
-            if (open == m_blocks.end())
-            {
-                tables.m_state = Tables::State::Ready;
-                return;
-            }
-            tables.m_seed = static_cast<int>(open - m_blocks.begin());
+            m_system.LandmarkRowSteps(tables.m_weighedRows, tables.m_flags, outward, m_rowSteps.data());
+            std::vector<uint32_t>& cellSets = outward ? tables.m_stepsOut : tables.m_stepsIn;
+            uint32_t* sets = &cellSets[static_cast<size_t>(tables.m_weighedRows) * m_width];
+            for (int x = 0; x < m_width; ++x)
+                sets[x] = tables.StepSetOf(&m_rowSteps[static_cast<size_t>(x) * Directions]);
         }
-        StartPass(tables, tables.m_seed);
+        if (++tables.m_weighedRows == m_height)
+        {
+            tables.m_state = Tables::State::Walking;
+            StartPass(tables, tables.m_seed);
+        }
         return;
+    default:
+        break;
     }
-    if (tables.m_heap.empty())
-    {
+    if (tables.m_open.Empty())
         FinishPass(tables);
-        return;
+    else
+        WalkCell(tables);
+}
+
+void GridNavigationLandmarks::StartTables(Tables& tables)
+{
+    size_t cells = static_cast<size_t>(m_width) * m_height;
+    tables.m_width = m_width;
+    tables.m_cheapestStep = m_cheapestStep;
+    // Lanes of landmarks that are never placed stay at 0 and add nothing.
+    tables.m_lanes.assign(cells * Tables::LanesPerCell, 0.0f);
+    tables.m_placed = 0;
+    tables.m_pass = Tables::SeedPass;
+    // A seed inside a wall reaches nothing: the first open cell will do.
+    if (Blocks(tables.m_seed))
+    {
+        auto open = std::find(m_blocks.begin(), m_blocks.end(), 0);
+        if (open == m_blocks.end())
+        {
+            tables.m_state = Tables::State::Ready;
+            return;
+        }
+        tables.m_seed = static_cast<int>(open - m_blocks.begin());
     }
-    std::pop_heap(tables.m_heap.begin(), tables.m_heap.end(), std::greater<>());
-    uint64_t key = tables.m_heap.back();
-    tables.m_heap.pop_back();
+    tables.m_stepsOut.resize(cells);
+    tables.m_stepsIn.resize(cells);
+    m_rowSteps.resize(static_cast<size_t>(m_width) * Directions);
+    tables.m_passCosts.resize(cells);
+    tables.m_weighedRows = 0;
+    tables.m_state = Tables::State::Weighing;
+}
+
+void GridNavigationLandmarks::WalkCell(Tables& tables)
+{
+    uint64_t key = tables.m_open.Pop();
     int index = static_cast<int>(static_cast<uint32_t>(key));
     float cost = KeyCost(key);
-    if (cost > tables.PassCost(index))
+    float* passCosts = tables.m_passCosts.data();
+    if (cost > passCosts[index])
         return;
-    // Passes from a landmark step out of each cell; passes to it step in.
-    int neighbours[8];
-    float costs[8];
-    bool outward = tables.m_pass % 2 == 0 || tables.m_pass == Tables::SeedPass;
-    int count = m_system.LandmarkSteps(index, outward, tables.m_flags, neighbours, costs);
-    for (int i = 0; i < count; ++i)
+    // Steps out of the cell for passes from the seed or a landmark, into it
+    // for passes to one.
+    const std::vector<uint32_t>& cellSets = tables.m_pass < Count ? tables.m_stepsOut : tables.m_stepsIn;
+    const float* steps = tables.m_stepSets[cellSets[static_cast<size_t>(index)]].data();
+    for (int d = 0; d < Directions; ++d)
     {
-        float& neighbourCost = tables.PassCost(neighbours[i]);
-        float reached = cost + costs[i];
+        if (steps[d] == Refused)
+            continue;
+        int neighbour = index + m_stepOffsets[d];
+        float reached = cost + steps[d];
+        float& neighbourCost = passCosts[neighbour];
         if (reached >= neighbourCost)
             continue;
         neighbourCost = reached;
         // A blocking cell ends a walk; no walk goes on through it.
-        if (!Blocks(neighbours[i]))
+        if (!Blocks(neighbour))
+            tables.m_open.Push(PassKey(reached, neighbour));
+    }
+}
+
+void GridNavigationLandmarks::StartPass(Tables& tables, int source)
+{
+    std::fill(tables.m_passCosts.begin(), tables.m_passCosts.end(), Unreached);
+    tables.m_passCosts[static_cast<size_t>(source)] = 0.0f;
+    tables.m_open.Clear();
+    tables.m_open.Push(PassKey(0.0f, source));
+}
+
+void GridNavigationLandmarks::FinishPass(Tables& tables)
+{
+    if (tables.m_pass != Tables::SeedPass)
+    {
+        for (size_t index = 0; index < tables.m_passCosts.size(); ++index)
         {
-            tables.m_heap.push_back(PassKey(reached, neighbours[i]));
-            std::push_heap(tables.m_heap.begin(), tables.m_heap.end(), std::greater<>());
+            size_t lane = index * Tables::LanesPerCell + static_cast<size_t>(tables.m_pass);
+            tables.m_lanes[lane] = tables.m_passCosts[index];
         }
     }
+    if (tables.m_pass < Count)
+    {
+        int next = tables.m_placed < Count ? FarthestCell(tables) : -1;
+        if (next >= 0)
+        {
+            tables.m_landmarks[tables.m_placed] = next;
+            tables.m_pass = tables.m_placed++;
+            StartPass(tables, next);
+            return;
+        }
+        tables.m_pass = Count - 1;
+    }
+    if (++tables.m_pass < Count + tables.m_placed)
+    {
+        StartPass(tables, tables.m_landmarks[tables.m_pass - Count]);
+        return;
+    }
+    tables.m_open.Release();
+    tables.m_stepSets = std::vector<Tables::StepSet>();
+    tables.m_stepSetIndex = std::unordered_map<Tables::StepSet, uint32_t, Tables::StepSetHash>();
+    tables.m_stepsOut = std::vector<uint32_t>();
+    tables.m_stepsIn = std::vector<uint32_t>();
+    tables.m_passCosts = std::vector<float>();
+    tables.m_state = Tables::State::Ready;
 }
 
 void GridNavigationLandmarks::FinishScan()
@@ -259,34 +346,6 @@ void GridNavigationLandmarks::FinishScan()
     }
 }
 
-void GridNavigationLandmarks::StartPass(Tables& tables, int source)
-{
-    for (int index = 0; index < m_width * m_height; ++index)
-        tables.PassCost(index) = Unreached;
-    tables.PassCost(source) = 0.0f;
-    tables.m_heap.clear();
-    tables.m_heap.push_back(PassKey(0.0f, source));
-}
-
-void GridNavigationLandmarks::FinishPass(Tables& tables)
-{
-    bool landmarkDone = tables.m_pass == Tables::SeedPass || tables.m_pass % 2 == 1;
-    if (landmarkDone)
-    {
-        int next = tables.m_placed < Count ? FarthestCell(tables) : -1;
-        if (next < 0)
-        {
-            tables.m_heap = std::vector<uint64_t>();
-            tables.m_seedCosts = std::vector<float>();
-            tables.m_state = Tables::State::Ready;
-            return;
-        }
-        tables.m_landmarks[tables.m_placed++] = next;
-    }
-    ++tables.m_pass;
-    StartPass(tables, tables.m_landmarks[tables.m_pass / 2]);
-}
-
 int GridNavigationLandmarks::FarthestCell(const Tables& tables) const
 {
     int farthest = -1;
@@ -298,7 +357,7 @@ int GridNavigationLandmarks::FarthestCell(const Tables& tables) const
         float nearest = Unreached;
         if (tables.m_placed == 0)
         {
-            nearest = tables.m_seedCosts[static_cast<size_t>(index)];
+            nearest = tables.m_passCosts[static_cast<size_t>(index)];
         }
         else
         {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include "world/grid_navigation_pass_queue.h"
 
 class GridNavigationPacer;
 class GridNavigationSystem;
@@ -31,6 +36,12 @@ public:
     static constexpr int FramesPerCheck = 16;
     // The cost of a cell that a walk cannot reach.
     static constexpr float Unreached = 1.0e30f;
+    // The eight steps out of a cell, in the order the tables weigh them.
+    static constexpr int Directions = 8;
+    static constexpr int StepX[Directions] = {-1, -1, -1, 0, 0, 1, 1, 1};
+    static constexpr int StepY[Directions] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    // The cost of a step that the rules refuse or that leaves the map.
+    static constexpr float Refused = std::numeric_limits<float>::infinity();
 
     // A search's destination, as the guide needs it.
     struct Target
@@ -52,6 +63,15 @@ public:
         // A blocking destination is where a walk ends, never where one
         // passes: the costs onward from it tell nothing of the way there.
         Target TargetAt(int x, int y, bool blocks) const;
+        // The landmarks placed, and the costs of walking from each of them
+        // to a cell and from the cell to it.
+        int Landmarks() const { return m_placed; }
+        int Landmark(int i) const { return m_landmarks[i]; }
+        float FromLandmark(int i, int index) const { return m_lanes[static_cast<size_t>(index) * LanesPerCell + i]; }
+        float ToLandmark(int i, int index) const
+        {
+            return m_lanes[static_cast<size_t>(index) * LanesPerCell + Count + i];
+        }
         // The guess of the cost from a cell to the target.
         float Estimate(int x, int y, const Target& target) const
         {
@@ -74,16 +94,15 @@ public:
         enum class State
         {
             Empty,
+            Weighing,
             Walking,
             Ready
         };
         // The first pass walks from the seed to find the first landmark;
-        // then each landmark has a pass from it and a pass to it.
+        // each pass from a landmark then places the next one, up to Count;
+        // then each landmark has a pass to it. Pass p >= 0 fills lane p.
         static constexpr int SeedPass = -1;
         static constexpr int LanesPerCell = 2 * Count;
-
-        // The cost a pass has found for a cell so far.
-        float& PassCost(int index);
 
         int m_flags;
         State m_state = State::Empty;
@@ -91,13 +110,31 @@ public:
         float m_cheapestStep = 0.0f;
         // Costs from and to each landmark, LanesPerCell per cell.
         std::vector<float> m_lanes;
-        std::vector<float> m_seedCosts;
+        // The costs of a cell's steps, one per direction.
+        using StepSet = std::array<float, Directions>;
+        struct StepSetHash
+        {
+            size_t operator()(const StepSet& set) const;
+        };
+        // The set of a cell's steps, kept once for all cells that share it.
+        uint32_t StepSetOf(const float* steps);
+
+        // While the tables are built, weighed a row at a time: the sets of
+        // the steps out of each cell and into it from each neighbour, as
+        // indices into the few distinct sets the map holds.
+        std::vector<StepSet> m_stepSets;
+        std::unordered_map<StepSet, uint32_t, StepSetHash> m_stepSetIndex;
+        std::vector<uint32_t> m_stepsOut;
+        std::vector<uint32_t> m_stepsIn;
+        int m_weighedRows = 0;
+        // The costs the pass under way has found so far, one per cell.
+        std::vector<float> m_passCosts;
         int m_seed = 0;
         int m_pass = SeedPass;
         int m_landmarks[Count] = {};
         int m_placed = 0;
         // The open cells of a pass: cost and cell packed, cheapest first.
-        std::vector<uint64_t> m_heap;
+        GridNavigationPassQueue m_open;
         // The guided search count when the tables last led one.
         uint64_t m_lastUsed = 0;
     };
@@ -145,14 +182,20 @@ private:
     // scanned, flags that no step on it weighs are left out, for walkers
     // who differ only in them take the same steps at the same costs.
     int TableKey(int flags) const;
-    // One unit of the tables' building: a row scanned or a cell walked.
+    // One unit of the tables' building: a row scanned or weighed, or a cell
+    // walked.
     void BuildStep(Tables& tables);
+    // Makes room for the tables and picks their seed.
+    void StartTables(Tables& tables);
+    // Takes the cheapest open cell of a pass and opens its neighbours.
+    void WalkCell(Tables& tables);
     // Ends the scan of the map; tables asked for before it that now share
     // a key are merged.
     void FinishScan();
     // Starts a pass of the tables' walk, from the seed or a landmark.
     void StartPass(Tables& tables, int source);
-    // Ends a pass: places the next landmark after a landmark's last pass.
+    // Ends a pass: keeps its costs in its lane, and places the next landmark
+    // or starts the next pass to one.
     void FinishPass(Tables& tables);
     // The reached open cell that lies farthest from every landmark so far;
     // -1 when none is left.
@@ -162,6 +205,10 @@ private:
     State m_state = State::Empty;
     int m_width = 0;
     int m_height = 0;
+    // How far each of the Directions moves in the cells of the map.
+    int m_stepOffsets[Directions] = {};
+    // The steps of the row being weighed.
+    std::vector<float> m_rowSteps;
     // The map's rules, row by row, as the tables were built on them.
     std::vector<uint64_t> m_rowRules;
     int m_scanRow = 0;

@@ -292,10 +292,12 @@ private:
     static bool ObjectAllowsStep(const ObjectRule& rule, int flags, bool atDestination, bool onlyGuardsOpenDoors,
                                  float& cost);
     static ObjectRule RuleOf(WorldObject* object);
-    // The landmark tables' steps out of a cell (or, not outward, into it from
-    // its neighbours) for a walker of these flags, who may end his walk in
-    // a blocking cell: the neighbours' indices and the steps' costs; their number.
-    int LandmarkSteps(int index, bool outward, int flags, int* neighbours, float* costs);
+    // The costs of the steps out of each cell of a row (or, not outward,
+    // into it from each neighbour) for a walker of these flags, who may end
+    // his walk in a blocking cell, as the landmark tables weigh them:
+    // GridNavigationLandmarks::Directions a cell, Refused where the rules
+    // refuse a step or it leaves the map.
+    void LandmarkRowSteps(int y, int flags, bool outward, float* steps);
     // A digest of what the landmark tables read of a row; also marks the
     // row's cells that block, when asked, lowers the cheapest straight step
     // to the row's and adds the routing flags that some step into the row

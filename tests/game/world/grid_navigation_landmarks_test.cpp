@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <queue>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,6 +83,92 @@ protected:
                 estimates.push_back(tables->Estimate(cell % kWidth, cell / kWidth, aim));
         }
         return estimates;
+    }
+
+    // The plain form of a pass of the tables: a walk from a cell (or, not
+    // outward, to it) over CanEnterCell with the route finder's corner
+    // rule, ending in blocking cells; the cost of every cell.
+    std::vector<float> PlainWalk(int source, bool outward, int flags)
+    {
+        const int width = m_world->m_numCellsX;
+        const GridNavigationLandmarks& landmarks = Nav()->Landmarks();
+        const int walkFlags = flags | Nav::FlagEnterDestination;
+        std::vector<float> costs(static_cast<size_t>(width) * m_world->m_numCellsY, GridNavigationLandmarks::Unreached);
+        using Entry = std::pair<float, int>;
+        std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> open;
+        costs[source] = 0.0f;
+        open.emplace(0.0f, source);
+        while (!open.empty())
+        {
+            auto [cost, index] = open.top();
+            open.pop();
+            if (cost > costs[index])
+                continue;
+            const int x = index % width;
+            const int y = index / width;
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                for (int dy = -1; dy <= 1; ++dy)
+                {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    if ((dx == 0 && dy == 0) || !m_world->ValidCell(nx, ny) ||
+                        (dx != 0 && dy != 0 && (Blocks(nx, y) || Blocks(x, ny))))
+                        continue;
+                    float step = 0.0f;
+                    bool allowed = outward ? Nav()->CanEnterCell(nx, ny, x, y, nx, ny, walkFlags, step)
+                                           : Nav()->CanEnterCell(x, y, nx, ny, x, y, walkFlags, step);
+                    const int neighbour = nx + ny * width;
+                    if (!allowed || cost + step >= costs[neighbour])
+                        continue;
+                    costs[neighbour] = cost + step;
+                    if (!landmarks.Blocks(neighbour))
+                        open.emplace(costs[neighbour], neighbour);
+                }
+            }
+        }
+        return costs;
+    }
+
+    // The kept tables of these flags, seeded at the map's first open cell,
+    // hold exactly what the plain walks give: each landmark the open cell
+    // farthest from the seed or from the landmarks before it, and the costs
+    // from and to it.
+    void ExpectTablesAsPlainWalks(int flags, const std::string& what)
+    {
+        const GridNavigationLandmarks& landmarks = Nav()->Landmarks();
+        const GridNavigationLandmarks::Tables* tables = landmarks.KeptTablesFor(flags);
+        ASSERT_TRUE(tables && tables->IsReady()) << what;
+        const int cells = m_world->m_numCellsX * m_world->m_numCellsY;
+        int seed = 0;
+        while (seed < cells && landmarks.Blocks(seed))
+            ++seed;
+        std::vector<float> nearest = PlainWalk(seed, true, flags);
+        for (int i = 0; i <= GridNavigationLandmarks::Count; ++i)
+        {
+            int farthest = -1;
+            for (int cell = 0; cell < cells; ++cell)
+            {
+                if (!landmarks.Blocks(cell) && nearest[cell] < GridNavigationLandmarks::Unreached &&
+                    nearest[cell] > (farthest < 0 ? 0.0f : nearest[farthest]))
+                    farthest = cell;
+            }
+            if (farthest < 0 || i == GridNavigationLandmarks::Count)
+            {
+                EXPECT_EQ(tables->Landmarks(), i) << what;
+                return;
+            }
+            ASSERT_LT(i, tables->Landmarks()) << what;
+            ASSERT_EQ(tables->Landmark(i), farthest) << what << " landmark " << i;
+            std::vector<float> from = PlainWalk(farthest, true, flags);
+            std::vector<float> to = PlainWalk(farthest, false, flags);
+            int wrong = 0;
+            for (int cell = 0; cell < cells; ++cell)
+                wrong += tables->FromLandmark(i, cell) != from[cell] || tables->ToLandmark(i, cell) != to[cell];
+            EXPECT_EQ(wrong, 0) << what << " landmark " << i;
+            for (int cell = 0; cell < cells; ++cell)
+                nearest[cell] = i == 0 ? from[cell] : std::min(nearest[cell], from[cell]);
+        }
     }
 
     // The idle frames in which the whole map is checked against the tables.
@@ -197,6 +284,38 @@ TEST_F(GridNavigationLandmarksTest, TablesAreDroppedWhenACellsRulesChange)
         c.apply();
         CheckWholeMap();
         EXPECT_FALSE(Nav()->KeepsLandmarks()) << c.change;
+    }
+}
+
+// Generated prisons with a metal detector somewhere: the tables of several
+// kinds of walker hold what plain walks over the cell rules give.
+TEST_F(GridNavigationLandmarksTest, TablesHoldWhatPlainWalksGive)
+{
+    struct Map
+    {
+        int width;
+        int height;
+        unsigned seed;
+    } const maps[] = {{50, 44, 4u}, {100, 60, 5u}};
+    const int flagSets[] = {
+        0,
+        Nav::FlagGuardDoors | Nav::FlagStaffOnlyZone,
+        Nav::FlagDoorsDouble | Nav::FlagMetalMedium | Nav::FlagAvoidIndoors,
+    };
+    for (const Map& map : maps)
+    {
+        MakeWorld(map.width, map.height);
+        UseSteppedClock();
+        GeneratedPrison prison(m_world, map.seed);
+        Vector2 detector = prison.RandomOpenPoint();
+        Place(WorldObject::TypeMetalDetector, detector.x, detector.y);
+        RebuildSectors();
+        for (int flags : flagSets)
+        {
+            BuildTables(flags);
+            ExpectTablesAsPlainWalks(flags, std::to_string(map.width) + "x" + std::to_string(map.height) + " flags " +
+                                                std::to_string(flags));
+        }
     }
 }
 

@@ -158,17 +158,6 @@ void FreeAndDeleteAll(DArray<T*>& slots)
     }
     slots.Empty();
 }
-
-// The lines of an object's start that its update reads first: its own
-// fields and, for a person, the movement and route ones that follow them.
-constexpr int kPrefetchedObjectLines = 16;
-
-void PrefetchObject(const WorldObject* object)
-{
-    const char* start = reinterpret_cast<const char*>(object);
-    for (int line = 0; line < kPrefetchedObjectLines; ++line)
-        __builtin_prefetch(start + line * 64);
-}
 }  // namespace
 
 // --- lifecycle -----------------------------------------------------------------
@@ -377,10 +366,6 @@ void World::Update(float dt)
             if (!m_objects.ValidIndex(i))
                 continue;
             WorldObject* object = m_objects[i];
-            // The objects lie apart on the heap and each update starts on a
-            // cold one: the next one is asked for while this one runs.
-            if (m_objects.ValidIndex(i + 1))
-                PrefetchObject(m_objects[i + 1]);
             CountObject(object);
             {
                 int type = object->m_type;

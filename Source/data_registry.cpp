@@ -17,6 +17,7 @@
 #include "debug/debug_utils.h"
 #include "math/vector2.h"
 #include "tosser/directory.h"
+#include "tosser/prefetch.h"
 
 namespace {
 
@@ -511,6 +512,18 @@ int DataRegistry::NumItemsToWrite(bool onlyChanged) const
     WalkItems(m_firstBlock, ItemsInFirstBlock, m_moreBlocks, ItemsPerFurtherBlock, m_numItems,
               [&](const DataRegistryItem* item) { count += ItemsWritten(item, onlyChanged); });
     return count;
+}
+
+void DataRegistry::PrefetchItems() const
+{
+    for (const auto& block : m_moreBlocks)
+        PrefetchBytes(block.get(), ItemsPerFurtherBlock * sizeof(DataRegistryItem));
+}
+
+void DataRegistry::PrefetchFields() const
+{
+    WalkItems(m_firstBlock, ItemsInFirstBlock, m_moreBlocks, ItemsPerFurtherBlock, m_numItems,
+              [](const DataRegistryItem* item) { __builtin_prefetch(item->m_data); });
 }
 
 void DataRegistry::Write(Directory* directory, bool onlyChanged) const

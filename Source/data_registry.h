@@ -113,6 +113,11 @@ public:
     void ProvideConversions(std::string_view name, const DataRegistryConversion* table);
 
     void Write(Directory* directory, bool onlyChanged) const;
+    // Start loading what Write reads, for a writer of many registries in
+    // turn: the items beyond the block held inline (which comes with the
+    // owner), then, once those have come, the fields they are bound to.
+    void PrefetchItems() const;
+    void PrefetchFields() const;
     // How many items Write makes: a bitmask written by bits makes one per set bit.
     int NumItemsToWrite(bool onlyChanged) const;
     void Read(Directory* directory);

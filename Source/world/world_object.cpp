@@ -7,6 +7,7 @@
 #include "debug/debug_utils.h"
 #include "math/vector3.h"
 #include "sound/sound_system.h"
+#include "tosser/prefetch.h"
 #include "world/people/entity.h"
 #include "world/people/entity_needs_library.h"
 #include "world/material_library.h"
@@ -371,6 +372,24 @@ void WorldObject::Read(Directory* directory)
 void WorldObject::Write(Directory* directory)
 {
     m_registry.Write(directory, true);
+}
+
+void WorldObject::PrefetchForWrite(int step) const
+{
+    // The object up to its registry's end: the registry's inline items come
+    // with it; the fields are asked for once the items are in.
+    if (step == 3)
+        PrefetchBytes(this, reinterpret_cast<const char*>(&m_registry + 1) - reinterpret_cast<const char*>(this));
+    else
+        PrefetchSaved(step);
+}
+
+void WorldObject::PrefetchSaved(int step) const
+{
+    if (step == 2)
+        m_registry.PrefetchItems();
+    else if (step == 1)
+        m_registry.PrefetchFields();
 }
 
 void WorldObject::GetBounds(float& x, float& y, float& w, float& h)

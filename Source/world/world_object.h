@@ -163,6 +163,10 @@ public:
     virtual void NotifyUsedAsNeedProvider(const std::string& need);
     virtual void Read(Directory* directory);
     virtual void Write(Directory* directory);
+    // Starts loading what Write reads, a few objects before this one is
+    // written: step 3 reads nothing of the object, and each later step, down
+    // to 0, reads only what the step before it brought in.
+    void PrefetchForWrite(int step) const;
     // The person this object is, or null: asked of every neighbour of every
     // person every update, where a cast would cost more than the question.
     virtual Entity* AsPerson() { return nullptr; }
@@ -229,6 +233,11 @@ public:
     std::string m_name;
     ObjectId m_slots[MaxLoadSlots];
     Obstruction m_obstruction;
+
+protected:
+    // Steps 2 to 0 of PrefetchForWrite: a kind of object that writes more
+    // than its registry adds its own.
+    virtual void PrefetchSaved(int step) const;
 
 private:
     // The centre of the footprint's slot-th unit square, counted row by

@@ -149,12 +149,18 @@ bool HoldsObject(WorldObject* carrier, const ObjectId& id)
     return entity && entity->m_carrying == id;
 }
 
+// The steps of WorldObject::PrefetchForWrite.
+constexpr int kSaveLookAhead = 4;
+
 // The "Objects" or "Rooms" section: the slot count, then each used slot
-// under its index, so that ids read back name the same slots.
-template <class T>
-void WriteSlots(Directory* root, const char* section, const DArray<T*>& slots)
+// under its index, so that ids read back name the same slots. Each slot is
+// told ahead(slot, step) before it is written, as WriteUsedSlots tells.
+template <class T, class Ahead>
+void WriteSlots(Directory* root, const char* section, const DArray<T*>& slots, int lookAhead, Ahead ahead)
 {
-    WriteUsedSlots(*root->AddDirectory(section), slots, [](T* slot, Directory* directory) { slot->Write(directory); });
+    WriteUsedSlots(
+        *root->AddDirectory(section), slots, [](T* slot, Directory* directory) { slot->Write(directory); },
+        lookAhead, ahead);
 }
 
 template <class System>
@@ -233,8 +239,11 @@ void World::Write(Directory* root)
     WriteKeys(root);
     WriteCells(root->AddDirectory("Cells"));
 
-    WriteSlots(root, "Objects", m_objects);
-    WriteSlots(root, "Rooms", m_rooms);
+    // Objects are many and scattered: each is asked for a few objects
+    // before it is written.
+    WriteSlots(root, "Objects", m_objects, kSaveLookAhead,
+               [](const WorldObject* object, int step) { object->PrefetchForWrite(step); });
+    WriteSlots(root, "Rooms", m_rooms, 0, [](const Room*, int) {});
 
     WriteSection(root, "WorkQ", *m_workQueue);
     WriteSection(root, "Regime", *m_regime);

@@ -183,8 +183,8 @@ void BM_SaveMap(benchmark::State& state)
 }
 
 // What an autosave holds the frame for: gathering the world into memory.
-// The file is made and written off the main thread, untimed; the median and
-// the worst of the stalls are counters.
+// The file is made and written off the main thread, untimed; the median, the
+// best and the worst of the stalls are counters.
 void BM_AutosaveStall(benchmark::State& state)
 {
     BenchPrison& prison = Prison(static_cast<int>(state.range(0)));
@@ -203,6 +203,8 @@ void BM_AutosaveStall(benchmark::State& state)
     std::sort(stalls.begin(), stalls.end());
     state.counters["median_stall_ms"] = stalls[stalls.size() / 2] * 1000.0;
     state.counters["worst_stall_ms"] = stalls.back() * 1000.0;
+    // On a shared machine the best stall moves least with others' load.
+    state.counters["best_stall_ms"] = stalls.front() * 1000.0;
     prison.Report(state, true);
 }
 

@@ -24,24 +24,37 @@ void WriteElements(Directory& list, const List& elements)
 
 // Saves the used slots of an array (ValidIndex) after its "Size", each
 // through write(element, directory) into a child named after its slot, so
-// that ids read back name the same slots.
+// that ids read back name the same slots. Before an element is written,
+// ahead(element, step) is called for it with each step from lookAhead - 1
+// down to 0, one used element apart: the writer can start loading what it
+// will read without waiting for it.
+template <class Slots, class WriteOne, class Ahead>
+void WriteUsedSlots(Directory& list, const Slots& slots, WriteOne write, int lookAhead, Ahead ahead)
+{
+    list.CreateData("Size", slots.Size());
+    std::vector<int> used;
+    for (int i = 0; i < slots.Size(); ++i)
+    {
+        if (slots.ValidIndex(i))
+            used.push_back(i);
+    }
+    if (used.empty())
+        return;
+    const int count = static_cast<int>(used.size());
+    Directory* child = list.AddDirectoryRun(count);
+    for (int k = 0; k < count; ++k)
+    {
+        for (int step = 0; step < lookAhead && k + 1 + step < count; ++step)
+            ahead(slots[used[k + 1 + step]], step);
+        child->SetName(Directory::ElementName(used[k]));
+        write(slots[used[k]], child++);
+    }
+}
+
 template <class Slots, class WriteOne>
 void WriteUsedSlots(Directory& list, const Slots& slots, WriteOne write)
 {
-    list.CreateData("Size", slots.Size());
-    int used = 0;
-    for (int i = 0; i < slots.Size(); ++i)
-        used += slots.ValidIndex(i) ? 1 : 0;
-    if (used == 0)
-        return;
-    Directory* child = list.AddDirectoryRun(used);
-    for (int i = 0; i < slots.Size(); ++i)
-    {
-        if (!slots.ValidIndex(i))
-            continue;
-        child->SetName(Directory::ElementName(i));
-        write(slots[i], child++);
-    }
+    WriteUsedSlots(list, slots, write, 0, [](const auto&, int) {});
 }
 
 // The elements of a list saved as a "Size" item and "[i %d]" children, from

@@ -2,17 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "directory_test_util.h"
 #include "math/matrix33.h"
 #include "math/matrix34.h"
 #include "math/vector3.h"
 #include "tosser/darray.h"
+#include "tosser/directory_list.h"
 #include "tosser/llist.h"
 
 namespace {
@@ -492,3 +496,60 @@ TEST(DirectoryTest, RunsFreedOnAnotherThreadWhileMoreAreMade) {
 }
 
 }  // namespace
+
+// Writing with a look-ahead tells each element of every step, farthest
+// first, before it is written, and writes exactly what the plain form writes.
+TEST(DirectoryListTest, LookAheadTellsEachElementInStepOrderAndWritesTheSame) {
+    struct Case {
+        int slots;
+        std::vector<int> freed;
+        int lookAhead;
+    };
+    const Case cases[] = {
+        {0, {}, 3}, {1, {}, 3}, {2, {0}, 2}, {7, {1, 2, 5}, 3}, {12, {0, 11}, 4}, {5, {}, 10}, {6, {3}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slots << " slots, look-ahead " << c.lookAhead);
+        DArray<int> slots;
+        for (int i = 0; i < c.slots; ++i) slots.PutData(100 + i);
+        for (int i : c.freed) slots.RemoveData(i);
+        auto write = [](int value, Directory* dir) { dir->CreateData("Value", value); };
+
+        Directory plain;
+        WriteUsedSlots(plain, slots, write);
+
+        std::vector<std::pair<int, int>> events;  // (element, step), step -1 for the write
+        Directory ahead;
+        WriteUsedSlots(
+            ahead, slots,
+            [&](int value, Directory* dir) {
+                events.emplace_back(value, -1);
+                write(value, dir);
+            },
+            c.lookAhead, [&](int value, int step) { events.emplace_back(value, step); });
+        EXPECT_EQ(WritePlain(ahead), WritePlain(plain));
+
+        // Elements are written in slot order; each one's steps come before
+        // its write, counting down to 0 without a gap; only the first
+        // elements miss the farthest steps.
+        std::vector<int> written;
+        int index = 0;
+        for (int value = 100; value < 100 + c.slots; ++value) {
+            if (!slots.ValidIndex(value - 100)) continue;
+            std::vector<int> steps;
+            for (const auto& [element, step] : events) {
+                if (element != value) continue;
+                if (step < 0) break;
+                steps.push_back(step);
+            }
+            const int expected = std::min(index, c.lookAhead);
+            ASSERT_EQ(static_cast<int>(steps.size()), expected);
+            for (int i = 0; i < expected; ++i) EXPECT_EQ(steps[i], expected - 1 - i);
+            ++index;
+        }
+        for (const auto& [element, step] : events)
+            if (step < 0) written.push_back(element);
+        EXPECT_EQ(static_cast<int>(written.size()), index);
+        EXPECT_TRUE(std::is_sorted(written.begin(), written.end()));
+    }
+}

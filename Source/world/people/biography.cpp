@@ -7,6 +7,7 @@
 
 #include "tosser/directory.h"
 #include "tosser/directory_list.h"
+#include "tosser/prefetch.h"
 #include "world/material_library.h"
 
 const char* const Biography::s_criminalTraitNames[] = {
@@ -190,6 +191,26 @@ void Biography::Write(Directory* directory) const
     WriteColour(directory, "SkinColour", m_skinColour);
     WriteList(directory, "Convictions", m_convictions);
     WriteList(directory, "Family", m_family);
+}
+
+void Biography::PrefetchForWrite(int step) const
+{
+    if (step == 1)
+    {
+        m_registry.PrefetchItems();
+        if (m_convictions.Size() > 0)
+            PrefetchBytes(&m_convictions[0], m_convictions.Size() * sizeof(Conviction*));
+        if (m_family.Size() > 0)
+            PrefetchBytes(&m_family[0], m_family.Size() * sizeof(FamilyMember*));
+    }
+    else if (step == 0)
+    {
+        m_registry.PrefetchFields();
+        for (int i = 0; i < m_convictions.Size(); ++i)
+            PrefetchBytes(m_convictions[i], sizeof(Conviction));
+        for (int i = 0; i < m_family.Size(); ++i)
+            PrefetchBytes(m_family[i], sizeof(FamilyMember));
+    }
 }
 
 void Biography::Read(Directory* directory)

@@ -127,6 +127,9 @@ public:
     bool HasTrait(int mask) const { return (m_traits & mask) != 0; }
 
     void Write(Directory* directory) const;
+    // Steps 1 and 0 of loading ahead what Write reads, the record itself
+    // already asked for: each step reads only what the one before brought in.
+    void PrefetchForWrite(int step) const;
     // Appends the saved convictions and family to the lists; reads once,
     // into a fresh record. A null directory leaves the record untouched.
     void Read(Directory* directory);

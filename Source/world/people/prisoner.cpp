@@ -6,6 +6,7 @@
 #include "debug/debug_utils.h"
 #include "sound/sound_system.h"
 #include "tosser/directory.h"
+#include "tosser/prefetch.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/biography_generator.h"
@@ -126,6 +127,19 @@ void Prisoner::Write(Directory* directory)
     World* world = TheWorld();
     if (world && world->m_enabledNeeds)
         m_needs.Write(directory->AddDirectory("Needs"));
+}
+
+void Prisoner::PrefetchSaved(int step) const
+{
+    Entity::PrefetchSaved(step);
+    if (step == 2)
+    {
+        PrefetchBytes(&m_bio, sizeof(m_bio));
+        PrefetchBytes(&m_statusEffects, sizeof(m_statusEffects));
+        m_needs.m_needs.Prefetch();
+    }
+    else
+        m_bio.PrefetchForWrite(step);
 }
 
 void Prisoner::Read(Directory* directory)

@@ -155,6 +155,9 @@ public:
     // Saved in his "Needs" directory while needs are enabled.
     NeedsSystem m_needs;
 
+protected:
+    void PrefetchSaved(int step) const override;
+
 private:
     // The misconduct handlers; each false when it could not act this frame.
     bool Update_Misbehaving_Escaping(float dt);

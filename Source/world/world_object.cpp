@@ -64,11 +64,12 @@ float ClampUpperFirst(float v, float low, float high)
 }
 
 // A new object is kept inside [0, cells - 1]; one that a load brings back
-// where the update keeps people (up to cells - 0.5) stays put, or saving,
-// loading and saving again would move him.
+// anywhere in the last cell stays put, or saving, loading and saving again
+// would move him: the update keeps people up to cells - 0.5, and a push
+// after that clamp can carry one a little further.
 float ClampOntoNewObjectRange(float v, int cells)
 {
-    if (v > cells - 0.5f)
+    if (v >= static_cast<float>(cells))
         return cells - 1.0f;
     if (v < 0.0f)
         return 0.0f;

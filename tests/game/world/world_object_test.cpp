@@ -365,6 +365,12 @@ TEST_F(WorldObjectTest, PositionIsClampedOntoTheGrid)
     // and a save would differ.
     WorldObject* man = Place(W::TypeEntityWorkman, kWidth - 0.6f, kHeight - 0.75f);
     EXPECT_EQ(man->m_pos, Vector2(kWidth - 0.6f, kHeight - 0.75f));
+    // Nor where a push after the update's clamp left him, still on the map.
+    WorldObject* pushed = Place(W::TypeEntityWorkman, kWidth - 0.02f, kHeight - 0.3f);
+    EXPECT_EQ(pushed->m_pos, Vector2(kWidth - 0.02f, kHeight - 0.3f));
+    // Off the map he is brought onto its last cell.
+    WorldObject* off = Place(W::TypeEntityWorkman, static_cast<float>(kWidth), kHeight + 0.2f);
+    EXPECT_EQ(off->m_pos, Vector2(kWidth - 1.0f, kHeight - 1.0f));
 }
 
 TEST_F(WorldObjectTest, RenderDepthLayersCarriedAndFallenObjects)

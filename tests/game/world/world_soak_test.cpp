@@ -8,9 +8,7 @@
 #include "app.h"
 #include "math/vector2.h"
 #include "save_text.h"
-#include "stepped_clock.h"
-#include "world/grid_navigation_system.h"
-#include "world/security/sector_system.h"
+#include "soak_clocks.h"
 #include "world/material_library.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -32,20 +30,6 @@ constexpr int kFramesPerBuild = 250;
 const int kPeople[] = {WorldObject::TypeEntityPrisoner, WorldObject::TypeEntityGuard, WorldObject::TypeEntityWorkman,
                        WorldObject::TypeEntityCook, WorldObject::TypeEntityDoctor};
 constexpr int kPeoplePerType = 10;
-
-// Route finding and the sector map's flooding take their slices from these
-// clocks, so every run of the soak does the same work in each frame.
-struct SoakClocks
-{
-    SteppedClock routes{0.00005};
-    SteppedClock sectors{0.00005};
-
-    void Use(World& world)
-    {
-        world.m_navigationSystem->SetClock(routes);
-        world.m_sectorSystem->SetClock(sectors);
-    }
-};
 
 // People and rooms in the middle of the land, as a young prison has them.
 void Populate()

@@ -4,6 +4,7 @@
 
 #include "math/random.h"
 #include "navigation_fixture.h"
+#include "soak_clocks.h"
 #include "world/facilities/cooker.h"
 #include "world/people/entity_needs_library.h"
 #include "world/people/prisoner.h"
@@ -31,6 +32,7 @@ protected:
     {
         NavigationFixture::SetUp();
         MakeWorld(40, 30);
+        m_clocks.Use(*m_world);
         g_random.Seed(GetParam());
         m_world->m_enabledFood = true;
         m_world->m_foodQuantity = 2;
@@ -124,6 +126,7 @@ protected:
         return total;
     }
 
+    SoakClocks m_clocks;
     Cooker* m_cooker = nullptr;
     WorldObject* m_tables[2] = {};
     bool m_loadedBeforeNine = false;

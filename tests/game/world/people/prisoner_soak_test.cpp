@@ -8,6 +8,7 @@
 #include "door_load_keys.h"
 #include "math/random.h"
 #include "save_text.h"
+#include "soak_clocks.h"
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
@@ -145,9 +146,11 @@ private:
 TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
 {
     g_random.Seed(kSeed);
+    SoakClocks clocks;
     App app;
     app.NewMap(1);
     app.m_world->GenerateNewWorld(kSeed);
+    clocks.Use(*app.m_world);
     // No deliveries: the accounts below follow what the prisoners do alone.
     app.m_world->m_supplyChain->m_order.Clear();
     app.m_world->m_immediateObjects = true;
@@ -194,6 +197,7 @@ TEST(PrisonerSoakTest, FourGameDaysSavedAndLoadedEveryDay)
             ASSERT_TRUE(app.SaveMap(path));
             std::string saved = ReadWholeFile(path);
             ASSERT_TRUE(app.LoadMap(path));
+            clocks.Use(*app.m_world);
             ASSERT_TRUE(app.SaveMap(path));
             EXPECT_EQ(FirstDifference(WithoutDoorLoadKeys(saved), WithoutDoorLoadKeys(ReadWholeFile(path))), "")
                 << "day " << minute / kMinutesPerDay;

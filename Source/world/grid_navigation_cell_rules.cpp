@@ -41,17 +41,21 @@ enum class BrokenObjects
     Count
 };
 
+// Whether a cell rule weighs an object in the cell: not one being carried,
+// nor a broken one when those are skipped.
+bool IsWeighed(const WorldObject& object, BrokenObjects broken)
+{
+    return !object.IsBeingCarried() && !(broken == BrokenObjects::Skip && object.IsBroken());
+}
+
 // The object in a slot of a cell's list that a cell rule weighs: none for an
-// empty slot, a missing object, one being carried, or a broken one when
-// those are skipped.
+// empty slot, a missing object, or one the rule does not weigh.
 WorldObject* WeighedObject(World* world, const DArray<ObjectId>& objects, int slot, BrokenObjects broken)
 {
     if (!objects.ValidIndex(slot))
         return nullptr;
     WorldObject* object = world->GetObject(objects[slot]);
-    if (!object || object->IsBeingCarried() || (broken == BrokenObjects::Skip && object->IsBroken()))
-        return nullptr;
-    return object;
+    return object && IsWeighed(*object, broken) ? object : nullptr;
 }
 
 // The door of an object, or null. The object's class, not only its type's
@@ -70,13 +74,6 @@ bool PropBlocks(WorldObject* object)
         return false;
     Prop* prop = dynamic_cast<Prop*>(object);
     return prop && prop->m_blockMovement;
-}
-
-// An object the step rule refuses to walk into, unless the walk ends there;
-// `properties` are its template's.
-bool BlocksStep(WorldObject* object, int properties)
-{
-    return (properties & MaterialLibrary::PropertyBlockMovement) || PropBlocks(object);
 }
 
 // A material without a positive move cost would make a step free or
@@ -126,16 +123,23 @@ bool DoorIsFree(int doorType, int flags, bool onlyGuardsOpenDoors)
 }
 }  // namespace
 
-GridNavigationSystem::ObjectRule GridNavigationSystem::RuleOf(WorldObject* object)
+GridNavigationSystem::ObjectRule GridNavigationSystem::TypeRule(int type)
 {
     ObjectRule rule;
-    rule.m_type = object->m_type;
-    if (Door* door = AsDoor(object))
-        rule.m_doorMode = door->m_mode;
-    const ObjectTemplate& objectTemplate = MaterialLibrary::GetObject(object->m_type);
-    rule.m_blocks = BlocksStep(object, objectTemplate.m_properties);
+    rule.m_type = type;
+    const ObjectTemplate& objectTemplate = MaterialLibrary::GetObject(type);
+    rule.m_blocks = (objectTemplate.m_properties & MaterialLibrary::PropertyBlockMovement) != 0;
     rule.m_static = (objectTemplate.m_properties & MaterialLibrary::PropertyStaticObject) != 0;
     rule.m_staticCost = static_cast<float>(objectTemplate.m_width + objectTemplate.m_height);
+    return rule;
+}
+
+GridNavigationSystem::ObjectRule GridNavigationSystem::RuleOf(WorldObject* object, ObjectRule typeRule)
+{
+    ObjectRule rule = typeRule;
+    if (Door* door = AsDoor(object))
+        rule.m_doorMode = door->m_mode;
+    rule.m_blocks = rule.m_blocks || PropBlocks(object);
     return rule;
 }
 
@@ -226,6 +230,7 @@ void GridNavigationSystem::StepCache::Begin(World& world, const MaterialTemplate
     for (int type = 0; type < WorldObject::NumObjects; ++type)
     {
         m_typeRules[type] = TypeMayRuleStep(type);
+        m_typeRule[type] = TypeRule(type);
         m_peopleRule = m_peopleRule || (m_typeRules[type] && WorldObject::IsEntity(type));
     }
     m_onlyGuardsOpenDoors = world.m_onlyGuardsOpenDoors;
@@ -275,11 +280,12 @@ void GridNavigationSystem::StepCache::GatherRow(int y)
             packed |= BlocksBit;
         if (cell.m_indoor)
             packed |= IndoorBit;
-        if (cell.m_objects.Size() > 0)
-        {
-            int index = static_cast<int>(i);
-            packed |= ObjectRules(index, cell.m_objects, m_world->m_cellPeople.Count(index));
-        }
+        // Most listed objects are people, whom the step rule passes over:
+        // a cell that lists nothing else is not looked into.
+        const int index = static_cast<int>(i);
+        if (m_world->m_navigationSystem->ThingsListed(index) > 0 ||
+            (m_peopleRule && m_world->m_cellPeople.Count(index) > 0))
+            packed |= ObjectRules(index, cell.m_objects);
         if (!m_ruledSectors.empty() && MaySectorRule(sectors.GetCell(static_cast<int>(i - start), y).m_sectorId))
             packed |= SectorRulesBit;
         m_cells[i] = packed;
@@ -310,32 +316,23 @@ void GridNavigationSystem::StepCache::GatherRoomRow(int y)
     m_roomRowFrames[static_cast<size_t>(y)] = m_frame;
 }
 
-uint16_t GridNavigationSystem::StepCache::ObjectRules(int index, const DArray<ObjectId>& objects, int people)
+uint16_t GridNavigationSystem::StepCache::ObjectRules(int index, const DArray<ObjectId>& objects)
 {
-    // Most listed objects are people, whom the step rule passes over: a
-    // cell that lists nothing else is not looked into.
-    if (!m_peopleRule && people > 0)
-    {
-        int listed = 0;
-        for (int i = 0; i < objects.Size(); ++i)
-            listed += objects.ValidIndex(i);
-        if (listed == people)
-            return 0;
-    }
     RuleSpan& span = m_ruleSpans[static_cast<size_t>(index)];
     span.m_first = static_cast<uint32_t>(m_rules.size());
     uint16_t rules = 0;
     for (int i = 0; i < objects.Size(); ++i)
     {
-        const WorldObject* object = objects.ValidIndex(i) ? m_world->GetObject(objects[i]) : nullptr;
-        if (!object || (static_cast<unsigned>(object->m_type) < WorldObject::NumObjects && !m_typeRules[object->m_type]))
+        WorldObject* object = objects.ValidIndex(i) ? m_world->GetObject(objects[i]) : nullptr;
+        if (!object)
+            continue;
+        const unsigned type = static_cast<unsigned>(object->m_type);
+        const bool knownType = type < WorldObject::NumObjects;
+        if ((knownType && !m_typeRules[type]) || !IsWeighed(*object, BrokenObjects::Skip))
             continue;
         // As the step rule weighs them: a locked door refuses, and so does
         // a blocking object unless the walk ends in its cell.
-        WorldObject* weighed = WeighedObject(m_world, objects, i, BrokenObjects::Skip);
-        if (!weighed)
-            continue;
-        const ObjectRule& rule = m_rules.emplace_back(RuleOf(weighed));
+        const ObjectRule& rule = m_rules.emplace_back(knownType ? RuleOf(object, m_typeRule[type]) : RuleOf(object));
         rules |= ObjectsBit;
         if (rule.m_doorMode == Door::ModeLockedShut || rule.m_blocks)
             rules |= RefusesBit;

@@ -63,6 +63,19 @@ void GridNavigationSystem::Initialise()
     m_searchStamp = 0;
     m_openList.Clear();
     m_aims.Reset(m_wipWidth, m_wipHeight);
+    // Counted afresh from the lists, should objects lie in them already.
+    m_cellThings.assign(count, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const DArray<ObjectId>& objects = world->m_cells[i].m_objects;
+        for (int slot = 0; slot < objects.Size(); ++slot)
+        {
+            if (!objects.ValidIndex(slot))
+                continue;
+            const WorldObject* object = world->GetObject(objects[slot]);
+            m_cellThings[i] += !(object && WorldObject::IsEntity(object->m_type));
+        }
+    }
     for (int i = 0; i < m_routes.Size(); ++i)
     {
         if (m_routes.ValidIndex(i))
@@ -200,6 +213,12 @@ void GridNavigationSystem::GetInternalStats(int& backlog, float& latency) const
 }
 
 // --- the per-frame work ---------------------------------------------------------------
+
+void GridNavigationSystem::CountThing(int x, int y, int change)
+{
+    if (x >= 0 && y >= 0 && x < m_wipWidth && y < m_wipHeight)
+        m_cellThings[static_cast<size_t>(x + y * m_wipWidth)] += static_cast<uint32_t>(change);
+}
 
 void GridNavigationSystem::Update()
 {
@@ -516,11 +535,19 @@ void GridNavigationSystem::GatherEnterableRoomCells(int roomType, EnterableRoomC
             if (!world->ValidCell(at.x, at.y))
                 continue;
             // Walls are entered only from walls; a locked door or a
-            // blocking object refuses every walker, whatever his flags.
+            // blocking object refuses every walker, whatever his flags. The
+            // step cache tells both for the rows this frame's searches read.
+            const int index = at.x + at.y * m_wipWidth;
+            if (m_stepCache.RowGathered(at.y))
+            {
+                if (m_stepCache.BlocksAndRefuses(index) == 0)
+                    cells.push_back(index);
+                continue;
+            }
             const WorldCell& cell = *CellAt(world, at.x, at.y);
             float cost = 0.0f;
             if (!MaterialOf(cell).m_blockMovement && ObjectsAllowStep(world, cell, 0, false, cost))
-                cells.push_back(at.x + at.y * m_wipWidth);
+                cells.push_back(index);
         }
     }
 }

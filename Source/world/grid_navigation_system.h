@@ -92,6 +92,12 @@ public:
     bool CalculateGroupDestination(const Vector2& point, int count, LList<Vector2>& list);
     void PerformNeighbourPruning(GridNavigationRoute* route, int x, int y, int nx, int ny);
 
+    // How many objects other than people a cell's list holds, kept by the
+    // obstructions with the list: the step cache passes over the cells that
+    // list only people without reading their lists.
+    int ThingsListed(int index) const { return static_cast<int>(m_cellThings[static_cast<size_t>(index)]); }
+    void CountThing(int x, int y, int change);
+
     // False for a value huge or not a number, which no map holds.
     static bool IsMapCoordinate(float value) { return value > -MaxCellCoordinate && value < MaxCellCoordinate; }
     // A coordinate truncated towards zero to its cell; -1 for a value that
@@ -157,7 +163,7 @@ private:
         {
             for (int y = y0; y <= y1; ++y)
             {
-                if (m_rowFrames[static_cast<size_t>(y)] != m_frame)
+                if (!RowGathered(y))
                     GatherRow(y);
             }
         }
@@ -203,6 +209,7 @@ private:
             return roomType >= 0 && roomType < RoomOfOtherType - 1 && room == roomType + 1;
         }
         int Material(int index) const { return m_cells[static_cast<size_t>(index)] & MaterialBits; }
+        bool RowGathered(int y) const { return m_rowFrames[static_cast<size_t>(y)] == m_frame; }
         uint32_t Frame() const { return m_frame; }
         bool MaySectorRule(int sectorId) const
         {
@@ -233,7 +240,7 @@ private:
         void GatherRoomRow(int y);
         // Gathers the rules of a cell's objects; what the step rule makes
         // of them, as ObjectsBit and RefusesBit.
-        uint16_t ObjectRules(int index, const DArray<ObjectId>& objects, int people);
+        uint16_t ObjectRules(int index, const DArray<ObjectId>& objects);
         // The type of the cell's room, -1 for none.
         int RoomTypeAt(int index) const;
 
@@ -250,6 +257,7 @@ private:
         uint32_t m_frame = 0;
         bool m_blocks[MaterialLibrary::NumMaterials] = {};
         bool m_typeRules[WorldObject::NumObjects] = {};
+        ObjectRule m_typeRule[WorldObject::NumObjects];
         // Whether some kind of person is weighed by the step rule; if none
         // is, a cell that lists only people is read as empty.
         bool m_peopleRule = false;
@@ -291,7 +299,11 @@ private:
     // otherwise its costs are applied.
     static bool ObjectAllowsStep(const ObjectRule& rule, int flags, bool atDestination, bool onlyGuardsOpenDoors,
                                  float& cost);
-    static ObjectRule RuleOf(WorldObject* object);
+    // What the step rule makes of any object of a type, by its template;
+    // and of this object, given its type's rule.
+    static ObjectRule TypeRule(int type);
+    static ObjectRule RuleOf(WorldObject* object, ObjectRule typeRule);
+    static ObjectRule RuleOf(WorldObject* object) { return RuleOf(object, TypeRule(object->m_type)); }
     // The costs of the steps out of each cell of a row (or, not outward,
     // into it from each neighbour) for a walker of these flags, who may end
     // his walk in a blocking cell, as the landmark tables weigh them:
@@ -355,6 +367,7 @@ private:
     // The cells of a found route from its goal back, while its path is built.
     std::vector<WorldPosition> m_chain;
     StepCache m_stepCache;
+    std::vector<uint32_t> m_cellThings;
     GridNavigationAims m_aims;
     // By room type.
     std::vector<EnterableRoomCells> m_roomCells;

@@ -4,6 +4,7 @@
 
 #include "debug/debug_utils.h"
 #include "profiler/profiler.h"
+#include "world/grid_navigation_system.h"
 #include "world/world.h"
 #include "world/world_object.h"
 #include "world/world_access.h"
@@ -141,6 +142,8 @@ void Obstruction::AddObstruction(int x, int y)
     int slot = world->GetCell(x, y)->m_objects.PutData(m_parent->m_id);
     if (WorldObject::IsEntity(m_parent->m_type))
         world->ListPerson(x, y, m_parent->m_id, slot);
+    else
+        world->m_navigationSystem->CountThing(x, y, 1);
     m_cells.PutData(WorldPosition(x, y));
 }
 
@@ -168,6 +171,8 @@ void Obstruction::RemoveObstruction(int x, int y)
             objects.RemoveData(i);
             if (WorldObject::IsEntity(m_parent->m_type))
                 world->UnlistPerson(x, y, i);
+            else
+                world->m_navigationSystem->CountThing(x, y, -1);
         }
     }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -345,6 +347,128 @@ TEST_F(GridNavigationSearchTest, RoomSearchesInOneFrameEndAsWithAFrameForEachSte
     // Rooms fill up as the searches go: some end in one, some find none.
     EXPECT_GT(found, 12 * 24 / 4);
     EXPECT_LT(found, 12 * 24);
+}
+
+// Small worlds of random walls, doors, furniture and people, changed between
+// searches as a prison changes between frames: objects placed, moved,
+// carried, broken and removed, doors switched, props turned on and off. Each
+// search must find what the plain rules find, and a search for a kitchen
+// whose cells are mostly taken must still find the free ones.
+TEST_F(GridNavigationSearchTest, SearchesAgreeWithThePlainRulesAsTheWorldChanges)
+{
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const int flagSets[] = {0,
+                            GridNavigationSystem::FlagGuardDoors | GridNavigationSystem::FlagStaffOnlyZone,
+                            GridNavigationSystem::FlagDoorsDouble | GridNavigationSystem::FlagStaffDoors,
+                            GridNavigationSystem::FlagEnterDestination | GridNavigationSystem::FlagGuardDoors,
+                            GridNavigationSystem::FlagMetalMedium | GridNavigationSystem::FlagAvoidIndoors};
+    const int types[] = {WorldObject::TypeJailBars,         WorldObject::TypeBed,       WorldObject::TypeBench,
+                         WorldObject::TypeMetalDetector,    WorldObject::TypeBox,       WorldObject::TypeTable,
+                         WorldObject::TypeEntityPrisoner,   WorldObject::TypeEntityGuard, WorldObject::TypeDoor,
+                         WorldObject::TypeStaffDoor,        WorldObject::TypeJailDoor,  WorldObject::TypeProp};
+    auto anyCell = [&]() { return Vector2(pick(kWidth) + 0.5f, pick(kHeight) + 0.5f); };
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        MakeWorld(kWidth, kHeight);
+        for (int i = 0; i < 6; ++i)
+        {
+            const bool across = pick(2) == 0;
+            const int x = pick(kWidth);
+            const int y = pick(kHeight);
+            for (int k = 0; k < 3 + pick(6); ++k)
+            {
+                if (m_world->ValidCell(across ? x + k : x, across ? y : y + k))
+                    Wall(across ? x + k : x, across ? y : y + k);
+            }
+        }
+        const int roomX = pick(kWidth - 4);
+        const int roomY = pick(kHeight - 3);
+        MakeRoom(MaterialLibrary::ZoneKitchen, roomX, roomY, roomX + 3, roomY + 2);
+        RebuildSectors();
+
+        std::vector<ObjectId> live;
+        std::vector<ObjectId> people;
+        for (int step = 0; step < 40; ++step)
+        {
+            SCOPED_TRACE(step);
+            const int action = live.size() < 12 ? 0 : pick(6);
+            // People only come and move about.
+            const std::vector<ObjectId>& pool = action == 1 && pick(2) == 0 && !people.empty() ? people : live;
+            WorldObject* object =
+                action == 0 ? nullptr : m_world->GetObject(pool[static_cast<size_t>(pick(static_cast<int>(pool.size())))]);
+            ASSERT_TRUE(action == 0 || object);
+            if (action == 0)
+            {
+                const Vector2 at = anyCell();
+                object = Place(types[pick(static_cast<int>(std::size(types)))], at.x, at.y);
+                ASSERT_NE(object, nullptr);
+                (WorldObject::IsEntity(object->m_type) ? people : live).push_back(object->m_id);
+            }
+            else if (action == 1)
+            {
+                object->m_pos = anyCell();
+                object->m_obstruction.Update();
+            }
+            else if (action == 2)
+            {
+                if (auto* door = dynamic_cast<Door*>(object))
+                    door->m_mode = pick(Door::NumModes);
+                else if (auto* prop = dynamic_cast<Prop*>(object))
+                    prop->m_blockMovement = !prop->m_blockMovement;
+            }
+            else if (action == 3)
+            {
+                object->m_damage = object->IsBroken() ? 0.0f : WorldObject::BrokenDamage;
+            }
+            else if (action == 4 && !people.empty())
+            {
+                if (object->IsBeingCarried())
+                    object->NotifyDropped();
+                else
+                    object->NotifyCarried(people[static_cast<size_t>(pick(static_cast<int>(people.size())))]);
+            }
+            else if (action == 5)
+            {
+                live.erase(std::find(live.begin(), live.end(), object->m_id));
+                m_world->RemoveObject(object->m_id);
+            }
+
+            // Two routes already lead to most of the kitchen's cells.
+            std::vector<ObjectId> aims;
+            for (int x = roomX; x <= roomX + 3; ++x)
+            {
+                for (int y = roomY; y <= roomY + 2; ++y)
+                {
+                    for (int i = 0; i < 2 && pick(4) != 0; ++i)
+                        aims.push_back(Nav()->NewRoute(anyCell(), Vector2(x + 0.5f, y + 0.5f), ObjectId(), 0, 1.0f));
+                }
+            }
+            const int flags = flagSets[pick(static_cast<int>(std::size(flagSets)))];
+            const Vector2 from = anyCell();
+            const Vector2 to = anyCell();
+            ReferenceResult toPoint = ReferenceSearch(*m_world, from, to, -1, flags);
+            ObjectId pointId = Nav()->NewRoute(from, to, ObjectId(), flags, 0.5f);
+            ReferenceResult toKitchen = ReferenceSearch(*m_world, from, from, MaterialLibrary::ZoneKitchen, flags);
+            ObjectId kitchenId = Nav()->NewRoute(from, MaterialLibrary::ZoneKitchen, ObjectId(), flags);
+            RunRoutes();
+            for (const auto& [id, expected] : {std::pair(pointId, &toPoint), std::pair(kitchenId, &toKitchen)})
+            {
+                const NavRoute& route = *Route(id);
+                ASSERT_FALSE(route.m_guided);
+                ASSERT_EQ(route.m_result == NavRoute::ResultFound, expected->m_found)
+                    << (id == pointId ? "to a point" : "to the kitchen");
+                if (expected->m_found)
+                {
+                    EXPECT_EQ(PathCells(route), expected->m_cells);
+                }
+                Nav()->ReleaseRoute(id);
+            }
+            for (const ObjectId& id : aims)
+                Nav()->ReleaseRoute(id);
+        }
+    }
 }
 
 }  // namespace

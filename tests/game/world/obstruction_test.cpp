@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "probe_object.h"
+#include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/obstruction.h"
 #include "world/prop.h"
@@ -400,14 +401,19 @@ void ObstructionTest::FollowRandomChanges(float x0, float x1, float y0, float y1
             {
                 const DArray<ObjectId>& objects = m_world->GetCell(x, y)->m_objects;
                 int people = 0;
+                int things = 0;
                 for (int i = 0; i < objects.Size(); ++i)
                 {
                     if (!objects.ValidIndex(i))
                         continue;
                     listed[{x, y}].insert(objects[i].m_uniqueId);
-                    people += WorldObject::IsEntity(m_world->GetObject(objects[i])->m_type);
+                    bool person = WorldObject::IsEntity(m_world->GetObject(objects[i])->m_type);
+                    people += person;
+                    things += !person;
                 }
                 ASSERT_EQ(m_world->PeopleListed(x, y), people) << "step " << step << " cell " << x << "," << y;
+                ASSERT_EQ(m_world->m_navigationSystem->ThingsListed(x + y * m_world->m_numCellsX), things)
+                    << "step " << step << " cell " << x << "," << y;
             }
         }
         const int zoneX = static_cast<int>(std::floor(x0)) - 2 + pick(static_cast<int>(x1 - x0) + 4);

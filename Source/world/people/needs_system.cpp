@@ -12,6 +12,7 @@
 #include "text/language_table.h"
 #include "tosser/directory.h"
 #include "tosser/directory_list.h"
+#include "tosser/prefetch.h"
 #include "world/material_library.h"
 #include "world/people/entity_needs_library.h"
 #include "world/people/prisoner.h"
@@ -179,10 +180,7 @@ void NeedSlots::Prefetch() const
 {
     // Every slot, used or not: reading the slot count first would wait for
     // the very memory being asked for.
-    constexpr size_t kLine = 64;
-    const char* first = reinterpret_cast<const char*>(this);
-    for (const char* line = first; line < first + sizeof(NeedSlots); line += kLine)
-        __builtin_prefetch(line);
+    PrefetchBytes(this, sizeof(NeedSlots));
 }
 
 // --- NeedsSystem: needs and saving ------------------------------------------------

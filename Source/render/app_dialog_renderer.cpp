@@ -80,6 +80,14 @@ Image* IconImage(const IconBoxItem& icon)
     return image && image->Width() > 0 ? image : nullptr;
 }
 
+float WidestLine(const MultiLineText& lines, float size)
+{
+    float widest = 0.0f;
+    for (int i = 0; i < lines.NumLines(); ++i)
+        widest = std::max(widest, g_renderer->TextWidth(lines[i], size));
+    return widest;
+}
+
 }  // namespace
 
 void AppDialogRenderer::Install(DialogManager& manager)
@@ -278,7 +286,7 @@ void AppDialogRenderer::RenderIconBoxCaption(DialogRenderEvent* event)
     const float x = event->m_x, y = event->m_y, w = caption->m_w, h = caption->m_h;
     if (DebugOutlines())
         g_renderer->Rect(x, y, w, h, kDebugOutline, 1.0f);
-    const float size = std::max(kMinCaptionSize, ScreenHeight() * kCaptionSizeShare);
+    float size = std::max(kMinCaptionSize, ScreenHeight() * kCaptionSizeShare);
     const float centre = x + w * 0.5f;
     ClipScope clip(x, y, w, h);
     if (g_renderer->TextWidth(caption->m_caption, size) <= w)
@@ -287,6 +295,15 @@ void AppDialogRenderer::RenderIconBoxCaption(DialogRenderEvent* event)
         return;
     }
     MultiLineText lines(caption->m_caption, w, size);
+    // A single word wider than the item would lose both its ends to the
+    // clip, so the caption shrinks until its widest line fits.
+    const float widest = WidestLine(lines, size);
+    if (widest > w)
+    {
+        size *= w / widest;
+        lines.Clear();
+        lines.Process(caption->m_caption, w, size);
+    }
     for (int i = 0; i < lines.NumLines(); ++i)
         g_renderer->TextCentre(centre, y + i * size, White, size, lines[i]);
 }

@@ -4,6 +4,8 @@
 #include "dialog/components/drop_down_menu.h"
 #include "dialog/dialog_component.h"
 #include "dialog/dialog_input_event.h"
+#include "dialog/dialog_renderer.h"
+#include "render/renderer.h"
 #include "text/language_table.h"
 #include "world/world.h"
 
@@ -39,6 +41,14 @@ void CodexNewWindow::InputEvent(DialogInputEvent* event)
     CodexWindow::InputEvent(event);
     if (event->LeftClick() && event->m_component && event->m_component->m_name == "Play")
         Play();
+}
+
+void CodexNewWindow::RenderEvent(DialogRenderEvent* event)
+{
+    CodexWindow::RenderEvent(event);
+    DialogComponent* component = event->m_component;
+    if (component && g_renderer && component->m_name == "WorldSizeCaption")
+        RenderCaptionLine(component->m_caption, event->m_x, event->m_y, component->m_w, component->m_h);
 }
 
 void CodexNewWindow::Play()

@@ -20,6 +20,8 @@ public:
 
     void CreateComponents() override;
     void InputEvent(DialogInputEvent* event) override;
+    // The size's caption in ink, like the option pages' captions.
+    void RenderEvent(DialogRenderEvent* event) override;
 
     // Bound to the "WorldSize" menu.
     int m_worldSize = WorldSizeSmall;

@@ -32,13 +32,7 @@ void AddOptionRows(LList<CodexEntry*>& entries)
         entries.PutDataAtEnd(new CodexEntry(row.m_key, LookupGlobalPhrase(row.m_titleKey)));
 }
 
-const Colour kLeaderInk(0, 0, 0, 50);
 const Colour kOwnRowShade(100, 50, 0, 75);
-constexpr float kCaptionIndent = 11.0f;
-constexpr float kBulletPerHeight = 0.4f;
-constexpr float kLeaderGap = 10.0f;
-constexpr float kLeaderStep = 10.0f;
-constexpr float kLeaderEndPerWidth = 0.95f;
 
 bool EndsWith(const std::string& text, const std::string& ending)
 {
@@ -135,17 +129,4 @@ void CodexOptionsSubWindow::RenderEvent(DialogRenderEvent* event)
         RenderTitleBox(component->m_caption, x, y, component->m_w, component->m_h);
     else if (EndsWith(component->m_name, "Caption"))
         RenderCaptionLine(component->m_caption, x, y, component->m_w, component->m_h);
-}
-
-void CodexOptionsSubWindow::RenderCaptionLine(const LString& caption, float x, float y, float w, float h,
-                                              const Colour& ink)
-{
-    const float bullet = kBulletPerHeight * h;
-    g_renderer->RectFill(x + kCaptionIndent, y + 0.5f * h - 0.5f * bullet, bullet, bullet, ink);
-    const float textX = x + kCaptionIndent + h;
-    g_renderer->TextSimple(textX, y, ink, h, caption);
-    const LString dot = U".";
-    for (float p = textX + g_renderer->TextWidth(caption, h) + kLeaderGap; p < x + kLeaderEndPerWidth * w - kLeaderGap;
-         p += kLeaderStep)
-        g_renderer->TextSimple(p, y, kLeaderInk, h, dot);
 }

@@ -39,11 +39,6 @@ public:
     // wheel turn, a drag or the click after the press turns nothing.
     void SubMenuInputEvent(DialogInputEvent* event);
 
-    // A bullet, the caption and a dotted leader across the component; the
-    // leader's dots stay faint black whatever the ink.
-    static void RenderCaptionLine(const LString& caption, float x, float y, float w, float h,
-                                  const Colour& ink = Colour(0, 0, 0, 255));
-
 protected:
     // A page's CreateComponents: its layout, the list and the title.
     void BuildOptionPage(const std::string& layout);

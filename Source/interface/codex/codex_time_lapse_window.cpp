@@ -18,6 +18,8 @@ namespace
 constexpr const char* kOwnRow = "TimeLapseOptions";
 constexpr const char* kOptionMenus[] = {"CameraMode", "FPS", "Interval", "Quality"};
 constexpr const Colour kDisabledInk(128, 128, 128, 255);
+// The explanation is written at a fixed size, not one that follows the book's height.
+constexpr float kUnsupportedLineHeight = 20.0f;
 
 struct Choice
 {
@@ -204,7 +206,11 @@ void CodexTimeLapseWindow::RenderEvent(DialogRenderEvent* event)
     else if (component->m_name == "UnsupportedError" && !m_optionsEnabled)
     {
         if (auto* canvas = dynamic_cast<Canvas*>(component))
-            RenderDescription(canvas, &m_unsupportedLines, component->m_caption, event->m_x, event->m_y,
-                              component->m_w, component->m_h);
+            RenderMultiLine(canvas, component->m_caption, event->m_x, event->m_y, component->m_w, component->m_h);
     }
+}
+
+void CodexTimeLapseWindow::RenderMultiLine(Canvas* canvas, const LString& text, float x, float y, float w, float h)
+{
+    RenderHandwrittenText(canvas, &m_unsupportedLines, text, x, y, w, h, kUnsupportedLineHeight, w);
 }

@@ -37,6 +37,10 @@ public:
     int m_fps = 0;
     int m_quality = 0;
 
+    // The text wrapped to the canvas's full width in size-20 handwriting,
+    // one line every 20 pixels, scrolling with the canvas.
+    void RenderMultiLine(Canvas* canvas, const LString& text, float x, float y, float w, float h);
+
 private:
     void SetOptionsEnabled(bool enabled);
 

@@ -128,8 +128,16 @@ public:
     static void RenderTitleBox(const LString& text, float x, float y, float w, float h);
     // Dashes of that width that underline a title of that width.
     static int UnderlineDashCount(float textWidth, float dashWidth);
+    // A bullet, the caption and a dotted leader across the component; the
+    // leader's dots stay faint black whatever the ink.
+    static void RenderCaptionLine(const LString& caption, float x, float y, float w, float h,
+                                  const Colour& ink = Colour(0, 0, 0, 255));
     void RenderDescription(Canvas* canvas, MultiLineText* lines, const LString& text, float x, float y, float w,
                            float h);
+    // The text wrapped once into the lines at that width and size, then
+    // drawn as below.
+    static void RenderHandwrittenText(Canvas* canvas, MultiLineText* lines, const LString& text, float x, float y,
+                                      float w, float h, float size, float wrapWidth);
     // Wrapped lines in black handwriting down the canvas, at its scroll
     // position, clipped to it; the canvas then scrolls over all of them.
     static void RenderHandwrittenLines(Canvas* canvas, const MultiLineText& lines, float x, float y, float w, float h,

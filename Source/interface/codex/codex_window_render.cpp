@@ -37,6 +37,12 @@ constexpr float kRowIndentPerWidth = 0.03f;
 constexpr float kBulletPerText = 0.4f;
 constexpr float kCheckBoxInset = 5.0f;
 constexpr float kDetailEndPerWidth = 0.95f;
+
+// Caption lines: a bullet this part of the height, indented, and a leader
+// to this part of the width.
+constexpr float kCaptionIndent = 11.0f;
+constexpr float kBulletPerHeight = 0.4f;
+constexpr float kCaptionLeaderEndPerWidth = 0.95f;
 // The dotted leader keeps this far from the texts and steps this far a dot.
 constexpr float kLeaderMargin = 10.0f;
 constexpr float kLeaderStep = 10.0f;
@@ -235,6 +241,19 @@ void CodexWindow::RenderTitleBox(const LString& text, float x, float y, float w,
                          kUnderlineInk, dashSize, U"-");
 }
 
+void CodexWindow::RenderCaptionLine(const LString& caption, float x, float y, float w, float h,
+                                              const Colour& ink)
+{
+    const float bullet = kBulletPerHeight * h;
+    g_renderer->RectFill(x + kCaptionIndent, y + 0.5f * h - 0.5f * bullet, bullet, bullet, ink);
+    const float textX = x + kCaptionIndent + h;
+    g_renderer->TextSimple(textX, y, ink, h, caption);
+    const LString dot = U".";
+    for (float p = textX + g_renderer->TextWidth(caption, h) + kLeaderMargin; p < x + kCaptionLeaderEndPerWidth * w - kLeaderMargin;
+         p += kLeaderStep)
+        g_renderer->TextSimple(p, y, kLeaderInk, h, dot);
+}
+
 void CodexWindow::RenderDescription(Canvas* canvas, MultiLineText* lines, const LString& text, float x, float y,
                                     float w, float h)
 {
@@ -243,10 +262,18 @@ void CodexWindow::RenderDescription(Canvas* canvas, MultiLineText* lines, const 
     if (!g_renderer)
         return;
     const float size = kDescriptionPerWindowHeight * m_h;
+    RenderHandwrittenText(canvas, lines, text, x, y, w, h, size, w - kDescriptionScrollBarRoom);
+}
+
+void CodexWindow::RenderHandwrittenText(Canvas* canvas, MultiLineText* lines, const LString& text, float x, float y,
+                                        float w, float h, float size, float wrapWidth)
+{
+    if (!g_renderer)
+        return;
     if (lines->NumLines() == 0)
     {
         Handwriting font;
-        lines->Process(text, w - kDescriptionScrollBarRoom, size);
+        lines->Process(text, wrapWidth, size);
     }
     RenderHandwrittenLines(canvas, *lines, x, y, w, h, size);
 }

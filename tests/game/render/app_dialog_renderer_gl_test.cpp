@@ -19,6 +19,7 @@
 #include "gucci/fake_window_manager.h"
 #include "render/app_dialog_renderer.h"
 #include "render/gl_test_window.h"
+#include "render/recording_renderer.h"
 #include "resource/font_set.h"
 #include "renderer_gl_fixture.h"
 #include "source_paths.h"
@@ -307,6 +308,40 @@ TEST_F(AppDialogRendererGlTest, AnIconIsAShadowedSquareAndALongCaptionWrapsInsid
     EXPECT_GT(lines.CountInk(100, 42, 160, 54, kGround), 10);
     EXPECT_EQ(lines.CountInk(0, 0, 100, kHeight, kGround) + lines.CountInk(160, 0, kWidth, kHeight, kGround), 0);
     EXPECT_EQ(lines.CountInk(100, 0, 160, 30, kGround) + lines.CountInk(100, 70, 160, kHeight, kGround), 0);
+}
+
+TEST_F(AppDialogRendererGlTest, ACaptionWordWiderThanItsBoxShrinksToFitInsideIt)
+{
+    RecordingRenderer recorder;
+    recorder.m_glyphWidth = 0.5f;
+    Renderer* previous = g_renderer;
+    g_renderer = &recorder;
+    struct Case
+    {
+        const char32_t* caption;
+        float width;
+    };
+    for (const Case& c : {Case{U"Construction", 40.0f}, Case{U"Foundations and walls", 45.0f},
+                          Case{U"Emergencies", 200.0f}})
+    {
+        recorder.m_texts.clear();
+        auto icon = Make<IconBoxItem>(DialogComponent::TypeIconBoxItem, c.width, 40.0f, c.caption);
+        DialogRenderEvent caption = At(icon.get(), 100.0f, 30.0f);
+        Skin().RenderIconBoxCaption(&caption);
+        std::string written;
+        for (const RecordedText& text : recorder.m_texts)
+        {
+            SCOPED_TRACE(text.text);
+            EXPECT_GE(text.at.x, 100.0f - 0.01f);
+            EXPECT_LE(text.at.x + recorder.TextWidth(MakeLString(text.text), text.size), 100.0f + c.width + 0.01f);
+            EXPECT_GT(text.size, 0.0f);
+            // Wrapped lines keep the space they broke at.
+            const std::string line = text.text.substr(0, text.text.find_last_not_of(' ') + 1);
+            written += (written.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(MakeLString(written), LString(c.caption));
+    }
+    g_renderer = previous;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(CodexPagesData, LayoutsNameEveryComponentThePagesUse)
     ExpectLayout("codex-new.txt", "Codex",
                  {{"Title", DialogComponent::TypeCustom},
                   {"List", DialogComponent::TypeSelectionList},
-                  {"WorldSizeCaption", DialogComponent::TypeCaption},
+                  {"WorldSizeCaption", DialogComponent::TypeCustom},
                   {"WorldSize", DialogComponent::TypeDropDownMenu},
                   {"Play", DialogComponent::TypeButton}},
                  Listed::All, namesShip);

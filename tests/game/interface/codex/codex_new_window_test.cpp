@@ -4,6 +4,7 @@
 #include "campaign.h"
 #include "dialog/components/drop_down_menu.h"
 #include "interface/codex/codex_new_window.h"
+#include "render/recording_renderer.h"
 #include "world/world.h"
 
 // The new-game page: the size and switches the player picks make the map.
@@ -75,6 +76,20 @@ TEST_F(NewGameTest, FogOfWarCanBeSwitchedOffAndEveryVisitStartsAfresh)
     EXPECT_TRUE(page->m_fogOfWar);
     EXPECT_FALSE(page->m_intake);
     EXPECT_EQ(page->m_worldSize, CodexNewWindow::WorldSizeSmall);
+}
+
+TEST_F(NewGameTest, TheSizeCaptionIsWrittenInInkOnThePage)
+{
+    TapEscape();
+    ClickRow("New");
+    RecordingRenderer recorder;
+    Renderer* previous = g_renderer;
+    g_renderer = &recorder;
+    m_dialogs->Render();
+    g_renderer = previous;
+    const RecordedText* caption = recorder.FindText("Size of the land");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->colour, Colour(0, 0, 0, 255));
 }
 
 }  // namespace

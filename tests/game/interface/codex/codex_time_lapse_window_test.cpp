@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "book_fixture.h"
 #include "dialog/components/drop_down_menu.h"
 #include "interface/codex/codex_time_lapse_window.h"
 #include "preferences.h"
+#include "render/recording_renderer.h"
 #include "time_lapse.h"
 
 // The time-lapse page over a running game without a display, so without
@@ -127,6 +130,46 @@ TEST_F(TimeLapsePageTest, RecordStartsARecordingAndAgainStopsIt)
     EXPECT_EQ(Book()->GetComponent("Record")->m_caption, m_language.LookupPhrase("codex_timelapse_record"));
     EXPECT_TRUE(page.m_optionsEnabled);
     EXPECT_TRUE(Enabled("Quality"));
+}
+
+TEST_F(TimeLapsePageTest, TheExplanationIsWrittenAtTwentyPixelsALineAcrossTheWholeCanvas)
+{
+    OpenPage();
+    DialogComponent* error = Book()->GetComponent("UnsupportedError");
+    ASSERT_NE(error, nullptr);
+    RecordingRenderer recorder;
+    recorder.m_glyphWidth = 0.5f;
+    Renderer* previous = g_renderer;
+    g_renderer = &recorder;
+    m_dialogs->Render();
+    g_renderer = previous;
+
+    // Every word of the explanation, line by line from the canvas's top.
+    const std::string explanation = LStringToString(error->m_caption);
+    std::map<float, std::string> lines;
+    float widest = 0.0f;
+    for (const RecordedText& text : recorder.m_texts)
+    {
+        if (explanation.find(text.text) == std::string::npos || text.text.size() < 2)
+            continue;
+        EXPECT_FLOAT_EQ(text.size, 20.0f) << text.text;
+        lines[text.at.y] = text.text;
+        widest = std::max(widest, recorder.m_glyphWidth * text.size * float(text.text.size()));
+    }
+    ASSERT_GE(lines.size(), 2u);
+    float expectedY = lines.begin()->first;
+    std::string joined;
+    for (const auto& [y, line] : lines)
+    {
+        EXPECT_FLOAT_EQ(y, expectedY);
+        expectedY += 20.0f;
+        // Wrapped lines keep the space they broke at.
+        joined += (joined.empty() ? "" : " ") + line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(joined, explanation);
+    // Wrapped to the canvas's width, not to a narrower column.
+    EXPECT_LE(widest, error->m_w);
+    EXPECT_GT(widest, error->m_w - 20.0f * recorder.m_glyphWidth * 12.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -239,6 +240,25 @@ TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)
     EXPECT_FALSE(Recorder().IsRecording());
     EXPECT_EQ(ProbeVideo(first).m_frames, 12);
     EXPECT_EQ(ProbeVideo(second).m_frames, 3);
+}
+
+// The video folder taken away while recording: the file cannot be opened
+// again at the next 250th frame, and the recording ends by itself.
+TEST_F(TimeLapseTest, ARecordingThatLosesItsFileEndsByItself)
+{
+    const int reopen = TimeLapseEncoder::kFramesBetweenReopens;
+    ASSERT_TRUE(Recorder().SetupTheora());
+    Recorder().HandleTimeLapseVideo();
+    Queue(reopen - 1);
+    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesRecordedCount() == reopen - 1; }));
+    const std::string folder = GetAppSaveFolder() + TimeLapse::kVideoFolder;
+    std::system(("rm -rf '" + folder + "'").c_str());
+
+    testing::internal::CaptureStderr();
+    Queue(3);
+    EXPECT_TRUE(StepUntil([&] { return !Recorder().IsRecording(); }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the video ends here"), std::string::npos);
+    EXPECT_EQ(Recorder().GetFramesRecordedCount(), reopen - 1);
 }
 
 TEST_F(TimeLapseTest, TheTooltipGivesTheVideosLengthAtItsRate)

@@ -211,15 +211,21 @@ TEST_F(TimeLapseTest, ABacklogOfTenPausesThatWorldUntilTheQueueIsEmpty)
     EXPECT_EQ(TheWorld().m_gameSpeed, 2.0f);
     EXPECT_EQ(Recorder().GetFramesRecordedCount(), 10);
 
-    // Another world loaded while the encoder catches up keeps its speed.
+    // Another world loaded while the encoder catches up keeps its speed. The
+    // recorder knows the paused world by its address, so the first is kept
+    // while the other is in play: a new map made where the old one lay
+    // would count as the same.
     Queue(10);
     Recorder().HandleTimeLapseVideo();
-    m_world.reset();
-    m_world = std::make_unique<RepositoryWorld>(m_app, 20, 16);
+    World* first = m_app.m_world;
+    auto other = std::make_unique<World>();
+    other->Initialise(20, 16);
+    m_app.m_world = other.get();
     TheWorld().m_gameSpeed = 0.0f;
-    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
+    EXPECT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
     Recorder().HandleTimeLapseVideo();
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
+    m_app.m_world = first;
 }
 
 TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)

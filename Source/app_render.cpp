@@ -117,6 +117,8 @@ void App::SetWorldProjection()
 
 void App::Render()
 {
+    // Opened first, so that the frame's own section is drained too.
+    RenderProfileSection drawing;
     ProfileObject profile("Render");
     // Decided before the scene's overlays take this frame's click, which
     // then reaches no window in the next update either.
@@ -274,6 +276,7 @@ void App::RenderTimeLapseInfo()
 
 void App::RenderTimeLapse()
 {
+    RenderProfileSection drawing;
     ProfileObject profile("Render");
     if (!g_renderer)
         return;
@@ -285,6 +288,9 @@ void App::RenderTimeLapse()
         SetWorldProjection();
         m_worldRenderer.Render();
         m_world->ClearScratched();
+        // Pictures and videos of a chapter's map keep its hidden ground hidden.
+        if (m_campaign)
+            m_campaign->RenderInWorld();
     }
     g_renderer->Set2DProjection(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
     g_renderer->PopViewport();

@@ -426,6 +426,12 @@ void Campaign::Update(float)
             return;
     }
 
+    // The notice holds everything behind it, triggers and the end of a move
+    // too, but a run of unlocks, whose cards gather on it.
+    if (m_unlocks.UnlocksOnScreen() &&
+        (m_queue.Size() == 0 || m_queue.GetData(0)->m_type != CampaignCommand::TypeUnlock))
+        return;
+
     // No command runs in the frame in which a pause ends.
     if (m_pauseUntil > 0.0f)
     {
@@ -437,9 +443,6 @@ void Campaign::Update(float)
     if (m_queue.Size() > 0)
     {
         CampaignCommand* command = m_queue.GetData(0);
-        // The notice gathers the unlocks that follow in one row of cards.
-        if (m_unlocks.UnlocksOnScreen() && command->m_type != CampaignCommand::TypeUnlock)
-            return;
         m_queue.RemoveData(0);
         RunCommand(command);
         delete command;

@@ -381,6 +381,10 @@ void TimeLapse::EncodeQueuedFrames()
         {
             if (m_encoder.WriteFrame(frame.data()))
                 ++m_framesRecorded;
+            // A video that has lost its file takes no more frames: the
+            // recording ends as if stopped.
+            else if (!m_encoder.IsOpen())
+                m_stop = true;
             // Counted down only once written, so an empty queue means the
             // encoder is idle.
             MutexLock lock(&m_queueMutex);

@@ -35,6 +35,8 @@ bool TimeLapseEncoder::Open(const std::string& path, const Settings& settings, u
         AppDebugOut("Couldn't open output file\n");
         return false;
     }
+    m_path = path;
+    m_framesWritten = 0;
     m_width = settings.m_width;
     m_height = settings.m_height;
 
@@ -158,7 +160,22 @@ bool TimeLapseEncoder::WriteFrame(const unsigned char* rgb)
         return false;
     }
     ogg_stream_packetin(&m_stream, &packet);
-    return WritePages(false);
+    if (!WritePages(false))
+        return false;
+    if (++m_framesWritten % kFramesBetweenReopens == 0)
+        return Reopen();
+    return true;
+}
+
+bool TimeLapseEncoder::Reopen()
+{
+    fclose(m_file);
+    m_file = fopen(m_path.c_str(), "ab");
+    if (m_file)
+        return true;
+    AppDebugOut("TimeLapse : couldn't open '%s' again, the video ends here\n", m_path.c_str());
+    Release();
+    return false;
 }
 
 bool TimeLapseEncoder::WritePage(const ogg_page& page)

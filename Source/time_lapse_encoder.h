@@ -24,6 +24,10 @@ public:
         int m_rateDenominator = 1;
     };
 
+    // The file is closed and opened again after this many frames, so that
+    // what was written reaches the disk while a long recording goes on.
+    static constexpr int kFramesBetweenReopens = 250;
+
     TimeLapseEncoder() = default;
     // An open file is finished, so nothing written is lost.
     ~TimeLapseEncoder();
@@ -35,7 +39,8 @@ public:
     bool Open(const std::string& path, const Settings& settings, unsigned int serialNumber);
     // One frame of width x height RGB pixels, rows from the bottom of the
     // picture up, as the card reads them. False, logged, when the encoder
-    // refuses it; the video goes on without it.
+    // refuses it; the video goes on without it. A file that cannot be opened
+    // again ends the video with the frames already written.
     bool WriteFrame(const unsigned char* rgb);
     // Writes the frames still held in an unfinished page and closes the file.
     void Finish();
@@ -53,12 +58,17 @@ private:
     // last partial one.
     bool WritePages(bool flush);
     void Release();
+    // Closes the file and opens it again to append; false, logged and the
+    // video ended, when it cannot be opened again.
+    bool Reopen();
 
     th_enc_ctx* m_encoder = nullptr;
     th_comment m_comment{};
     ogg_stream_state m_stream{};
     bool m_streamMade = false;
     FILE* m_file = nullptr;
+    std::string m_path;
+    int m_framesWritten = 0;
     int m_width = 0;
     int m_height = 0;
     std::vector<unsigned char> m_planes[3];

@@ -233,14 +233,22 @@ void Interface::UpdateAndRender()
 
     // A scene or a window holds the mouse: nothing may be built under it.
     Campaign* campaign = g_app->m_campaign;
-    if ((campaign && campaign->InCutscene()) || WindowUnderMouse() || (campaign && campaign->MouseInAdviser()))
+    if (campaign && campaign->InCutscene())
     {
         world->m_constructionSystem->Clear();
         return;
     }
-    RunModeHandler();
+    const bool mouseHeld = WindowUnderMouse() || (campaign && campaign->MouseInAdviser());
+    if (mouseHeld)
+        world->m_constructionSystem->Clear();
+    else
+        RunModeHandler();
+    // The ground under a window is still lit: the lantern follows the mouse
+    // across the windows.
     if (m_mode != ModeUtilities)
         RenderLantern(*world, m_mousePos);
+    if (mouseHeld)
+        return;
 
     const bool rightHeld = g_inputManager && g_inputManager->m_rmb;
     const bool cancelBox = rightHeld && m_selection.empty() && m_drawState == DrawCancel &&

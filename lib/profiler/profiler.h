@@ -64,6 +64,7 @@ public:
     ProfiledElement* LookupElement(const char* name);
     void RenderStarted();
     void RenderEnded();
+    bool IsInsideRender() const { return m_insideRenderSection; }
 
     ProfiledElement* GetRootElement() { return m_rootElement; }
     ProfiledElement* GetCurrentElement() { return m_currentElement; }
@@ -102,6 +103,24 @@ public:
 
 private:
     const char* m_name;
+};
+
+// Marks the drawing of a frame or a picture, so that the profile window's
+// "glFinish" box drains the pipeline around the sections timed within and
+// their times hold their drawing. Only the outermost of nested ones ends it.
+class RenderProfileSection {
+public:
+    RenderProfileSection() : m_outermost(g_profiler && !g_profiler->IsInsideRender()) {
+        if (m_outermost) g_profiler->RenderStarted();
+    }
+    ~RenderProfileSection() {
+        if (m_outermost && g_profiler) g_profiler->RenderEnded();
+    }
+    RenderProfileSection(const RenderProfileSection&) = delete;
+    RenderProfileSection& operator=(const RenderProfileSection&) = delete;
+
+private:
+    bool m_outermost;
 };
 
 void AppPrintMemoryLeaks(const char* fileName);

@@ -11,6 +11,7 @@
 #include "filesys/file_system_utils.h"
 #include "math/math_utils.h"
 #include "math/vector3.h"
+#include "profiler/profiler.h"
 #include "render/renderer_opengl.h"
 #include "resource/bitmap.h"
 #include "resource/font_set.h"
@@ -19,9 +20,24 @@
 
 Renderer* g_renderer = nullptr;
 
+namespace
+{
+void FinishDrawing()
+{
+    if (g_renderer)
+        g_renderer->Finish();
+}
+}  // namespace
+
 Renderer* Renderer::Create()
 {
+    Profiler::SetPipelineDrain(FinishDrawing);
     return new RendererOpenGL();
+}
+
+void Renderer::Finish()
+{
+    glFinish();
 }
 
 Renderer::~Renderer()

@@ -45,7 +45,8 @@ public:
     static constexpr int kMaxCurveSegments = 1000;
     static constexpr int kMinCurveSegments = 5;
 
-    // A new OpenGL renderer; the window and its context must exist.
+    // A new OpenGL renderer; the window and its context must exist. The
+    // profiler then drains the pipeline through the current renderer.
     static Renderer* Create();
 
     Renderer() = default;
@@ -65,6 +66,9 @@ public:
     virtual void PopViewport() = 0;
     virtual void EnableSmoothLines() = 0;
     virtual void ClearScreen(bool colour, bool depth) = 0;
+    // Waits until everything asked for is drawn. Virtual so that a renderer
+    // without a window can count them.
+    virtual void Finish();
     // Stores the mode; implementations then apply it. Unknown modes change
     // nothing else.
     virtual void SetBlendMode(int mode);

@@ -12,6 +12,7 @@
 #include "repository_world.h"
 #include "script/script_system.h"
 #include "script/script_system_log.h"
+#include "unlock_system.h"
 #include "world/objective.h"
 #include "world/objective_system.h"
 #include "world/world.h"
@@ -182,6 +183,34 @@ TEST_F(CampaignTriggersTest, NoTriggerIsLookedAtWhileAPauseOrASpeechHolds)
     FrameAt(20.1);
     EXPECT_FLOAT_EQ(trigger->m_fireTime, 123.1f);
     FrameAt(23.2);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CallFunc: First"});
+}
+
+// The unlock notice holds the scene as a speech does: behind it no trigger is
+// armed, and a move that does not wait flies on rather than being cut short.
+TEST_F(CampaignTriggersTest, TheUnlockNoticeHoldsTriggersAndKeepsAMoveFlying)
+{
+    AddObjective("Goal")->NotifyCompleted();
+    CampaignTrigger* trigger = AddTrigger("First", "Goal", false);
+    Campaign& campaign = TheCampaign();
+    campaign.Queue_CamMove(2, 2, 10, 10, 1.0f, 30.0f, false);
+    campaign.Queue_Unlock(UnlockSystem::TypeObject, 1);
+    FrameAt(0.0);
+    FrameAt(0.1);
+    ASSERT_TRUE(campaign.m_unlocks.UnlocksOnScreen());
+    ASSERT_EQ(campaign.m_queue.Size(), 0);
+
+    for (double seconds = 0.2; seconds < 10.0; seconds += 0.5)
+        FrameAt(seconds);
+    EXPECT_EQ(trigger->m_fireTime, -1.0f);
+    EXPECT_EQ(Calls(), std::vector<std::string>{});
+    EXPECT_TRUE(campaign.InCutsceneCamera()) << "the move flies on under the notice";
+
+    campaign.m_unlocks.m_recentUnlocks.EmptyAndDelete();
+    FrameAt(10.0);
+    EXPECT_FALSE(campaign.InCutsceneCamera());
+    EXPECT_FLOAT_EQ(trigger->m_fireTime, 113.0f);
+    FrameAt(13.0);
     EXPECT_EQ(Calls(), std::vector<std::string>{"CallFunc: First"});
 }
 

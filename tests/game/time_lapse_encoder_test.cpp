@@ -1,12 +1,15 @@
 #include "time_lapse_encoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "read_whole_file.h"
 #include "video_probe.h"
 
 namespace
@@ -29,6 +32,40 @@ std::vector<unsigned char> Picture(int width, int height, Rgb colour, Rgb bottom
                                          static_cast<unsigned char>(c.b)});
         }
     return pixels;
+}
+
+// A picture of noise, different for every seed, which the encoder cannot
+// squeeze: every frame then fills pages of its own.
+std::vector<unsigned char> Noise(int width, int height, unsigned int seed)
+{
+    std::vector<unsigned char> pixels(static_cast<size_t>(width * height * 3));
+    unsigned int state = seed * 2654435761u + 1u;
+    for (unsigned char& byte : pixels)
+    {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<unsigned char>(state >> 24);
+    }
+    return pixels;
+}
+
+// Whether the bytes are whole Ogg pages, the last one ending them.
+bool WholeOggPages(const std::string& bytes)
+{
+    constexpr size_t kHeaderBytes = 27;
+    size_t at = 0;
+    while (at < bytes.size())
+    {
+        if (bytes.size() - at < kHeaderBytes || bytes.compare(at, 4, "OggS") != 0)
+            return false;
+        const size_t segments = static_cast<unsigned char>(bytes[at + kHeaderBytes - 1]);
+        if (bytes.size() - at < kHeaderBytes + segments)
+            return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += static_cast<unsigned char>(bytes[at + kHeaderBytes + i]);
+        at += kHeaderBytes + segments + body;
+    }
+    return at == bytes.size();
 }
 
 class TimeLapseEncoderTest : public ::testing::Test
@@ -127,6 +164,60 @@ TEST_F(TimeLapseEncoderTest, ALoneFrameReachesTheFileTheRightWayUp)
     auto pixel = [&](int x, int row) { return &decoded[static_cast<size_t>((row * kW + x) * 3)]; };
     EXPECT_NEAR(pixel(16, 2)[1], 160, 6) << "top";
     EXPECT_NEAR(pixel(16, kH - 2)[2], 200, 6) << "bottom";
+}
+
+// A long recording reaches the disk every 250 frames: what is on disk then
+// plays by itself, however the game ends, and the rest follows it.
+TEST_F(TimeLapseEncoderTest, EveryTwoHundredFiftyFramesTheFileOnDiskPlaysByItself)
+{
+    constexpr int kW = 64, kH = 64, kFrames = 300;
+    const int reopen = TimeLapseEncoder::kFramesBetweenReopens;
+    TimeLapseEncoder encoder;
+    ASSERT_TRUE(encoder.Open(m_path, Settings(kW, kH), 3));
+    std::string onDisk;
+    for (int i = 0; i < kFrames; ++i)
+    {
+        ASSERT_TRUE(encoder.WriteFrame(Noise(kW, kH, static_cast<unsigned int>(i)).data())) << i;
+        if (i + 1 == reopen)
+            onDisk = ReadWholeFile(m_path);
+    }
+    ASSERT_TRUE(encoder.IsOpen());
+    EXPECT_TRUE(WholeOggPages(onDisk)) << onDisk.size() << " bytes";
+    const std::string early = m_folder + "/early.ogv";
+    {
+        std::ofstream copy(early, std::ios::binary);
+        copy << onDisk;
+    }
+    const ProbedVideo partial = ProbeVideo(early);
+    EXPECT_GE(partial.m_frames, reopen - 10);
+    EXPECT_LE(partial.m_frames, reopen);
+
+    encoder.Finish();
+    const std::string whole = ReadWholeFile(m_path);
+    EXPECT_EQ(whole.compare(0, onDisk.size(), onDisk), 0) << "the file is appended to, not started again";
+    EXPECT_TRUE(WholeOggPages(whole));
+    EXPECT_EQ(ProbeVideo(m_path).m_frames, kFrames);
+}
+
+// Should the folder go while recording, the video ends with what it had
+// rather than writing into a file it no longer has.
+TEST_F(TimeLapseEncoderTest, AFileThatCannotBeOpenedAgainEndsTheVideo)
+{
+    const std::string folder = m_folder + "/video";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    TimeLapseEncoder encoder;
+    ASSERT_TRUE(encoder.Open(folder + "/video.ogv", Settings(16, 16), 1));
+    const std::vector<unsigned char> grey = Picture(16, 16, {90, 90, 90}, {}, 0);
+    for (int i = 1; i < TimeLapseEncoder::kFramesBetweenReopens; ++i)
+        ASSERT_TRUE(encoder.WriteFrame(grey.data())) << i;
+    std::system(("rm -rf '" + folder + "'").c_str());
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(encoder.WriteFrame(grey.data()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the video ends here"), std::string::npos);
+    EXPECT_FALSE(encoder.IsOpen());
+    EXPECT_FALSE(encoder.WriteFrame(grey.data()));
+    encoder.Finish();
 }
 
 TEST_F(TimeLapseEncoderTest, AFileThatCannotBeMadeIsRefused)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <regex>
 #include <string>
@@ -210,15 +211,21 @@ TEST_F(TimeLapseTest, ABacklogOfTenPausesThatWorldUntilTheQueueIsEmpty)
     EXPECT_EQ(TheWorld().m_gameSpeed, 2.0f);
     EXPECT_EQ(Recorder().GetFramesRecordedCount(), 10);
 
-    // Another world loaded while the encoder catches up keeps its speed.
+    // Another world loaded while the encoder catches up keeps its speed. The
+    // recorder knows the paused world by its address, so the first is kept
+    // while the other is in play: a new map made where the old one lay
+    // would count as the same.
     Queue(10);
     Recorder().HandleTimeLapseVideo();
-    m_world.reset();
-    m_world = std::make_unique<RepositoryWorld>(m_app, 20, 16);
+    World* first = m_app.m_world;
+    auto other = std::make_unique<World>();
+    other->Initialise(20, 16);
+    m_app.m_world = other.get();
     TheWorld().m_gameSpeed = 0.0f;
-    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
+    EXPECT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
     Recorder().HandleTimeLapseVideo();
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
+    m_app.m_world = first;
 }
 
 TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)
@@ -239,6 +246,25 @@ TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)
     EXPECT_FALSE(Recorder().IsRecording());
     EXPECT_EQ(ProbeVideo(first).m_frames, 12);
     EXPECT_EQ(ProbeVideo(second).m_frames, 3);
+}
+
+// The video folder taken away while recording: the file cannot be opened
+// again at the next 250th frame, and the recording ends by itself.
+TEST_F(TimeLapseTest, ARecordingThatLosesItsFileEndsByItself)
+{
+    const int reopen = TimeLapseEncoder::kFramesBetweenReopens;
+    ASSERT_TRUE(Recorder().SetupTheora());
+    Recorder().HandleTimeLapseVideo();
+    Queue(reopen - 1);
+    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesRecordedCount() == reopen - 1; }));
+    const std::string folder = GetAppSaveFolder() + TimeLapse::kVideoFolder;
+    std::system(("rm -rf '" + folder + "'").c_str());
+
+    testing::internal::CaptureStderr();
+    Queue(3);
+    EXPECT_TRUE(StepUntil([&] { return !Recorder().IsRecording(); }));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the video ends here"), std::string::npos);
+    EXPECT_EQ(Recorder().GetFramesRecordedCount(), reopen - 1);
 }
 
 TEST_F(TimeLapseTest, TheTooltipGivesTheVideosLengthAtItsRate)

@@ -90,6 +90,7 @@ public:
     void PopViewport() override {}
     void EnableSmoothLines() override {}
     void ClearScreen(bool, bool) override {}
+    void Finish() override { ++m_finishes; }
     void SetDepthBuffer(bool, bool) override {}
     void SetDepthWrite(bool) override {}
     void Rect(float x, float y, float w, float h, const Colour& colour, float lineWidth) override
@@ -123,5 +124,6 @@ public:
     // Pictures drawn through a texture rectangle.
     std::vector<RecordedBlit> m_blits;
     float m_glyphWidth = 0.0f;
+    int m_finishes = 0;
 };
 

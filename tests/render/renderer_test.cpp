@@ -6,7 +6,9 @@
 #include <limits>
 #include <memory>
 
+#include "profiler/profiler.h"
 #include "render/offscreen_buffer.h"
+#include "render/recording_renderer.h"
 #include "resource/resource.h"
 
 namespace
@@ -56,6 +58,41 @@ TEST(RendererTest, WithoutAnyFontTextMeasuresMinusOne)
     EXPECT_FLOAT_EQ(renderer->TextWidth(MakeLString("hello"), 12), -1.0f);
     EXPECT_EQ(renderer->GetCurrentFont(), "");
     g_resource = nullptr;
+}
+
+// The profile window's "glFinish" box drains through whichever renderer
+// draws, and only around sections timed while a frame is being drawn.
+TEST(RendererTest, TheProfilerDrainsTheCurrentRendererInsideDrawingOnly)
+{
+    delete Renderer::Create();
+    RecordingRenderer recording;
+    g_renderer = &recording;
+    Profiler::Start();
+    g_profiler->m_doGlFinish = true;
+    {
+        ProfileObject update("Update");
+    }
+    EXPECT_EQ(recording.m_finishes, 0) << "outside drawing";
+    {
+        RenderProfileSection frame;
+        ProfileObject render("Render");
+        {
+            // A picture drawn within the frame leaves the frame marked.
+            RenderProfileSection picture;
+        }
+    }
+    EXPECT_EQ(recording.m_finishes, 2) << "the frame's section starts and ends after a drain";
+    {
+        ProfileObject after("Update");
+    }
+    EXPECT_EQ(recording.m_finishes, 2) << "the frame's end ends the drawing";
+
+    Profiler::Stop();
+    {
+        RenderProfileSection withoutProfiler;
+    }
+    Profiler::SetPipelineDrain(nullptr);
+    g_renderer = nullptr;
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ protected:
     }
 
     WorldRenderer& Passes() { return m_app->m_worldRenderer; }
+
+    // The brightness the eye sees in a colour.
+    static float Luminance(const Colour& c) { return 0.299f * c.m_r + 0.587f * c.m_g + 0.114f * c.m_b; }
+    // The pixel at the centre of a cell in a frame read back.
+    static const Colour& CellCentre(const std::vector<Colour>& frame, int x, int y)
+    {
+        return frame[static_cast<size_t>((y * kCell + kCell / 2) * GlTestWindow::kWidth + x * kCell + kCell / 2)];
+    }
     World* TheMap() { return m_app->m_world; }
 
     void NewWorld(int width, int height, int material)

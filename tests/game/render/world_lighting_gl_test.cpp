@@ -45,11 +45,6 @@ constexpr int kMapH = WorldFrameGlFixture::kViewH;
 constexpr double kFrameSeconds = 1.0 / 32.0;
 constexpr int kSweepFrames = 64;
 
-float Luminance(const Colour& c)
-{
-    return 0.299f * c.m_r + 0.587f * c.m_g + 0.114f * c.m_b;
-}
-
 class WorldLightingGlTest : public WorldFrameGlFixture
 {
 protected:

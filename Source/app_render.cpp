@@ -29,6 +29,7 @@
 #include "time_lapse.h"
 #include "world/facilities/light_map.h"
 #include "world/grid_navigation_system.h"
+#include "world/people/entity_needs_library.h"
 #include "world/people/thermometer.h"
 #include "world/security/contraband_system.h"
 #include "world/security/visibility_system.h"
@@ -191,6 +192,9 @@ void App::RenderScreenLayer(int width, int height)
             m_world->m_thermometer->RenderDebug();
         m_world->m_thermometer->RenderInterfaceOverlay();
         m_world->m_contrabandSystem->RenderDebug2DOverlay();
+        // The count by name goes with the world view of the providers.
+        if (m_worldRenderer.m_needProviders && m_world->m_enabledNeeds)
+            m_world->m_entityNeedsLibrary->Render2DDebug();
     }
 
     if (m_windowsShown)

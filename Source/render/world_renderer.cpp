@@ -30,10 +30,12 @@
 #include "world/material_library.h"
 #include "world/objective_system.h"
 #include "world/people/entity.h"
+#include "world/people/entity_needs_library.h"
 #include "world/people/prisoner.h"
 #include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
 #include "world/security/escape_tunnel_manager.h"
+#include "world/security/gang_system.h"
 #include "world/security/influence_system.h"
 #include "world/security/contraband_system.h"
 #include "world/security/misconduct_system.h"
@@ -533,6 +535,9 @@ void WorldRenderer::RenderPasses(const RenderPassSet& passes)
             case PassMisconduct:
                 world->m_misconductSystem->RenderDebug();
                 break;
+            case PassNeedProviders:
+                world->m_entityNeedsLibrary->RenderDebug();
+                break;
             case PassContraband:
                 world->m_contrabandSystem->RenderDebug();
                 break;
@@ -643,6 +648,8 @@ void WorldRenderer::RenderOverlays()
         world->m_escapeMap->RenderDebug();
     else if (overlay == Interface::OverlayDecay)
         world->m_growthSystem->RenderDebug();
+    else if (overlay == Interface::OverlayTerritory)
+        world->m_gangSystem->RenderDebug();
     else if (overlay == Interface::OverlayContraband)
         world->m_contrabandSystem->RenderDebug();
 }

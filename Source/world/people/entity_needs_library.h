@@ -126,6 +126,11 @@ public:
 
     void Update(float dt);
 
+    // The "NeedProviders" view: every record as a labelled bar where its
+    // user stands, in the world; and a count of records by name on the screen.
+    void RenderDebug();
+    void Render2DDebug() const;
+
     // The registry's slots, used or not, and the record in one (null when free).
     int SlotCount() const { return m_providers.Size(); }
     NeedProvider* GetProviderInSlot(int slot) const { return m_providers.ValidIndex(slot) ? m_providers[slot] : nullptr; }

@@ -51,6 +51,10 @@ public:
     bool TooDangerous(int x, int y, int gang) const;
     static Colour GetGangColour(int gang);
 
+    // The territory overlay: held cells tinted by their gang, outlined where
+    // the holder changes.
+    void RenderDebug() const;
+
     // Null when the section is absent: the state stays as it is.
     void Read(Directory* directory);
     // One child per held cell, named by its index.

@@ -15,6 +15,7 @@
 #include "world/people/prisoner.h"
 #include "world/security/danger_map.h"
 #include "world/security/escape_map.h"
+#include "world/security/gang_system.h"
 #include "world/security/influence_system.h"
 #include "world/world.h"
 
@@ -76,7 +77,8 @@ protected:
         GlTestWindow::StartPixelFrame();
         glScalef(pixelsPerCell, pixelsPerCell, 1.0f);
         RenderPassSet overlays;
-        for (RenderPass pass : {PassDangerMap, PassInfluence, PassEntityStats, PassEscapeMap, PassOverlays})
+        for (RenderPass pass :
+             {PassDangerMap, PassInfluence, PassEntityStats, PassNeedProviders, PassEscapeMap, PassOverlays})
             overlays[pass] = true;
         Passes().RenderPasses(Passes().ChoosePasses(Passes().CurrentFrameState()) & overlays);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -119,12 +121,34 @@ void TwoCellsWithAWayOut(World& world)
     *world.m_escapeMap->GetValue(6, 5) = EscapeMapCell{2.0f, 5};
 }
 
+// Prisoners hold (5, 5) and (6, 5), staff (5, 6); (8, 5) is too weakly held to count.
+void Territory(World& world)
+{
+    GangSystem& gangs = *world.m_gangSystem;
+    gangs.SetGangControl(5, 5, GangSystem::PrisonerGang);
+    gangs.SetGangControl(6, 5, GangSystem::PrisonerGang);
+    gangs.SetGangControl(5, 6, GangSystem::StaffGang);
+    gangs.SetGangControl(8, 5, GangSystem::PrisonerGang);
+    gangs.GetCell(8, 5)->m_strength = GangSystem::ControlStrength - 0.01f;
+}
+
+void ShowTerritory(App& app, bool on)
+{
+    app.m_interface.m_mode = Interface::ModeOverlays;
+    app.m_interface.m_tool = on ? Interface::OverlayTerritory : Interface::OverlayNone;
+}
+
+WorldObject* ObjectAt(World& world, int type, float x, float y)
+{
+    WorldObject* object = WorldObject::Create(type);
+    object->m_pos.Set(x, y);
+    world.AddObject(object);
+    return object;
+}
+
 Prisoner* PrisonerAt(World& world, float x, float y)
 {
-    WorldObject* prisoner = WorldObject::Create(WorldObject::TypeEntityPrisoner);
-    prisoner->m_pos.Set(x, y);
-    world.AddObject(prisoner);
-    return static_cast<Prisoner*>(prisoner);
+    return static_cast<Prisoner*>(ObjectAt(world, WorldObject::TypeEntityPrisoner, x, y));
 }
 
 struct OverlayCase
@@ -160,6 +184,11 @@ const OverlayCase kOverlayCases[] = {
     // The panel stands right of him, centred on him, and points back at him.
     {"NeedsPanel", [](World& world) { PrisonerAt(world, 5.5f, 5.5f); },
      [](App& app, bool on) { app.m_worldRenderer.m_stats = on; }, {5, 4, 6, 6}},
+    // A television's one provider, marked where its viewer stands.
+    {"NeedProviders", [](World& world) { ObjectAt(world, WorldObject::TypeTv, 5.5f, 5.5f); },
+     [](App& app, bool on) { app.m_worldRenderer.m_needProviders = on; }, {5, 5, 5, 5}},
+    // The borders, two pixels wide, straddle the held cells' outer edges.
+    {"Territory", Territory, ShowTerritory, {4, 4, 7, 7}},
 };
 
 void PrintTo(const OverlayCase& overlay, std::ostream* out)
@@ -283,6 +312,29 @@ TEST_F(WorldOverlaysGlTest, ANeedsBarFillsToItsValueWithATickAtItsActionPoint)
     int row = redRows[redRows.size() / 2];
     EXPECT_GT(std::max(at(47, row).m_g, at(48, row).m_g), 200) << "the tick at its action point, half way";
     EXPECT_EQ(at(40, row).m_g, 0);
+}
+
+TEST_F(WorldOverlaysGlTest, TerritoryIsTintedByItsGangAndBorderedWhereTheHolderChanges)
+{
+    Territory(TheMap());
+    ShowTerritory(m_app, true);
+    std::vector<Colour> frame = DrawOverlays();
+
+    // Prisoners' red at alpha 150 over black, inside and across the edge
+    // between their two cells, where nothing changes hands.
+    for (Colour inside : {InCell(frame, 5, 5, 4, 4), InCell(frame, 5, 5, 7, 4), InCell(frame, 6, 5, 0, 4)})
+    {
+        EXPECT_NEAR(inside.m_r, 88, 2);
+        EXPECT_EQ(inside.m_g, 0);
+    }
+    // The staff's white, tinted the same.
+    EXPECT_NEAR(InCell(frame, 5, 6, 4, 4).m_g, 150, 2);
+    // Opaque borders against open ground, over a pixel either side of the
+    // edge, and the staff's white over the edge they share.
+    EXPECT_NEAR(std::max(InCell(frame, 5, 5, 4, 0).m_r, InCell(frame, 5, 5, 4, 1).m_r), 150, 2);
+    EXPECT_NEAR(std::max(InCell(frame, 6, 5, 6, 4).m_r, InCell(frame, 6, 5, 7, 4).m_r), 150, 2);
+    EXPECT_GT(std::max(InCell(frame, 5, 6, 4, 0).m_b, InCell(frame, 5, 5, 4, 7).m_b), 250);
+    EXPECT_TRUE(CellIsBlack(frame, 8, 5)) << "a cell held too weakly to count";
 }
 
 TEST_F(WorldOverlaysGlTest, APrisonersPanelWaitsForNeedsToBeEnabled)

@@ -11,11 +11,13 @@
 #include "app.h"
 #include "debug/debug_utils.h"
 #include "debug/hi_res_time.h"
+#include "debug/slice_clock.h"
 #include "math/vector3.h"
 #include "profiler/profiler.h"
 #include "render/vertex_array.h"
 #include "render/world_renderer.h"
 #include "world/actor.h"
+#include "world/build_modes.h"
 #include "world/container.h"
 #include "world/equipment.h"
 #include "world/facilities/door.h"
@@ -25,11 +27,13 @@
 #include "world/garbage.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/people/visitor.h"
 #include "world/prop.h"
 #include "world/security/visibility_system.h"
 #include "world/stack.h"
+#include "world/work/processor.h"
 #include "world/world.h"
 #include "world/world_cell.h"
 #include "world/world_object.h"
@@ -59,6 +63,12 @@ constexpr float kSwitchIconRise = 0.35f;
 constexpr float kSwitchIconScale = 0.3f;
 const Colour kSwitchOnColour(0, 255, 0, 255);
 const Colour kSwitchOffColour(255, 0, 0, 255);
+// Seconds into a press's cycle while its head is down.
+constexpr float kPressDownFrom = 0.5f;
+constexpr float kPressDownUntil = 1.5f;
+// A prisoner about to kick off, or rioting, bounces on his toes.
+constexpr float kBobHeight = 0.2f;
+constexpr float kBobRate = 12.0f;
 
 }  // namespace
 
@@ -121,6 +131,38 @@ bool HasProperty(int type, int property)
     return (MaterialLibrary::GetObject(type).m_properties & property) != 0;
 }
 
+// A person of that type sent to a station.
+bool StationedAs(WorldObject* object, int type)
+{
+    return object->m_type == type && static_cast<Entity*>(object)->m_station.IsValid();
+}
+
+// The Deployment plan shows doors, and with each tool what it deploys: the
+// fixed objects that patrols walk between, and the people placed by it.
+bool ShownInDeployment(WorldObject* object, int tool)
+{
+    const int properties = MaterialLibrary::GetObject(object->m_type).m_properties;
+    if (properties & MaterialLibrary::PropertyDoor)
+        return true;
+    const bool patrols = tool == BuildModes::DeploymentPatrols || tool == BuildModes::DeploymentDogPatrols;
+    if (patrols && (properties & MaterialLibrary::PropertyStaticObject))
+        return true;
+    switch (tool)
+    {
+        case BuildModes::DeploymentGuards:
+            return StationedAs(object, WorldObject::TypeEntityGuard);
+        case BuildModes::DeploymentPatrols:
+            return object->m_type == WorldObject::TypeEntityGuard && static_cast<Guard*>(object)->m_patrol.IsActive();
+        case BuildModes::DeploymentDogPatrols:
+            return object->m_type == WorldObject::TypeEntityDog || object->m_type == WorldObject::TypeEntityGuard ||
+                   object->m_type == WorldObject::TypeEntityDogHandler;
+        case BuildModes::DeploymentJobs:
+            return StationedAs(object, WorldObject::TypeEntityPrisoner);
+        default:
+            return false;
+    }
+}
+
 // Which objects the interface mode shows.
 bool ShownInMode(WorldObject* object, const WorldRenderer& renderer)
 {
@@ -139,10 +181,18 @@ bool ShownInMode(WorldObject* object, const WorldRenderer& renderer)
                carried;
     }
     if (InMode(Interface::ModeDeployment))
-        return (objectTemplate.m_properties & MaterialLibrary::PropertyDoor) != 0;
+        return ShownInDeployment(object, g_app->m_interface.m_tool);
     if (objectTemplate.m_group & (MaterialLibrary::GroupLargePipe | MaterialLibrary::GroupSmallPipe))
         return carried || renderer.m_waterOverlay;
     return true;
+}
+
+// The press comes down on a plate through the middle of its cycle.
+bool PressIsDown(WorldObject* object)
+{
+    auto* press = static_cast<Processor*>(object);
+    return g_app->m_world->GetObject(press->m_slots[Processor::PieceSlot]) && press->m_timer >= kPressDownFrom &&
+           press->m_timer <= kPressDownUntil;
 }
 
 // A listed object's sprite id and footprint: an id outside the table (a
@@ -189,6 +239,10 @@ int ChooseSprite(WorldObject* object, int& w, int& h)
             }
             break;
         }
+        case WorldObject::TypeWorkshopPress:
+            if (PressIsDown(object))
+                sprite = SpriteId("WorkshopPressDown");
+            break;
         default:
             break;
     }
@@ -604,11 +658,13 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
         if (prisoner)
         {
             scale = prisoner->m_bio.m_bodyScale;
-            if (prisoner->m_misbehavior == Prisoner::MisbehaviorRioting)
+            if (prisoner->m_misbehavior == Prisoner::MisbehaviorRioting ||
+                (!prisoner->IsMisbehaving() && prisoner->MisconductImminent()))
             {
-                float s = std::sin(12.0f * static_cast<float>(GetHighResTime() +
-                                                              (object->m_id.m_index + object->m_id.m_uniqueId) % 10));
-                centre.y += 0.2f * s * s;
+                // Each prisoner on his own beat, so a crowd does not bounce as one.
+                double beat = m_blinkClock->Now() + (object->m_id.m_index + object->m_id.m_uniqueId) % 10;
+                float s = std::sin(kBobRate * static_cast<float>(beat));
+                centre.y += kBobHeight * s * s;
             }
             drawBody = !prisoner->IsSleeping();
         }
@@ -717,8 +773,10 @@ void WorldRenderer::RenderObjectsQuicker()
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(m_objectSprites.GetTextureId()));
     GLint minFilter = GL_LINEAR_MIPMAP_LINEAR;
     GLint magFilter = GL_LINEAR;
-    if (m_spriteFilter == SpriteFilterPixelised || InMode(Interface::ModeDeployment) ||
-        InMode(Interface::ModeUtilities))
+    // The Utilities and Deployment plans are flat, crisp and unlit: their
+    // objects read the same at midnight as at noon.
+    const bool plan = InMode(Interface::ModeDeployment) || InMode(Interface::ModeUtilities);
+    if (m_spriteFilter == SpriteFilterPixelised || plan)
     {
         minFilter = GL_NEAREST_MIPMAP_NEAREST;
         magFilter = GL_NEAREST;
@@ -729,9 +787,11 @@ void WorldRenderer::RenderObjectsQuicker()
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    ActivateShader_Lightmap(false, 1.0f);
+    if (!plan)
+        ActivateShader_Lightmap(false, 1.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     m_vexObjects->RenderAll();
     glDisable(GL_TEXTURE_2D);
-    DeActivateShader_Lightmap();
+    if (!plan)
+        DeActivateShader_Lightmap();
 }

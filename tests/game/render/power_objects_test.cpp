@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../world/world_fixture.h"
+#include "object_list_fixture.h"
 #include "render/vertex_array.h"
 #include "render/world_renderer.h"
 #include "world/facilities/electrical.h"
@@ -10,31 +10,9 @@
 namespace
 {
 
-class PowerObjectsTest : public WorldFixture
+class PowerObjectsTest : public ObjectListFixture
 {
 protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        m_app.m_worldRenderer.LoadSpriteBanks();
-        m_app.m_interface.m_camera.x = kWidth / 2.0f;
-        m_app.m_interface.m_camera.y = kHeight / 2.0f;
-        m_app.m_interface.m_zoom = 0.05f;
-    }
-
-    WorldRenderer& Renderer() { return m_app.m_worldRenderer; }
-
-    bool Listed(const WorldObject* object)
-    {
-        Renderer().BuildVisibleObjectList();
-        for (int i = 0; i < Renderer().GetNumVisibleObjects(); ++i)
-        {
-            if (Renderer().GetVisibleObject(i) == object)
-                return true;
-        }
-        return false;
-    }
-
     // One frame of the object pass; how many drawings it made again.
     int Rebuilt()
     {
@@ -48,8 +26,6 @@ protected:
     {
         return Renderer().GetRenderCache(object->m_id.m_index)->m_vertexArray->GetNumVertexes();
     }
-
-    void EnterMode(int mode) { m_app.m_interface.m_mode = mode; }
 };
 
 TEST_F(PowerObjectsTest, TheUtilitiesModeListsAppliancesOnlyUnderTheElectricityOverlay)

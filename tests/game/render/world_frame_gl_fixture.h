@@ -19,6 +19,7 @@
 #include "source_paths.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "world/world_object.h"
 
 // A world of the size given drawn whole frames at a time in the test window,
 // 32 pixels a cell so that a tile's texels land on pixels one to one, the
@@ -96,6 +97,18 @@ protected:
                 m_app->m_world->GetCell(x, y)->m_material = material;
         }
         m_app->m_world->ScratchAll(true);
+    }
+
+    // An object of that type added to the map at (x, y), facing so.
+    WorldObject* Place(int type, float x, float y, const Vector2& facing = Vector2(0.0f, 1.0f))
+    {
+        WorldObject* object = WorldObject::Create(type);
+        object->m_pos.Set(x, y);
+        object->m_or = facing;
+        TheMap()->AddObject(object);
+        // The depth key is the world's to keep, in the object's update.
+        object->WorldObject::Update(0.0f);
+        return object;
     }
 
     // One frame as the application draws it: world projection over the

@@ -96,17 +96,6 @@ protected:
         return m_tileset[static_cast<size_t>(m_tilesetSide - 1 - row) * m_tilesetSide + column];
     }
 
-    WorldObject* Place(int type, float x, float y, const Vector2& facing = Vector2(0.0f, 1.0f))
-    {
-        WorldObject* object = WorldObject::Create(type);
-        object->m_pos.Set(x, y);
-        object->m_or = facing;
-        TheMap()->AddObject(object);
-        // The depth key is the world's to keep, in the object's update.
-        object->WorldObject::Update(0.0f);
-        return object;
-    }
-
     // Dirt left of column 4, floor from it.
     void DirtLeftOfFloor()
     {

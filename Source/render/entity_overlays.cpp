@@ -96,7 +96,7 @@ void RenderNavigationDebug(const Entity& entity, World& world)
     const Vector2& pos = entity.m_pos;
     if (GridNavigationRoute* route = entity.HasRoute() ? world.m_navigationSystem->GetRoute(entity.m_routeId) : nullptr)
     {
-        // The route's own drawing waits for the route finder's overlay.
+        world.m_navigationSystem->RenderRoute(entity.m_routeId);
         if (route->m_path.Size() > 0)
         {
             const Vector2& steer = route->m_path[0].m_pos;

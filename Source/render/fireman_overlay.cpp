@@ -10,6 +10,7 @@
 #include "math/vector3.h"
 #include "render/renderer.h"
 #include "render/world_renderer.h"
+#include "world/grid_navigation_system.h"
 #include "world/people/fireman.h"
 #include "world/world.h"
 
@@ -50,6 +51,8 @@ void Fireman::RenderPreEffects()
         RenderHose();
     if (m_dest.x != 0.0f || m_dest.y != 0.0f)
         g_renderer->Circle(m_dest.x, m_dest.y, kDestRadius, kDestSegments, kDestColour, kDestLineWidth);
+    if (HasRoute())
+        world->m_navigationSystem->RenderRouteNice(m_routeId, kDestColour);
 }
 
 void Fireman::RenderHose()

@@ -7,7 +7,6 @@
 #include "render/renderer.h"
 #include "render/world_renderer.h"
 #include "world/build_modes.h"
-#include "world/grid_navigation_route.h"
 #include "world/grid_navigation_system.h"
 #include "world/people/guard.h"
 #include "world/world.h"
@@ -21,18 +20,6 @@ constexpr float kOrderLineWidth = 2.0f;
 constexpr int kOrderRingSegments = 20;
 
 const Colour kTargetColour(0, 0, 255, 100);
-
-// The route still to walk, from where he stands through its waypoints.
-void RenderRoute(const Vector2& from, const GridNavigationRoute& route)
-{
-    Vector2 previous = from;
-    for (int i = 0; i < route.m_path.Size(); ++i)
-    {
-        const Vector2& next = route.m_path[i].m_pos;
-        g_renderer->Line(previous.x, previous.y, next.x, next.y, kOrderColour, kOrderLineWidth);
-        previous = next;
-    }
-}
 }  // namespace
 
 void Guard::RenderPreEffects()
@@ -43,8 +30,8 @@ void Guard::RenderPreEffects()
         return;
     g_renderer->Circle(m_playerOrderPos.x, m_playerOrderPos.y, kOrderRingRadius, kOrderRingSegments, kOrderColour,
                        kOrderLineWidth);
-    if (const GridNavigationRoute* route = HasRoute() ? world->m_navigationSystem->GetRoute(m_routeId) : nullptr)
-        RenderRoute(m_pos, *route);
+    if (HasRoute())
+        world->m_navigationSystem->RenderRouteNice(m_routeId, kOrderColour);
 }
 
 void Guard::RenderEffects()

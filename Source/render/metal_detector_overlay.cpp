@@ -25,6 +25,7 @@ void GlowAround(Image* glow, const Vector2& centre, float size, const Colour& co
 
 void MetalDetector::RenderEffects()
 {
+    WorldObject::RenderEffects();
     Image* glow = g_renderer && g_resource ? g_resource->GetImage("glow.bmp") : nullptr;
     if (!glow)
         return;

@@ -12,6 +12,7 @@
 #include "debug/hi_res_time.h"
 #include "math/colour.h"
 #include "profiler/profiler.h"
+#include "render/marching_dashes.h"
 #include "render/multi_line_text.h"
 #include "render/renderer.h"
 #include "text/language_table.h"
@@ -35,9 +36,7 @@ constexpr float kPulseSeconds = 2.0f;
 constexpr Colour kRingColour(150, 150, 255, 200);
 constexpr Colour kPulseColour(150, 150, 255, 50);
 
-constexpr int kStippleFactor = 4;
-constexpr GLushort kStipplePatterns[] = {0xCCCC, 0x9999, 0x3333, 0x6666};
-constexpr float kStippleStepsPerSecond = 2.0f;
+constexpr float kDashStepsPerSecond = 2.0f;
 constexpr float kFrameInset = 0.05f;
 constexpr float kFrameWidth = 3.0f;
 constexpr Colour kFrameColour(20, 20, 25, 255);
@@ -167,12 +166,10 @@ void RenderUntargeted(World& world, const Objective& objective)
 // The dashes march along the frame, four steps a second.
 void RenderFrame(const ObjectiveMarking& marking)
 {
-    int step = static_cast<int>(Now() * kStippleStepsPerSecond) % 4;
-    glLineStipple(kStippleFactor, kStipplePatterns[step]);
-    glEnable(GL_LINE_STIPPLE);
+    BeginMarchingDashes(Now(), kDashStepsPerSecond);
     g_renderer->Rect(marking.m_x + kFrameInset, marking.m_y + kFrameInset, marking.m_width - 2.0f * kFrameInset,
                      marking.m_height - 2.0f * kFrameInset, kFrameColour, kFrameWidth);
-    glDisable(GL_LINE_STIPPLE);
+    EndMarchingDashes();
 }
 
 // A band fading outward from the frame's edge, its inside pulsing.

@@ -17,6 +17,7 @@
 #include "world/material_library.h"
 #include "render/vertex_array.h"
 #include "world/facilities/water_system.h"
+#include "world/grid_navigation_system.h"
 #include "world/room.h"
 #include "world/work/work_queue.h"
 #include "world/work/work_queue_item.h"
@@ -350,6 +351,9 @@ void WorldRenderer::RenderObjectsDebug()
         ProfileObject objectProfile(MaterialLibrary::GetObject(object->m_type).m_name.c_str());
         object->RenderEffects();
     }
+    // Over the people's own route lines, the searches under way.
+    if (m_navigation)
+        world->m_navigationSystem->RenderDebug();
 }
 
 void WorldRenderer::RenderSpritePositionsDebug()

@@ -10,3 +10,9 @@ Actor::Actor()
     m_registry.RegisterData("PushFromOthers", &m_pushFromOthers);
     m_registry.ProvideEnum("Sprite", MaterialLibrary::NumSpriteNames, MaterialLibrary::s_spriteNames);
 }
+
+void Actor::PlayerSetsTarget(float x, float y, const ObjectId& /*target*/)
+{
+    if (m_permitPlayerControl)
+        AiSetsTarget(x, y, 0.0f, 0.0f, OrderedWalkSpeed);
+}

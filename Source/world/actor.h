@@ -8,8 +8,13 @@ class Actor : public Entity
 {
 public:
     static constexpr int DefaultSprite = 1;  // "Actor"
+    // An ordered actor walks at an ordinary pace.
+    static constexpr float OrderedWalkSpeed = 1.0f;
 
     Actor();
+
+    // The script decides whether the player may move the actor about.
+    void PlayerSetsTarget(float x, float y, const ObjectId& target) override;
 
     int m_sprite = DefaultSprite;
     bool m_permitPlayerControl = false;

@@ -14,6 +14,8 @@ public:
     Garbage();
 
     void Update(float dt) override;
+    // With the "Debug" view, the bag's weight; drawn by the renderer.
+    void RenderEffects() override;
 
     // A worker puts an object into the bag.
     void LoadObject(WorldObject* object);

@@ -44,6 +44,8 @@ class GridNavigationOpenList
 public:
     void Clear();
     int Size() const { return static_cast<int>(m_heap.size()); }
+    // The i-th cell waiting, in no particular order.
+    WorldPosition Cell(int i) const { return m_added[AddedIndex(m_heap[static_cast<size_t>(i)])]; }
     void Push(const WorldPosition& cell, float f);
     // The first cell; the list must not be empty.
     WorldPosition Pop();
@@ -159,6 +161,7 @@ public:
 
     // The node of a cell in the borrowed buffer; only while searching.
     GridNavigationNode& Node(int x, int y) { return m_nodes[x + y * m_nodesWidth]; }
+    const GridNavigationNode& Node(int x, int y) const { return m_nodes[x + y * m_nodesWidth]; }
     // Whether this search opened or closed the cell. Each search stamps the
     // cells it reaches, so the buffer needs no clearing between searches: a
     // cell with another search's stamp reads as unvisited.

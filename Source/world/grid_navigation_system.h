@@ -16,6 +16,7 @@
 #include "world/world_cell.h"
 #include "world/world_object.h"
 
+class Colour;
 class Entity;
 class GridNavigationPacer;
 class Sector;
@@ -82,8 +83,15 @@ public:
     void AdvanceRoute(GridNavigationRoute* route);
     void AddToSortedWorkQueue(GridNavigationRoute* route);
     void GetInternalStats(int& backlog, float& latency) const;
-    // Routes are drawn by the renderer; the system itself draws nothing.
-    void Render() {}
+    // --- drawing, in world units (render/grid_navigation_overlay.cpp) -------
+    // A found route's waypoints: plain with rings round its end, or in the
+    // colour with dashes marching along it.
+    void RenderRoute(const ObjectId& id) const;
+    void RenderRouteNice(const ObjectId& id, const Colour& colour) const;
+    // The search of a route while it holds the node buffer: its open cells
+    // and the links of the cells it closed.
+    void RenderRouteDebug(const ObjectId& id) const;
+    void RenderDebug() const;
 
     // --- cell rules --------------------------------------------------------
     bool CanEnterCell(int x, int y, int fromX, int fromY, int destX, int destY, int flags, float& cost);

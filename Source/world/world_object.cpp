@@ -209,12 +209,6 @@ void WorldObject::RenderPreEffects()
 {
 }
 
-void WorldObject::RenderEffects()
-{
-    // The obstruction grid overlay and the serving table's lid are drawn once
-    // there is a renderer to draw them with.
-}
-
 void WorldObject::Damage(float amount, Entity* /*attacker*/)
 {
     const ObjectTemplate& objectTemplate = Template(m_type);

@@ -150,6 +150,29 @@ TEST_F(EntityTest, ScriptedMoveWalksStraightAlongAnAxisButRoutesDiagonally)
     EXPECT_TRUE(actor->HasRoute());
 }
 
+// The script decides whether the player may move an actor: with its leave
+// he walks to the order, without it he stays put.
+TEST_F(EntityTest, AnActorObeysAMoveOrderOnlyWhilePlayerControlIsPermitted)
+{
+    for (bool permitted : {false, true})
+    {
+        MakeWorld(kWidth, kHeight);
+        auto* actor = Person<Actor>(WorldObject::TypeEntityActor, 2.5f, 2.5f);
+        ASSERT_NE(actor, nullptr);
+        actor->m_permitPlayerControl = permitted;
+        actor->PlayerSetsTarget(8.5f, 6.5f, ObjectId());
+        EXPECT_EQ(actor->m_aiSetTarget, permitted);
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            RunRoutes();
+            actor->Update(kFrame);
+        }
+        const Vector2 expected = permitted ? Vector2(8.5f, 6.5f) : Vector2(2.5f, 2.5f);
+        EXPECT_LT((actor->m_pos - expected).Mag(), 0.2f) << "permitted " << permitted;
+        EXPECT_FALSE(actor->m_aiSetTarget) << "permitted " << permitted;
+    }
+}
+
 TEST_F(EntityTest, ScriptedMoveEndsFacingItsTargetAfterSaveAndLoad)
 {
     Entity* actor = Person(WorldObject::TypeEntityActor, 2.5f, 2.5f);

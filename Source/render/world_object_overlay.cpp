@@ -9,7 +9,6 @@
 #include "render/renderer.h"
 #include "render/sprite_bank.h"
 #include "render/world_renderer.h"
-#include "tosser/darray.h"
 #include "world/obstruction.h"
 #include "world/world_object.h"
 
@@ -19,9 +18,6 @@ const Colour kMarkerColour(255, 0, 0, 255);
 constexpr float kMarkerRadius = 0.1f;
 constexpr int kMarkerSegments = 10;
 constexpr float kMarkerLineWidth = 1.0f;
-// Short of a whole cell, so that neighbouring covered cells show apart.
-constexpr float kCoveredSide = 0.9f;
-const Colour kCoveredColour(100, 0, 0, 150);
 
 // The lid is drawn at half its sprite's size, shifted from the table's
 // drawn top left corner to sit over the table's counter as it faces.
@@ -30,25 +26,13 @@ const Vector2 kLidOffsetFacingLeft(0.45f, 0.45f);
 const Vector2 kLidOffsetFacingRight(0.0f, 0.5f);
 const Vector2 kLidOffsetOtherwise(1.0f, 0.0f);
 
-// The cells the object's obstruction has entered it into.
-void RenderCoveredCells(const Obstruction& obstruction)
-{
-    const DArray<WorldPosition>& cells = obstruction.m_cells;
-    for (int i = 0; i < cells.Size(); ++i)
-    {
-        if (cells.ValidIndex(i))
-            g_renderer->RectFill(static_cast<float>(cells[i].x), static_cast<float>(cells[i].y), kCoveredSide,
-                                 kCoveredSide, kCoveredColour);
-    }
-}
-
 void RenderObstructionMarker(const WorldObject& object)
 {
     const Vector2& pos = object.m_pos;
     const Vector2 tip = pos + object.m_or;
     g_renderer->Circle(pos.x, pos.y, kMarkerRadius, kMarkerSegments, kMarkerColour, kMarkerLineWidth);
     g_renderer->Line(pos.x, pos.y, tip.x, tip.y, kMarkerColour, kMarkerLineWidth);
-    RenderCoveredCells(object.m_obstruction);
+    object.m_obstruction.RenderDebug();
 }
 
 Vector2 LidOffset(const Vector2& facing)

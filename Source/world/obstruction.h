@@ -22,6 +22,9 @@ public:
     void AddObstruction(int x, int y);
     void RemoveObstruction();
     void RemoveObstruction(int x, int y);
+    // The covered cells, shaded in the "Obstruction Grid" view; drawn by the
+    // renderer's side, since the simulation never draws.
+    void RenderDebug() const;
 
     WorldObject* m_parent = nullptr;
     DArray<WorldPosition> m_cells;

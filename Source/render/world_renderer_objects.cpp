@@ -25,6 +25,7 @@
 #include "world/garbage.h"
 #include "world/material_library.h"
 #include "world/people/entity.h"
+#include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
 #include "world/people/visitor.h"
 #include "world/prop.h"
@@ -40,6 +41,11 @@ namespace
 const Colour kDefaultSkin(253, 198, 137, 255);
 const Colour kGarbageFlagTint(255, 255, 255, 200);
 constexpr int kLyingFrame = 3;
+// How far a prisoner's body rises as he jumps to watch a fight (while he is
+// fit to) or bobs, restless, before and during a riot.
+constexpr float kOnlookerJump = 0.3f;
+constexpr float kOnlookerMaxDamage = 0.5f;
+constexpr float kRestlessBob = 0.2f;
 constexpr float kSideEpsilon = 1e-6f;
 constexpr float kDamageTintThreshold = 0.01f;
 constexpr float kDamageTurn = 0.05f;
@@ -604,11 +610,32 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
         if (prisoner)
         {
             scale = prisoner->m_bio.m_bodyScale;
-            if (prisoner->m_misbehavior == Prisoner::MisbehaviorRioting)
+            // A named character brought in by transfer wears his own
+            // clothes, painted beside his face in the atlas.
+            float cu, cv, cuw, cvh;
+            if (prisoner->m_bio.m_civilianClothes &&
+                NameInTheGame::LocateCivilianClothesSprite(prisoner->m_bio.m_headType, sprite.m_facing, cu, cv, cuw,
+                                                           cvh))
             {
-                float s = std::sin(12.0f * static_cast<float>(GetHighResTime() +
-                                                              (object->m_id.m_index + object->m_id.m_uniqueId) % 10));
-                centre.y += 0.2f * s * s;
+                u = cu;
+                v = cv;
+                uw = cuw;
+                vh = cvh;
+                tint = White;
+            }
+            const int offset = (object->m_id.m_index + object->m_id.m_uniqueId) % 10;
+            // Onlookers of a fight jump to see; the restless and the rioting bob.
+            if (prisoner->m_watchingFight && prisoner->m_damage < kOnlookerMaxDamage)
+            {
+                float s = std::sin(9.0f * static_cast<float>(offset + world->m_timeIndex));
+                centre.y += kOnlookerJump * s * s;
+            }
+            int bobs = (!prisoner->IsMisbehaving() && prisoner->MisconductImminent() ? 1 : 0) +
+                       (prisoner->m_misbehavior == Prisoner::MisbehaviorRioting ? 1 : 0);
+            if (bobs > 0)
+            {
+                float s = std::sin(12.0f * static_cast<float>(GetHighResTime() + offset));
+                centre.y += static_cast<float>(bobs) * kRestlessBob * s * s;
             }
             drawBody = !prisoner->IsSleeping();
         }

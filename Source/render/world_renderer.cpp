@@ -114,7 +114,7 @@ float WorldRendererObject::GenerateCrc(WorldObject* object)
     float crc = object->m_pos.x + object->m_pos.y + object->m_or.x + object->m_or.y + object->m_walls.x +
                 object->m_walls.y + object->m_damage;
     if (auto* person = dynamic_cast<Entity*>(object))
-        crc += static_cast<float>(person->m_equipment);
+        crc += static_cast<float>(person->m_equipment) + (person->IsEquipmentVisible() ? 1.0f : 0.0f);
     if (auto* door = WorldObject::IsDoor(object->m_type) ? dynamic_cast<Door*>(object) : nullptr)
         crc += door->m_open;
     if (object->m_type == WorldObject::TypeStack)

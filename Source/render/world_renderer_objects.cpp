@@ -28,6 +28,7 @@
 #include "world/material_library.h"
 #include "world/people/entity.h"
 #include "world/people/guard.h"
+#include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
 #include "world/people/visitor.h"
 #include "world/prop.h"
@@ -44,6 +45,10 @@ namespace
 const Colour kDefaultSkin(253, 198, 137, 255);
 const Colour kGarbageFlagTint(255, 255, 255, 200);
 constexpr int kLyingFrame = 3;
+// How far a prisoner's body rises as he jumps to watch a fight (while he is
+// fit to) or bobs, restless, before and during a riot.
+constexpr float kOnlookerJump = 0.3f;
+constexpr float kOnlookerMaxDamage = 0.5f;
 constexpr float kSideEpsilon = 1e-6f;
 constexpr float kDamageTintThreshold = 0.01f;
 constexpr float kDamageTurn = 0.05f;
@@ -658,12 +663,31 @@ void WorldRenderer::RebuildObjectCache(WorldObject* object, WorldRendererObject*
         if (prisoner)
         {
             scale = prisoner->m_bio.m_bodyScale;
+            // A named character brought in by transfer wears his own
+            // clothes, painted beside his face in the atlas.
+            float cu, cv, cuw, cvh;
+            if (prisoner->m_bio.m_civilianClothes &&
+                NameInTheGame::LocateCivilianClothesSprite(prisoner->m_bio.m_headType, sprite.m_facing, cu, cv, cuw,
+                                                           cvh))
+            {
+                u = cu;
+                v = cv;
+                uw = cuw;
+                vh = cvh;
+                tint = White;
+            }
+            // Each prisoner on his own beat, so a crowd does not bounce as one.
+            const int offset = (object->m_id.m_index + object->m_id.m_uniqueId) % 10;
+            // Onlookers of a fight jump to see; the restless and the rioting bob.
+            if (prisoner->m_watchingFight && prisoner->m_damage < kOnlookerMaxDamage)
+            {
+                float s = std::sin(9.0f * static_cast<float>(offset + world->m_timeIndex));
+                centre.y += kOnlookerJump * s * s;
+            }
             if (prisoner->m_misbehavior == Prisoner::MisbehaviorRioting ||
                 (!prisoner->IsMisbehaving() && prisoner->MisconductImminent()))
             {
-                // Each prisoner on his own beat, so a crowd does not bounce as one.
-                double beat = m_blinkClock->Now() + (object->m_id.m_index + object->m_id.m_uniqueId) % 10;
-                float s = std::sin(kBobRate * static_cast<float>(beat));
+                float s = std::sin(kBobRate * static_cast<float>(m_blinkClock->Now() + offset));
                 centre.y += kBobHeight * s * s;
             }
             drawBody = !prisoner->IsSleeping();

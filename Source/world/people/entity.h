@@ -70,6 +70,9 @@ public:
     bool IsBeingCarried() const { return m_loaded || (m_carrierId.IsValid() && m_carried > 0); }
     bool IsCarryingSomething() const { return m_carrying.IsValid(); }
     bool IsEquipped() const { return m_equipment != 0; }
+    // Whether the held equipment shows in his hands: staff carry theirs
+    // tucked away until they are at work with it (entity_jobs.cpp).
+    bool IsEquipmentVisible() const;
     bool IsHostage() const { return !IsDead() && m_hostage > 0; }
     bool HasRoute() const { return m_routeId.IsValid(); }
     bool HasDestination() const { return (m_dest.x != 0.0f || m_dest.y != 0.0f) && m_routeId.IsValid(); }

@@ -7,7 +7,11 @@
 #include "world/container.h"
 #include "world/equipment.h"
 #include "world/material_library.h"
+#include "world/people/administrator.h"
+#include "world/people/doctor.h"
+#include "world/people/dog_handler.h"
 #include "world/people/entity.h"
+#include "world/people/guard.h"
 #include "world/people/prisoner.h"
 #include "world/security/contraband_system.h"
 #include "world/security/misconduct_system.h"
@@ -171,6 +175,37 @@ ObjectId Entity::DropEquipment(bool discard, bool autoRemove)
     }
     m_equipment = 0;
     return dropped;
+}
+
+bool Entity::IsEquipmentVisible() const
+{
+    if (m_equipment == 0)
+        return false;
+    switch (m_type)
+    {
+        case TypeEntityWorkman:
+        case TypeEntityRiotGuard:
+        case TypeEntityPrisoner:
+        case TypeEntityGardener:
+        case TypeEntityJanitor:
+        case TypeEntityFireman:
+        case TypeEntityActor:
+            return true;
+        case TypeEntityGuard:
+            return static_cast<const Guard*>(this)->m_active;
+        case TypeEntityDoctor:
+            return static_cast<const Doctor*>(this)->IsActive();
+        case TypeEntityDogHandler:
+            return static_cast<const DogHandler*>(this)->RenderLeash();
+        default:
+            break;
+    }
+    if (IsAdministrator(m_type))
+    {
+        const auto* administrator = dynamic_cast<const Administrator*>(this);
+        return administrator && administrator->IsBusy();
+    }
+    return false;
 }
 
 namespace

@@ -5,12 +5,16 @@
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app.h"
 #include "filesys/file_system.h"
+#include "math/colour.h"
+#include "math/vector2.h"
 #include "preferences.h"
 #include "render/gl_test_window.h"
 #include "render/renderer.h"
@@ -85,6 +89,38 @@ protected:
         return frame[static_cast<size_t>((y * kCell + kCell / 2) * GlTestWindow::kWidth + x * kCell + kCell / 2)];
     }
     World* TheMap() { return m_app->m_world; }
+
+    // Made by the factory, facing the way given, added to the map, with the
+    // depth key its own update would keep.
+    template <class T = WorldObject>
+    T* Place(int type, float x, float y, const Vector2& facing = Vector2(0.0f, 1.0f))
+    {
+        WorldObject* object = WorldObject::Create(type);
+        object->m_pos.Set(x, y);
+        object->m_or = facing;
+        TheMap()->AddObject(object);
+        object->WorldObject::Update(0.0f);
+        return dynamic_cast<T*>(object);
+    }
+
+    // The pixel of a frame at the world point.
+    static Colour At(const std::vector<Colour>& frame, float x, float y)
+    {
+        int px = static_cast<int>(x * kCell);
+        int py = static_cast<int>(y * kCell);
+        return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
+    }
+
+    static bool Near(const Colour& a, const Colour& b, int tolerance = 3)
+    {
+        return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
+               std::abs(a.m_b - b.m_b) <= tolerance;
+    }
+
+    static std::string Describe(const Colour& c)
+    {
+        return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
+    }
 
     void NewWorld(int width, int height, int material)
     {

@@ -45,17 +45,6 @@ constexpr int kMapH = 8;
 const Colour kWallColour(175, 175, 170, 255);
 const Colour kWallFloor(95, 95, 90, 255);
 
-bool Near(const Colour& a, const Colour& b, int tolerance = 3)
-{
-    return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
-           std::abs(a.m_b - b.m_b) <= tolerance;
-}
-
-std::string Describe(const Colour& c)
-{
-    return "(" + std::to_string(c.m_r) + ", " + std::to_string(c.m_g) + ", " + std::to_string(c.m_b) + ")";
-}
-
 class WorldPassesGlTest : public WorldFrameGlFixture
 {
 protected:
@@ -67,13 +56,6 @@ protected:
         // Tiles are read texel by texel; walls' shadows have tests of their own.
         Passes().m_depthShadows = false;
         Passes().m_sunShadows = false;
-    }
-
-    static Colour At(const std::vector<Colour>& frame, float x, float y)
-    {
-        int px = static_cast<int>(x * kCell);
-        int py = static_cast<int>(y * kCell);
-        return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
     }
 
     // The tileset's texel that a pixel at that fraction of a cell shows:
@@ -359,8 +341,9 @@ TEST_F(WorldPassesGlTest, TintsDamageAndWhatPeopleHold)
     EXPECT_EQ(tint.m_r, 255);
     EXPECT_EQ(tint.m_g, tint.m_b);
 
-    // A guard with a baton in hand: the baton and his hand appear beside him.
-    auto* guard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 6.5f, 2.5f));
+    // A guard at an incident, baton in hand: the baton and his hand appear beside him.
+    auto* guard = Place<Guard>(WorldObject::TypeEntityGuard, 6.5f, 2.5f);
+    guard->m_active = true;
     guard->m_equipment = MaterialLibrary::EquipmentNone;  // he comes with it: empty his hands first
     std::vector<Colour> emptyHanded = Frame();
     int bodyVertexes = Passes().GetRenderCache(guard->m_id.m_index)->m_vertexArray->GetNumVertexes();

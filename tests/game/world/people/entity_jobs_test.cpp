@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "equipment_in_use.h"
 #include "people_fixture.h"
+#include "world/material_library.h"
 #include "world/stack.h"
+#include "world/work/research_system.h"
 
 namespace
 {
@@ -138,6 +141,68 @@ TEST_F(EntityJobsTest, FailingOrYieldingWhileCarryingPutsTheStackDown)
         EXPECT_FALSE(job->m_inProgress);
         Take(*job);
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+using EquipmentShownTest = PeopleFixture;
+
+TEST_F(EquipmentShownTest, StaffShowTheirEquipmentOnlyWhileAtWorkWithIt)
+{
+    ResearchSystem& research = *m_world->m_researchSystem;
+    ResearchItem& maintenance = ResearchSystem::s_researchItems[ResearchSystem::ItemMaintainance];
+    maintenance.m_desired = true;
+    research.BeginResearch(ResearchSystem::ItemMaintainance);
+    Entity* prisoner = Person(WorldObject::TypeEntityPrisoner, 9.5f, 9.5f);
+
+    struct Case
+    {
+        int type;
+        EquipmentInUse::Setter set;  // null: as hired
+        bool shown;
+    };
+    using InUse = EquipmentInUse;
+    const Case cases[] = {
+        {WorldObject::TypeEntityWorkman, nullptr, true},
+        {WorldObject::TypeEntityRiotGuard, nullptr, true},
+        {WorldObject::TypeEntityPrisoner, nullptr, true},
+        {WorldObject::TypeEntityGardener, nullptr, true},
+        {WorldObject::TypeEntityJanitor, nullptr, true},
+        {WorldObject::TypeEntityFireman, nullptr, true},
+        {WorldObject::TypeEntityActor, nullptr, true},
+        {WorldObject::TypeEntityGuard, nullptr, false},
+        {WorldObject::TypeEntityGuard, InUse::AtAnIncident(), true},
+        {WorldObject::TypeEntityDoctor, nullptr, false},
+        {WorldObject::TypeEntityDoctor, InUse::Treating(prisoner->m_id), true},
+        {WorldObject::TypeEntityParamedic, InUse::Treating(prisoner->m_id), false},
+        {WorldObject::TypeEntityDogHandler, nullptr, true},
+        {WorldObject::TypeEntityDogHandler, InUse::GoingAfter(prisoner->m_id), false},
+        {WorldObject::TypeEntityWarden, nullptr, false},
+        {WorldObject::TypeEntityWarden, InUse::Researching(), true},
+        {WorldObject::TypeEntityCook, nullptr, false},
+        {WorldObject::TypeEntityVisitor, nullptr, false},
+        {WorldObject::TypeEntityAvatar, nullptr, false},
+        {WorldObject::TypeEntityDog, nullptr, false},
+    };
+    for (const Case& c : cases)
+    {
+        WorldObject* object = WorldObject::Create(c.type);
+        ASSERT_NE(object, nullptr) << c.type;
+        object->m_pos.Set(3.5f, 3.5f);
+        m_world->AddObject(object);
+        auto& person = *dynamic_cast<Entity*>(object);
+        if (c.set)
+            c.set(person);
+        person.m_equipment = MaterialLibrary::EquipmentBaton;
+        EXPECT_EQ(person.IsEquipmentVisible(), c.shown) << MaterialLibrary::GetObject(c.type).m_name;
+        person.m_equipment = MaterialLibrary::EquipmentNone;
+        EXPECT_FALSE(person.IsEquipmentVisible()) << "empty-handed " << MaterialLibrary::GetObject(c.type).m_name;
+        m_world->RemoveObject(object->m_id);
+    }
+    research.Initialise();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "math/colour.h"
 #include "render/renderer.h"
 #include "tosser/directory.h"
+#include "world/work/construction_system.h"
 #include "world/work/finance_system.h"
 #include "world/world.h"
 
@@ -234,6 +235,8 @@ bool LandPurchase::Buy(int x, int y, int w, int h)
     world = g_app->m_world;
     world->m_originX += shiftX;
     world->m_originY += shiftY;
+    // The road moved with the prison.
+    world->m_constructionSystem->BlockBorderAndRoad();
     world->GenerateLandscape(x, y, x + std::abs(w), y + std::abs(h));
     world->m_financeSystem->IncurCost(cost, kCostLabel);
     return true;

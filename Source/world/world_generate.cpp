@@ -9,6 +9,7 @@
 #include "math/vector2.h"
 #include "world/facilities/electrical.h"
 #include "world/material_library.h"
+#include "world/work/construction_system.h"
 #include "world/work/supply_chain.h"
 #include "world/world.h"
 #include "world/world_object.h"
@@ -212,6 +213,8 @@ void World::GenerateNewWorld(uint64_t seed)
     m_originY = 0;
     m_originW = m_numCellsX;
     m_originH = m_numCellsY;
+    // The grid was sized before the origin was known.
+    m_constructionSystem->BlockBorderAndRoad();
 
     GenerateLandscape(0, 0, m_numCellsX, m_numCellsY);
 

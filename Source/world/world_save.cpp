@@ -391,6 +391,8 @@ bool World::Read(Directory* root)
     {
         m_originW = m_numCellsX;
         m_originH = m_numCellsY;
+        // The road was blocked by the origin the map did not have.
+        m_constructionSystem->BlockBorderAndRoad();
     }
 
     int doorsReplaced = 0;

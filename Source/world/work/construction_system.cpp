@@ -1,6 +1,7 @@
 #include "world/work/construction_system.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -84,8 +85,17 @@ void ConstructionSystem::Initialise(int /*width*/, int /*height*/)
     m_planningGrid = std::make_unique<PlanningJob[]>(static_cast<size_t>(w) * h);
     m_planningWidth = w;
     m_planningHeight = h;
+    BlockBorderAndRoad();
+}
 
-    // A second map size must not leave the first one's border and road behind.
+void ConstructionSystem::BlockBorderAndRoad()
+{
+    World* world = TheWorld();
+    if (!world)
+        return;
+    const int w = world->m_numCellsX;
+    const int h = world->m_numCellsY;
+    // A second map size or origin must not leave the first one's border and road behind.
     m_blockedAreas.Empty();
     int roadX = 0;
     int roadY = 0;
@@ -94,7 +104,9 @@ void ConstructionSystem::Initialise(int /*width*/, int /*height*/)
     m_blockedAreas.PutData(BlockedArea(0, 0, 0, h - 1));
     m_blockedAreas.PutData(BlockedArea(0, h - 1, w - 1, h - 1));
     m_blockedAreas.PutData(BlockedArea(w - 1, 0, w - 1, h - 1));
-    m_blockedAreas.PutData(BlockedArea(roadX, 0, roadX + kRoadWidth - 1, h - 1));
+    // A wild origin from a file must not carry the road's last column past int.
+    const int roadRight = roadX > INT_MAX - (kRoadWidth - 1) ? INT_MAX : roadX + kRoadWidth - 1;
+    m_blockedAreas.PutData(BlockedArea(roadX, 0, roadRight, h - 1));
 }
 
 void ConstructionSystem::Update(float dt)
@@ -415,6 +427,15 @@ bool ConstructionSystem::SanitiseLoadedJob(ConstructionJob& job) const
     World* world = TheWorld();
     if (!world)
         return false;
+    // Negative progress would hand out a job's cells all at once, or walk
+    // foundations' cells off the map for as long as the count stays below 0.
+    if (job.m_counter < 0)
+    {
+        AppDebugOut("ConstructionSystem::Read ERROR : dropping a job of type %d at (%d, %d) with negative "
+                    "progress %d\n",
+                    job.m_type, job.m_posX, job.m_posY, job.m_counter);
+        return false;
+    }
     for (int i = 0; i < job.m_cells.Size();)
     {
         if (world->ValidCell(job.m_cells[i].x, job.m_cells[i].y))

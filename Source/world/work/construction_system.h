@@ -59,6 +59,10 @@ public:
     // Sizes the planning grid and the blocked areas from the world, dropping
     // those of an earlier size; the arguments are not used.
     void Initialise(int width, int height);
+    // The map's outer ring and the road's five columns. The road follows the
+    // world's origin, which a new map and an old save only settle after the
+    // grid is sized, and a land purchase moves: each of them calls this again.
+    void BlockBorderAndRoad();
     // One frame of real time in seconds: evaluates a new proposal, deletes
     // finished jobs and advances the others.
     void Update(float dt);
@@ -202,7 +206,7 @@ private:
     // Loaded jobs whose save had no clock: their timers move onto the new clock.
     void RebaseTimers(const LList<ConstructionJob*>& loaded);
     // Keeps the cells on the map; false, with a log line, for a job that
-    // has nothing left on it.
+    // has nothing left on it or whose progress is negative.
     bool SanitiseLoadedJob(ConstructionJob& job) const;
 
     // --- evaluation helpers (construction_evaluation.cpp) --------------------------------

@@ -35,6 +35,31 @@ bool IsStaffWorker(int type)
         return false;
     }
 }
+
+// Whether a saved job can go back in the queue; the damage is logged.
+bool IsLoadable(const WorkQueueItem& job)
+{
+    // A job of no type, or of a type this game does not know, has nothing to do.
+    if (job.m_type <= WorkQueueItem::TypeNone || job.m_type >= WorkQueueItem::NumJobTypes)
+        return false;
+    // No worker can walk to a cell off the map, and every cell lookup of the job would miss.
+    World* world = TheWorld();
+    if (world && !world->ValidCell(job.m_cellX, job.m_cellY))
+    {
+        AppDebugOut("WorkQueue::Read ERROR : dropping job %d (%s) at (%d, %d), off the map\n", job.m_id,
+                    WorkQueueItem::GetTypeName(job.m_type), job.m_cellX, job.m_cellY);
+        return false;
+    }
+    // Negative work done would keep a worker at the job past its whole length.
+    if (!(job.m_workDone >= 0.0f))
+    {
+        AppDebugOut("WorkQueue::Read ERROR : dropping job %d (%s) at (%d, %d) with negative work done %g\n",
+                    job.m_id, WorkQueueItem::GetTypeName(job.m_type), job.m_cellX, job.m_cellY,
+                    static_cast<double>(job.m_workDone));
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool WorkQueue::IsMoveOrStore(int jobType)
@@ -449,12 +474,13 @@ void WorkQueue::Read(Directory* directory)
             continue;
         auto* job = new WorkQueueItem;
         job->Read(entries[i].second);
-        if (job->m_type <= WorkQueueItem::TypeNone || job->m_type >= WorkQueueItem::NumJobTypes)
+        // A dropped job's id stays taken: a worker may still name it.
+        highestId = std::max(highestId, job->m_id);
+        if (!IsLoadable(*job))
         {
             delete job;
             continue;
         }
-        highestId = std::max(highestId, job->m_id);
         Append(job);
     }
     // New jobs are numbered above every saved one, even when "Next" is

@@ -103,11 +103,23 @@ protected:
         Frame();
     }
 
-    // Walls round the inclusive box with a door in the left wall, and the
-    // sector map made again as the frames after a wall change would.
-    void WalledRoom(int x0, int y0, int x1, int y1)
+    // A press over the cell held for some frames, then released.
+    void ClickCell(Uint8 button, int x, int y, int heldFrames)
     {
-        CreateZone(x0, y0, x1 - x0, y1 - y0, -1, kWall, -1);
+        MoveToCell(x, y);
+        Frame();
+        Button(button, true);
+        for (int i = 0; i < heldFrames; ++i)
+            Frame();
+        Release(button);
+    }
+
+    // Walls round the inclusive box with a door in the left wall, the room
+    // type inside (-1 for none), and the sector map made again as the
+    // frames after a wall change would.
+    void WalledRoom(int x0, int y0, int x1, int y1, int zone = -1)
+    {
+        CreateZone(x0, y0, x1 - x0, y1 - y0, -1, kWall, zone);
         const int doorY = (y0 + y1) / 2;
         MaterialLibrary::ApplyMaterial(x0, doorY, kFloor, false);
         Place(WorldObject::TypeStaffDoor, x0 + 0.5f, doorY + 0.5f);
@@ -470,40 +482,60 @@ TEST_F(InterfaceModesTest, ZoneToolsSoundOnlyWhenTheSectorsZoneChanges)
     Sector* room = sectors.GetSector(11, 7);
     ASSERT_NE(room, nullptr);
     ASSERT_NE(room->m_id, 0);
-    auto click = [this](Uint8 button, int x, int y, int heldFrames) {
-        MoveToCell(x, y);
-        Frame();
-        Button(button, true);
-        for (int i = 0; i < heldFrames; ++i)
-            Frame();
-        Release(button);
-    };
-
     UseTool(Modes::ModeDeployment, BuildModes::DeploymentMinSecZone);
-    click(SDL_BUTTON_LEFT, 11, 7, 3);
+    ClickCell(SDL_BUTTON_LEFT, 11, 7, 3);
     EXPECT_EQ(room->m_zone, Sector::ZoneMinSec);
     EXPECT_EQ(Played("_Deployment", "SetMinSec"), 1) << "held over the sector, the zone is set once";
-    click(SDL_BUTTON_LEFT, 10, 6, 1);
+    ClickCell(SDL_BUTTON_LEFT, 10, 6, 1);
     EXPECT_EQ(Played("_Deployment", "SetMinSec"), 1);
 
-    click(SDL_BUTTON_RIGHT, 11, 7, 1);
+    ClickCell(SDL_BUTTON_RIGHT, 11, 7, 1);
     EXPECT_EQ(room->m_zone, Sector::ZoneNone);
     EXPECT_EQ(Played("_Deployment", "SetNone"), 1);
-    click(SDL_BUTTON_RIGHT, 11, 7, 1);
+    ClickCell(SDL_BUTTON_RIGHT, 11, 7, 1);
     EXPECT_EQ(Played("_Deployment", "SetNone"), 1);
 
     UseTool(Modes::ModeDeployment, BuildModes::DeploymentNoZone);
-    click(SDL_BUTTON_LEFT, 11, 7, 1);
+    ClickCell(SDL_BUTTON_LEFT, 11, 7, 1);
     EXPECT_EQ(Played("_Deployment", "SetNone"), 1);
 
     // The grounds outside are sector 0, which takes no zone.
     UseTool(Modes::ModeDeployment, BuildModes::DeploymentMaxSecZone);
-    click(SDL_BUTTON_LEFT, 3, 3, 1);
+    ClickCell(SDL_BUTTON_LEFT, 3, 3, 1);
     EXPECT_EQ(sectors.GetSector(3, 3)->m_zone, Sector::ZoneNone);
     EXPECT_EQ(Played("_Deployment", "SetMaxSec"), 0);
-    click(SDL_BUTTON_LEFT, 12, 9, 1);
+    ClickCell(SDL_BUTTON_LEFT, 12, 9, 1);
     EXPECT_EQ(room->m_zone, Sector::ZoneMaxSec);
     EXPECT_EQ(Played("_Deployment", "SetMaxSec"), 1);
+}
+
+TEST_F(InterfaceModesTest, EachClickOpensAPostWithPrisonerJobsStoppingAtTheRoomsLimit)
+{
+    WalledRoom(8, 4, 14, 10, MaterialLibrary::ZoneKitchen);
+    Sector* kitchen = m_world->m_sectorSystem->GetSector(11, 7);
+    ASSERT_NE(kitchen, nullptr);
+    const int most = kitchen->GetMaxPrisonerJobs();
+    ASSERT_GT(most, 0);
+    const struct
+    {
+        int tool;
+        int type;
+        int clicks;
+        int expected;
+    } cases[] = {
+        {BuildModes::DeploymentJobs, WorldObject::TypeEntityPrisoner, most + 2, most},
+        {BuildModes::DeploymentGuards, WorldObject::TypeEntityGuard, most + 2, most + 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tool);
+        UseTool(Modes::ModeDeployment, c.tool);
+        for (int i = 0; i < c.clicks; ++i)
+            ClickCell(SDL_BUTTON_LEFT, 11, 7, 2);
+        EXPECT_EQ(kitchen->CountStations(c.type), c.expected);
+        ClickCell(SDL_BUTTON_RIGHT, 11, 7, 1);
+        EXPECT_EQ(kitchen->CountStations(c.type), c.expected - 1) << "a right click closes one";
+    }
 }
 
 TEST_F(InterfaceModesTest, CellPropertiesGoOnWithTheLeftDragAndOffWithTheRight)

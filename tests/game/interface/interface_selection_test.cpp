@@ -85,6 +85,10 @@ TEST_F(InterfaceSelectionTest, ABoxSelectsTheLivingStaffInItAndSaysWhenItShrinks
 {
     WorldObject* guard = Place(WorldObject::TypeEntityGuard, 100.5f, 80.5f);
     PlaceDead(WorldObject::TypeEntityGuard, 102.5f, 80.5f);
+    auto* knockedOut = dynamic_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 103.5f, 81.5f));
+    ASSERT_NE(knockedOut, nullptr);
+    knockedOut->m_damage = 0.8f;
+    ASSERT_TRUE(knockedOut->IsIncapacitated() && !knockedOut->IsDead());
     Place(WorldObject::TypeEntityPrisoner, 101.5f, 81.5f);
     WorldObject* outside = Place(WorldObject::TypeEntityGuard, 110.5f, 80.5f);
 
@@ -92,7 +96,8 @@ TEST_F(InterfaceSelectionTest, ABoxSelectsTheLivingStaffInItAndSaysWhenItShrinks
     EXPECT_EQ(Ui().m_selection, std::vector<ObjectId>{guard->m_id});
     EXPECT_EQ(Played("_StaffControl", "SelectUnit"), 1);
 
-    // A box over the dead guard and the prisoner alone takes nobody.
+    // A box over the dead and the knocked-out guard and the prisoner alone
+    // takes nobody.
     BoxSelect(Vector2(101.2f, 79.0f), Vector2(104.0f, 83.0f));
     EXPECT_TRUE(Ui().m_selection.empty());
     EXPECT_EQ(Played("_StaffControl", "DeselectUnit"), 1);

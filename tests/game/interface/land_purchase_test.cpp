@@ -9,6 +9,7 @@
 #include "hud_fixture.h"
 #include "world/material_library.h"
 #include "world/room.h"
+#include "world/work/construction_system.h"
 #include "world/work/finance_system.h"
 #include "world/world_cell.h"
 
@@ -139,6 +140,11 @@ TEST_F(LandPurchaseTest, ClickingTheLeftStripMovesThePrisonThirtyCellsRightAndPa
     EXPECT_EQ(world->GetCell(41, 11)->GetRoom()->m_roomType, MaterialLibrary::ZoneYard);
     // The new strip is fresh ground.
     EXPECT_NE(world->GetCell(10, 50)->m_material, MaterialLibrary::MaterialNone);
+    // Building stays off the road where it now runs, and no longer where it ran.
+    const ConstructionSystem& construction = *world->m_constructionSystem;
+    EXPECT_TRUE(construction.IsBlockedArea(79, 50));
+    EXPECT_TRUE(construction.IsBlockedArea(83, 50));
+    EXPECT_FALSE(construction.IsBlockedArea(49, 50));
     EXPECT_EQ(m_app.m_mapName, "my prison");
     EXPECT_EQ(LeftoverFiles(), 0);
     m_world = world;

@@ -9,6 +9,7 @@
 #include "world/facilities/electrical.h"
 #include "world/material_library.h"
 #include "world/room.h"
+#include "world/work/construction_system.h"
 #include "world_fixture.h"
 
 namespace
@@ -119,6 +120,17 @@ TEST_F(WorldGenerateTest, NewMapHasItsRoadLightsAndAreasBesideTheEastEdge)
     FastRandom expected;
     expected.Seed(kSeed);
     EXPECT_EQ(m_world->m_randomSeed, static_cast<int>(expected.rand()));
+}
+
+TEST_F(WorldGenerateTest, NothingCanBeBuiltOnTheNewMapsRoad)
+{
+    Generate(50, 40, kSeed);
+    const ConstructionSystem& construction = *m_world->m_constructionSystem;
+    for (int x = 37; x <= 45; ++x)
+    {
+        const bool road = x >= 39 && x <= 43;
+        EXPECT_EQ(construction.IsBlockedArea(x, 20), road) << x;
+    }
 }
 
 TEST_F(WorldGenerateTest, GroundIsPavedAtTheEdgeAndLooseInside)

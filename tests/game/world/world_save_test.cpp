@@ -19,6 +19,7 @@
 #include "world/prop.h"
 #include "world/room.h"
 #include "world/stack.h"
+#include "world/work/construction_system.h"
 #include "world_fixture.h"
 
 namespace
@@ -411,6 +412,43 @@ TEST(ResizedSavedWorld, MovesEveryPositionWithTheGrid)
     EXPECT_EQ(object->GetDataInt("x"), 57);
     EXPECT_EQ(object->GetDataInt("TopLeft.y"), 12);
     EXPECT_NE(object->GetDirectory("5 6"), nullptr);
+}
+
+TEST_F(WorldSaveTest, ALoadedMapKeepsBuildingOffItsRoad)
+{
+    const struct
+    {
+        const char* what;
+        bool withOrigin;
+        int roadX;
+    } cases[] = {
+        // The origin read back: a prison narrower than the map.
+        {"saved origin", true, kWidth - 4 - World::RoadOffsetX},
+        // An old map without one spans the whole map, which is only known
+        // once the grid is built.
+        {"old map", false, kWidth - World::RoadOffsetX},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_world->m_originX = 0;
+        m_world->m_originW = kWidth - 4;
+        m_world->m_originH = kHeight;
+        Directory root;
+        WriteTree(root);
+        if (!c.withOrigin)
+        {
+            root.RemoveData("OriginW");
+            root.RemoveData("OriginH");
+        }
+        ASSERT_TRUE(Load(root));
+        const ConstructionSystem& construction = *m_world->m_constructionSystem;
+        for (int x = c.roadX - 1; x <= c.roadX + 5; ++x)
+        {
+            const bool road = x >= c.roadX && x < c.roadX + 5;
+            EXPECT_EQ(construction.IsBlockedArea(x, kHeight / 2), road) << x;
+        }
+    }
 }
 
 TEST_F(WorldSaveTest, AResizedSaveLoadsAsTheLargerMap)

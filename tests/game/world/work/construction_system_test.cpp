@@ -363,6 +363,24 @@ TEST_F(ConstructionSystemTest, DamagedSavesLoseTheJobsOffTheMapWithALogLine)
     }
 }
 
+TEST_F(ConstructionSystemTest, DamagedSavesLoseTheJobsWithNegativeProgressWithALogLine)
+{
+    AddRunningJob(5, 5, 4, 0.0f, 1);
+    auto* foundations = new ConstructionJob(Modes::ModeFoundations, 1, 10, 10, 6, 4);
+    foundations->m_status = ConstructionJob::StatusRunning;
+    foundations->m_counter = -1000000;
+    Construction().m_jobs.PutDataAtEnd(foundations);
+    AddRunningJob(5, 8, 4, 0.0f, -1);
+
+    testing::internal::CaptureStderr();
+    std::unique_ptr<ConstructionSystem> loaded = SavedAndRead(Construction());
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loaded->m_jobs.Size(), 1);
+    EXPECT_EQ(loaded->m_jobs[0]->m_posY, 5);
+    EXPECT_NE(log.find("negative progress -1000000"), std::string::npos) << log;
+    EXPECT_NE(log.find("negative progress -1\n"), std::string::npos) << log;
+}
+
 TEST_F(ConstructionSystemTest, DamagedJobListsKeepWhatCanBeRead)
 {
     Directory section;

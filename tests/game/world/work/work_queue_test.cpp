@@ -213,10 +213,31 @@ TEST_F(WorkQueueTest, ARepeatedSavedIdFindsItsJobsInQueueOrder)
 
 TEST_F(WorkQueueTest, DamagedSizeReadsOnlyTheItemsThere)
 {
-    ReadInto("Next 3\nBEGIN Items\n Size 2000000000\n BEGIN \"[i 0]\" Id 2 Type Construct END\nEND\n");
+    ReadInto("Next 3\nBEGIN Items\n Size 2000000000\n BEGIN \"[i 0]\" Id 2 Type Construct CellX 1 CellY 1 END\nEND\n");
     EXPECT_EQ(Queue().Size(), 1);
     Queue().Read(nullptr);
     EXPECT_EQ(Queue().Size(), 1);
+}
+
+TEST_F(WorkQueueTest, DamagedJobsOffTheMapOrWithNegativeWorkAreDroppedWithALogLine)
+{
+    testing::internal::CaptureStderr();
+    ReadInto("Next 3\nBEGIN Items\n Size 6\n"
+             " BEGIN \"[i 0]\" Id 1 Type Construct CellX 2 CellY 2 WorkDone 1.5 END\n"
+             " BEGIN \"[i 1]\" Id 2 Type Construct CellX 3 CellY 100000 END\n"
+             " BEGIN \"[i 2]\" Id 3 Type ImproveCellOutdoor CellX -7 CellY 4 END\n"
+             " BEGIN \"[i 3]\" Id 4 Type OpenDoor END\n"
+             " BEGIN \"[i 4]\" Id 9 Type Construct CellX 4 CellY 2 WorkDone -20 END\n"
+             " BEGIN \"[i 5]\" Id 5 Type OpenDoor CellX 3 CellY 2 END\n"
+             "END\n");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(Queue().Size(), 2);
+    EXPECT_EQ(Queue().GetJob(0)->m_id, 1);
+    EXPECT_EQ(Queue().GetJob(1)->m_id, 5);
+    for (const char* line : {"job 2 (Construct) at (3, 100000), off the map", "job 3 (ImproveCellOutdoor) at (-7, 4)",
+                             "job 4 (OpenDoor) at (-1, -1)", "job 9 (Construct) at (4, 2) with negative work done -20"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(Wall(7, 7), 10) << "a worker may still hold a dropped job's id";
 }
 
 TEST_F(WorkQueueTest, WorkerHoldingAJobIsFoundAndHandsItBackWhenHeGoes)

@@ -319,7 +319,7 @@ TEST_F(NeedsSystemTest, ProvidersAreChosenByScoreAndOnlyAboveTheCurrentPriority)
     EXPECT_FALSE(chosenObject(0, action).IsValid());
 }
 
-TEST_F(NeedsSystemTest, AHeldPrisonerTakesNoProviderUntilLetGo)
+TEST_F(NeedsSystemTest, AHeldPrisonerTakesNoProviderUntilLetGoButASeatedOneGetsUp)
 {
     Zone(2, 2, 14, 8, MaterialLibrary::ZoneCommonRoom);
     RebuildSectors();
@@ -362,6 +362,17 @@ TEST_F(NeedsSystemTest, AHeldPrisonerTakesNoProviderUntilLetGo)
         prisoner->m_needs.ClearAction();
         m_world->RemoveObject(prisoner->m_id);
     }
+
+    // A man on a seat is not held: he gets up for the television.
+    W* bench = Place(W::TypeBench, 12.5f, 7.0f);
+    Prisoner* seated = AddPrisoner(12.5f, 7.5f);
+    GiveNeeds(*seated, {{Library::NeedRecreation, 40, 90, 1440, 1440}});
+    bench->LoadObjectInto(seated->m_id, 0);
+    ASSERT_TRUE(seated->IsLoaded());
+    seated->m_needs.m_actionTimer = 0.0f;
+    seated->m_needs.m_tickTimer = 0.0f;
+    RunPrisoner(*seated, 3, [] { return false; });
+    EXPECT_EQ(seated->m_needs.m_action, NeedsSystem::ActionUse);
 }
 
 TEST_F(NeedsSystemTest, LockedDownHisOwnCellServesHimEvenInABlockPrisonersHold)

@@ -1,5 +1,7 @@
 #include "world/facilities/serving_table.h"
 
+#include <limits>
+
 #include "tosser/llist.h"
 #include "world/meal.h"
 #include "world/stack.h"
@@ -69,11 +71,10 @@ void ServingTable::GetRoomTables(LList<ObjectId>& tables) const
     world->GetObjectsInRoom(room, tables, TypeServingTable);
 }
 
-int ServingTable::CollectIngredients(std::vector<Stack*>& stacks) const
+int ServingTable::CollectIngredients(std::vector<Stack*>& stacks, int count, int enough) const
 {
     World* world = TheWorld();
-    int count = 0;
-    for (int slot = FirstIngredientSlot; slot <= LastIngredientSlot; ++slot)
+    for (int slot = FirstIngredientSlot; slot <= LastIngredientSlot && count < enough; ++slot)
     {
         if (Stack* stack = VerifiedStack(world, m_slots[slot], TypeIngredientsCooked))
         {
@@ -117,8 +118,10 @@ ObjectId ServingTable::GenerateMeal()
         return ObjectId();
 
     int portions = world->m_foodQuantity;
+    // Every stack here joins the turn; the other tables lend only the stacks
+    // the meal still needs, so their food stays for their own queues.
     std::vector<Stack*> stacks;
-    int available = CollectIngredients(stacks);
+    int available = CollectIngredients(stacks, 0, std::numeric_limits<int>::max());
     if (available < portions)
     {
         LList<ObjectId> tables;
@@ -127,7 +130,7 @@ ObjectId ServingTable::GenerateMeal()
         {
             ServingTable* other = dynamic_cast<ServingTable*>(world->GetObject(tables[i]));
             if (other && other != this)
-                available += other->CollectIngredients(stacks);
+                available = other->CollectIngredients(stacks, available, portions);
         }
     }
     if (available < portions || stacks.empty())

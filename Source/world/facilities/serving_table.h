@@ -43,8 +43,10 @@ public:
 private:
     // Cooked ingredients in this table's ingredient stacks.
     int CountIngredients() const;
-    // Appends this table's stacks of cooked food; returns their total.
-    int CollectIngredients(std::vector<Stack*>& stacks) const;
+    // Appends this table's stacks of cooked food to the count already
+    // gathered, stopping at the stack that brings it to enough; returns the
+    // new count.
+    int CollectIngredients(std::vector<Stack*>& stacks, int count, int enough) const;
     // The other serving tables of this table's room.
     void GetRoomTables(LList<ObjectId>& tables) const;
 };

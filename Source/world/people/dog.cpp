@@ -42,6 +42,12 @@ DogHandler* Dog::Handler() const
     return dynamic_cast<DogHandler*>(TheWorld()->GetObject(m_handler));
 }
 
+bool Dog::IsChasing() const
+{
+    const DogHandler* handler = Handler();
+    return handler && handler->m_targetObject.IsValid();
+}
+
 void Dog::Update(float dt)
 {
     Entity::Update(dt);

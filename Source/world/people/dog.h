@@ -54,6 +54,8 @@ public:
     void CheckForTunnels();
     // Sets its destination beside its handler, once it has strayed.
     void RouteToHandler();
+    // Its handler is after someone, so it runs.
+    bool IsChasing() const;
 
     ObjectId m_handler;  // saved as "Handler"
     ObjectId m_suspect;

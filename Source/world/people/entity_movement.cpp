@@ -9,6 +9,7 @@
 #include "world/grid_navigation_system.h"
 #include "world/material_library.h"
 #include "world/people/doctor.h"
+#include "world/people/dog.h"
 #include "world/people/entity.h"
 #include "world/people/guard.h"
 #include "world/people/prisoner.h"
@@ -44,6 +45,7 @@ constexpr float CarriedPersonFactor = 0.8f;
 constexpr float WorkingPrisonerFactor = 0.5f;
 constexpr float SlowingEffectFactor = 0.5f;
 constexpr float UppersFactor = 2.0f;
+constexpr float ChasingDogFactor = 2.5f;
 
 // A person's own steady gait: 0.9 to 1.1 of the norm.
 constexpr float GaitBase = 0.9f;
@@ -288,6 +290,10 @@ float Entity::CalculateActualMoveSpeed(float /*dt*/, float speed) const
         if (world->m_regime->m_currentActivity == Regime::ActivityWork && m_station.IsValid())
             v *= WorkingPrisonerFactor;
         v *= StatusEffectFactor(prisoner->m_statusEffects);
+    }
+    else if (m_type == TypeEntityDog && static_cast<const Dog*>(this)->IsChasing())
+    {
+        v *= ChasingDogFactor;
     }
 
     int x = Cell(m_pos.x);

@@ -568,6 +568,10 @@ bool NeedsSystem::FindNewAction(int& action, ObjectId& provider, int& priority, 
     if (free && FindWork(action, priority))
         return true;
 
+    // A held man goes where he is taken: a provider captured now would be
+    // out of everyone's reach, and would turn a scripted walk aside.
+    if (held)
+        return false;
     int incoming = priority;
     FindProvider(action, provider, priority);
     if (action == ActionNothing)
@@ -684,6 +688,10 @@ bool NeedsSystem::IsValidProvider(NeedProvider* provider)
         return false;
     if (!IsRoomAllowed(*provider, prisoner))
         return false;
+    // Locked down, the room allowed is his own cell: whoever holds the block
+    // outside, what is in his cell is his to use.
+    if (prisoner.IsLockedDown())
+        return true;
     return !world.m_sectorSystem->IsPrisonerControlled(px, py);
 }
 

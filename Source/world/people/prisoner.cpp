@@ -58,6 +58,15 @@ const Colour kUniformColours[Prisoner::NumCategories] = {
     Colour(247, 148, 29, 255),
     Colour(247, 75, 29, 255),
 };
+
+// Held for his needs: shackled, carried off, down, walked by a script or
+// locked. A man on a seat is not held: he gets up when a need more urgent
+// than the seat's calls.
+bool IsHeld(const Prisoner& prisoner)
+{
+    return prisoner.m_shackled || (prisoner.m_carrierId.IsValid() && prisoner.m_carried > 0) ||
+           prisoner.IsIncapacitated() || prisoner.m_aiSetTarget || prisoner.m_locked;
+}
 }  // namespace
 
 Prisoner::Prisoner() : m_requiredCellType(MaterialLibrary::ZoneCell), m_gang(this), m_needs(this)
@@ -200,7 +209,7 @@ void Prisoner::Update(float dt)
     UpdateComplaining();
     UpdateSuppression(dt);
 
-    if (world->m_enabledNeeds && UpdateNeeds(dt, busy))
+    if (world->m_enabledNeeds && UpdateNeeds(dt, IsHeld(*this)))
         return;
     if (!busy)
         Update_DoNothing(dt);
@@ -382,7 +391,7 @@ bool Prisoner::IsArmed() const
 
 bool Prisoner::IsBusy() const
 {
-    return m_shackled || IsBeingCarried() || IsIncapacitated() || m_aiSetTarget || m_locked;
+    return IsHeld(*this) || m_loaded;
 }
 
 bool Prisoner::MisconductImminent() const

@@ -472,34 +472,31 @@ TEST_F(ServingTableTest, MealsTakePortionsInTurnFromThisTableAndTheOthers)
     {
         const char* name;
         int here[2];   // cooked units in this table's slots 1 and 2 (0: none)
-        int there;     // cooked units at the other table
+        int there[2];  // cooked units in the other table's slots 1 and 2 (0: none)
         int foodQuantity;
         std::vector<int> kinds;  // per portion: kind served, -1 none
     };
-    // Kinds: 1 for this table's first stack, 2 its second, 3 the other table's.
+    // Kinds: 1 for this table's first stack, 2 its second, 3 and 4 the other table's.
     const Case cases[] = {
-        {"one here and five there", {1, 0}, 5, 3, {1, 3, -1}},
-        {"an emptied stack costs a portion", {1, 5}, 0, 4, {1, 2, -1, 2}},
-        {"enough here leaves the other table alone", {4, 0}, 5, 2, {1, 1}},
+        {"one here and five there", {1, 0}, {5, 0}, 3, {1, 3, -1}},
+        {"an emptied stack costs a portion", {1, 5}, {0, 0}, 4, {1, 2, -1, 2}},
+        {"enough here leaves the other table alone", {4, 0}, {5, 0}, 2, {1, 1}},
+        {"the other table lends only the stacks needed", {1, 0}, {5, 5}, 3, {1, 3, -1}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         SetUp();
         m_world->m_foodQuantity = c.foodQuantity;
-        Stack* stacks[3] = {};
-        for (int i = 0; i < 2; ++i)
+        Stack* stacks[4] = {};
+        for (int i = 0; i < 4; ++i)
         {
-            if (c.here[i] > 0)
+            int units = i < 2 ? c.here[i] : c.there[i - 2];
+            if (units > 0)
             {
-                stacks[i] = LoadStack(*m_table, 1 + i, W::TypeIngredientsCooked, c.here[i]);
+                stacks[i] = LoadStack(i < 2 ? *m_table : *m_other, 1 + i % 2, W::TypeIngredientsCooked, units);
                 stacks[i]->m_subType = 1 + i;
             }
-        }
-        if (c.there > 0)
-        {
-            stacks[2] = LoadStack(*m_other, 1, W::TypeIngredientsCooked, c.there);
-            stacks[2]->m_subType = 3;
         }
         ASSERT_TRUE(m_table->CanGenerateMeal());
         auto* meal = dynamic_cast<Meal*>(m_world->GetObject(m_table->GenerateMeal()));
@@ -513,7 +510,8 @@ TEST_F(ServingTableTest, MealsTakePortionsInTurnFromThisTableAndTheOthers)
         int left = 0;
         for (Stack* stack : stacks)
             left += stack ? stack->m_quantity : 0;
-        EXPECT_EQ(left, c.here[0] + c.here[1] + c.there - taken);
+        EXPECT_EQ(left, c.here[0] + c.here[1] + c.there[0] + c.there[1] - taken);
+        EXPECT_EQ(stacks[3] ? stacks[3]->m_quantity : 0, c.there[1]) << "the other table's second stack";
     }
 }
 

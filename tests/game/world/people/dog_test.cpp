@@ -49,6 +49,21 @@ protected:
         EXPECT_NE(handler ? handler->GetDog() : nullptr, nullptr);
         return handler;
     }
+    struct Chase
+    {
+        DogHandler* handler = nullptr;
+        Dog* dog = nullptr;
+        Prisoner* prisoner = nullptr;
+    };
+    // A handler, his dog and a prisoner that far east of the dog: all of
+    // them, or none when one is missing.
+    Chase HandlerDogAndPrisoner(float distance)
+    {
+        DogHandler* handler = Handler();
+        Dog* dog = handler ? handler->GetDog() : nullptr;
+        Prisoner* prisoner = dog ? Carrier(dog->m_pos.x + distance, dog->m_pos.y, {}) : nullptr;
+        return prisoner ? Chase{handler, dog, prisoner} : Chase{};
+    }
     // A dog of no handler, in the cell's middle.
     Dog* LoneDog(float x, float y) { return Person<Dog>(WorldObject::TypeEntityDog, x, y); }
 
@@ -345,10 +360,7 @@ TEST_F(DogTest, ADogBarksAtAnUndiscoveredTunnelOncePerEntryAndStandsBesideItsHan
 
 TEST_F(DogTest, ADogGrabsAnEscaperItsHandlerIsAfterAndShakesHimUntilHeIsDown)
 {
-    DogHandler* handler = Handler();
-    ASSERT_NE(handler, nullptr);
-    Dog* dog = handler->GetDog();
-    Prisoner* prisoner = Carrier(dog->m_pos.x + 2.0f, dog->m_pos.y, {});
+    auto [handler, dog, prisoner] = HandlerDogAndPrisoner(2.0f);
     ASSERT_NE(prisoner, nullptr);
     handler->m_active = true;
     handler->m_targetObject = prisoner->m_id;
@@ -387,6 +399,17 @@ TEST_F(DogTest, ADogGrabsAnEscaperItsHandlerIsAfterAndShakesHimUntilHeIsDown)
     EXPECT_EQ(dog->m_shakeOffset, Vector2());
     EXPECT_EQ(dog->m_shakeSound, -1);
     EXPECT_EQ(Heard(Dog::ShakeEvent), 0) << "its sound stopped";
+}
+
+TEST_F(DogTest, ADogRunsAtTwoAndAHalfTimesItsPaceWhileItsHandlerIsAfterSomeone)
+{
+    auto [handler, dog, prisoner] = HandlerDogAndPrisoner(3.0f);
+    ASSERT_NE(prisoner, nullptr);
+    const float calm = dog->CalculateActualMoveSpeed(kFrame, 1.0f);
+    handler->m_targetObject = prisoner->m_id;
+    EXPECT_NEAR(dog->CalculateActualMoveSpeed(kFrame, 1.0f), 2.5f * calm, 1e-4f);
+    handler->m_targetObject.SetInvalid();
+    EXPECT_NEAR(dog->CalculateActualMoveSpeed(kFrame, 1.0f), calm, 1e-6f);
 }
 
 TEST_F(DogTest, ADogAttackedLetsGoAndSetsItsHandlerOnTheAttacker)

@@ -13,6 +13,8 @@
 #include "world/people/needs_system.h"
 #include "world/people/prisoner.h"
 #include "world/room.h"
+#include "world/security/misconduct_system.h"
+#include "world/security/sector_system.h"
 #include "world/stack.h"
 #include "world/work/regime.h"
 
@@ -315,6 +317,85 @@ TEST_F(NeedsSystemTest, ProvidersAreChosenByScoreAndOnlyAboveTheCurrentPriority)
     for (int i = 0; i < seats.Size(); ++i)
         m_world->m_entityNeedsLibrary->NotifyCapture(seats[i]->m_id, other->m_id);
     EXPECT_FALSE(chosenObject(0, action).IsValid());
+}
+
+TEST_F(NeedsSystemTest, AHeldPrisonerTakesNoProviderUntilLetGoButASeatedOneGetsUp)
+{
+    Zone(2, 2, 14, 8, MaterialLibrary::ZoneCommonRoom);
+    RebuildSectors();
+    SetActivity(Regime::ActivityFreeTime);
+    W* tv = Place(W::TypeTv, 4.5f, 3.5f);
+    FastList<NeedProvider*> screens;
+    m_world->m_entityNeedsLibrary->ListExistingProviders(tv->m_id, screens);
+    ASSERT_GT(screens.Size(), 0);
+
+    struct Case
+    {
+        const char* what;
+        void (*hold)(Prisoner&);
+        void (*letGo)(Prisoner&);
+    };
+    const Case cases[] = {
+        {"walked by a script", [](Prisoner& p) { p.AiSetsTarget(14.5f, 8.5f, 0.0f, 0.0f, 1.0f); },
+         [](Prisoner& p) { p.m_aiSetTarget = false; }},
+        {"shackled", [](Prisoner& p) { p.m_shackled = true; }, [](Prisoner& p) { p.m_shackled = false; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Prisoner* prisoner = AddPrisoner(13.5f, 7.5f);
+        GiveNeeds(*prisoner, {{Library::NeedRecreation, 40, 90, 1440, 1440}});
+        c.hold(*prisoner);
+        const Vector2 dest = prisoner->m_dest;
+        prisoner->m_needs.m_actionTimer = 0.0f;
+        prisoner->m_needs.m_tickTimer = 0.0f;
+        RunPrisoner(*prisoner, 3, [] { return false; });
+        EXPECT_EQ(prisoner->m_needs.m_action, NeedsSystem::ActionNothing);
+        EXPECT_FALSE(screens[0]->m_capturedBy.IsValid());
+        EXPECT_EQ(prisoner->m_dest, dest);
+
+        // Let go, the same choice finds the television.
+        c.letGo(*prisoner);
+        prisoner->m_needs.m_actionTimer = 0.0f;
+        prisoner->m_needs.Tick(NeedsSystem::TickInterval, false);
+        EXPECT_EQ(prisoner->m_needs.m_action, NeedsSystem::ActionUse);
+        prisoner->m_needs.ClearAction();
+        m_world->RemoveObject(prisoner->m_id);
+    }
+
+    // A man on a seat is not held: he gets up for the television.
+    W* bench = Place(W::TypeBench, 12.5f, 7.0f);
+    Prisoner* seated = AddPrisoner(12.5f, 7.5f);
+    GiveNeeds(*seated, {{Library::NeedRecreation, 40, 90, 1440, 1440}});
+    bench->LoadObjectInto(seated->m_id, 0);
+    ASSERT_TRUE(seated->IsLoaded());
+    seated->m_needs.m_actionTimer = 0.0f;
+    seated->m_needs.m_tickTimer = 0.0f;
+    RunPrisoner(*seated, 3, [] { return false; });
+    EXPECT_EQ(seated->m_needs.m_action, NeedsSystem::ActionUse);
+}
+
+TEST_F(NeedsSystemTest, LockedDownHisOwnCellServesHimEvenInABlockPrisonersHold)
+{
+    Room* cell = Zone(2, 2, 4, 4, MaterialLibrary::ZoneCell);
+    W* bed = Place(W::TypeBed, 3.5f, 3.0f);
+    RebuildSectors();
+    Sector* sector = Sectors()->GetSector(3, 3);
+    ASSERT_NE(sector, nullptr);
+    sector->m_controller = -Sector::ControlledLevel - 1.0f;
+    ASSERT_TRUE(Sectors()->IsPrisonerControlled(3, 3));
+    FastList<NeedProvider*> beds;
+    m_world->m_entityNeedsLibrary->ListExistingProviders(bed->m_id, beds);
+    ASSERT_GT(beds.Size(), 0);
+
+    Prisoner* prisoner = AddPrisoner(4.5f, 4.5f);
+    m_world->AssignPrisonerToCell(prisoner->m_id, cell->m_id);
+    SetActivity(Regime::ActivityFreeTime);
+    // Not locked down, the block's holders keep it from him.
+    EXPECT_FALSE(prisoner->m_needs.IsValidProvider(beds[0]));
+    m_world->m_misconductSystem->GetOrCreateReport(prisoner)->m_currentPunishment = PunishmentLockdown;
+    ASSERT_TRUE(prisoner->IsLockedDown());
+    EXPECT_TRUE(prisoner->m_needs.IsValidProvider(beds[0]));
 }
 
 TEST_F(NeedsSystemTest, AfterLoadingNeedsKeepTheirValuesAndTheActionIsNothing)

@@ -217,6 +217,28 @@ TEST_F(ContrabandSystemTest, LingeringWhereHeWantsSomethingBuildsAChanceThatGuar
     }
 }
 
+TEST_F(ContrabandSystemTest, TheTheftChanceGrowsByTheHourSpentInTheRoom)
+{
+    Prisoner* prisoner = Calm(kKitchenX + 2.5f, kKitchenY + 2.5f);
+    ASSERT_NE(prisoner, nullptr);
+    WantsWeapons(*prisoner, 0.8f);
+    ContrabandSystem& system = Contraband();
+    system.UpdatePrisoner(prisoner);
+    const PrisonerTracker* record = system.GetPrisonerTracker(prisoner->m_id);
+    ASSERT_NE(record, nullptr);
+    ASSERT_GT(record->m_maxChance, 0.6f);
+
+    // Half an hour, then six minutes more: both well below the cap.
+    m_world->m_timeIndex += 30.0;
+    system.UpdatePrisoner(prisoner);
+    ContrabandTracker* item = Only(system, prisoner->m_id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_NEAR(item->m_prisonerChance, 0.5f, 1e-3f);
+    m_world->m_timeIndex += 6.0;
+    system.UpdatePrisoner(prisoner);
+    EXPECT_NEAR(item->m_prisonerChance, 0.6f, 1e-3f);
+}
+
 TEST_F(ContrabandSystemTest, LeavingAndComingBackFindsTheSameStolenTracker)
 {
     Prisoner* prisoner = Calm(kKitchenX + 1.5f, kKitchenY + 1.5f);

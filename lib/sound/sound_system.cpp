@@ -334,6 +334,15 @@ void SoundSystem::QueueDuplicateSound(const SoundInstanceId& id)
     m_deferred.push_back({id, SoundObjectId(), std::string(), std::string(), Vector3()});
 }
 
+void SoundSystem::CancelDuplicateSound(const SoundInstanceId& id)
+{
+    // Chained events are queued under the invalid id; they are not copies.
+    if (id.m_index == -1)
+        return;
+    Lock lock(this);
+    std::erase_if(m_deferred, [&id](const DeferredSound& item) { return item.m_duplicateOf == id; });
+}
+
 void SoundSystem::StartDeferredSounds()
 {
     std::vector<DeferredSound> work;

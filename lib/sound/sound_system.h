@@ -44,7 +44,8 @@ struct SoundEventLog
 // Threads: the main thread triggers, stops and advances; the mixing thread
 // pulls samples. Both hold the sound mutex while they touch the instance or
 // channel tables. Nothing the mixing thread runs reads the world: chained
-// next events and loop copies are queued and started by the next Advance.
+// next events and the copies of loops that waited out a delay are queued and
+// started by the next Advance.
 class SoundSystem
 {
 public:
@@ -139,6 +140,8 @@ public:
     void QueueChainedEvent(const SoundObjectId& objectId, const std::string& objectType,
                            const std::string& eventName, const Vector3& pos);
     void QueueDuplicateSound(const SoundInstanceId& id);
+    // Forgets a queued copy of the instance, whose loop was stopped.
+    void CancelDuplicateSound(const SoundInstanceId& id);
 
     // The mixer's pull of a channel's next samples.
     static bool SoundLibraryMainCallback(unsigned int channel, short* buffer, unsigned int numSamples,

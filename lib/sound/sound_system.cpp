@@ -46,7 +46,12 @@ SoundSystem::Lock::Lock(SoundSystem* system)
 {
     if (!system || t_lockHolder == system)
         return;
-    system->m_mutex.Lock();
+    if (!system->m_mutex.TryLock())
+    {
+        ++system->m_lockWaiters;
+        system->m_mutex.Lock();
+        --system->m_lockWaiters;
+    }
     t_lockHolder = system;
     m_taken = system;
 }

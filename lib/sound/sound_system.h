@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ public:
 
     // Whether this thread holds the sound mutex through a Lock.
     bool IsLockedByThisThread() const;
+    // Threads held up at this moment waiting for the sound mutex.
+    int NumLockWaiters() const { return m_lockWaiters; }
 
     SoundSystemInterface* GetInterface() { return m_interface; }
     SoundBlueprintManager& GetBlueprints() { return m_blueprints; }
@@ -240,6 +243,7 @@ private:
     // Sound steps left until logging stops.
     int m_logCountdown = 0;
     Mutex m_mutex;
+    std::atomic<int> m_lockWaiters{0};
 };
 
 // Null until sound is started up; callers test it.

@@ -68,6 +68,15 @@ std::string MessageServer()
     return host;
 }
 
+// True, and logged, when the HTTP library could not start the request.
+bool NoSession(HttpRequests::Ending ending)
+{
+    if (ending != HttpRequests::Ending::NotStarted)
+        return false;
+    AppDebugOut("Failed to initialise curl\n");
+    return true;
+}
+
 std::string ServiceUrl(const std::string& host, const std::string& query)
 {
     return "http://" + host + "/index.php?" + query;
@@ -124,7 +133,10 @@ bool Motd::Download()
                         "&flavour=" + HttpRequests::Escape(kGameFlavour);
     AppDebugOut("Requesting message-of-the-day...\n");
     s_motdDownloading = true;
-    if (!s_requests.Start(ServiceUrl(host, query), &TakeMotdChunk, [](bool) { s_motdDownloading = false; }))
+    if (!s_requests.Start(ServiceUrl(host, query), &TakeMotdChunk, [](HttpRequests::Ending ending) {
+            NoSession(ending);
+            s_motdDownloading = false;
+        }))
         s_motdDownloading = false;
     return false;
 }
@@ -151,8 +163,9 @@ void Motd::CompareLastKnownVersion()
     s_versionReporting = true;
     auto take = [](std::string_view chunk) { return AppendCapped(s_versionChangeReply, chunk); };
     // Only a whole reply of exactly the word counts, not one that starts with it.
-    auto done = [latest](bool completed) {
-        if (completed && s_versionChangeReply == kAcknowledged)
+    auto done = [latest](HttpRequests::Ending ending) {
+        NoSession(ending);
+        if (ending == HttpRequests::Ending::Completed && s_versionChangeReply == kAcknowledged)
         {
             g_preferences.SetLastKnownVersion(latest);
             g_preferences.m_dirty = true;
@@ -175,8 +188,12 @@ bool Motd::SendReport(const std::string& query, const std::string& what)
     // the main thread's.
     double started = GetHighResTime();
     auto dropAnswer = [](std::string_view) { return false; };
-    auto done = [what, started](bool) {
-        AppDebugOut("Sent %s in %dms\n", what.c_str(), static_cast<int>((GetHighResTime() - started) * 1000.0));
+    // The answer is dropped unread, so a transfer that reached the server
+    // counts as sent however it ended.
+    auto done = [what, started](HttpRequests::Ending ending) {
+        if (!NoSession(ending))
+            AppDebugOut("Sent %s in %dms\n", what.c_str(),
+                        static_cast<int>((GetHighResTime() - started) * 1000.0));
     };
     return s_requests.Start(ServiceUrl(host, query), dropAnswer, done);
 }
@@ -224,4 +241,9 @@ void Motd::SetClock(SliceClock& clock)
 void Motd::SetLimits(const HttpRequests::Limits& limits)
 {
     s_requests.SetLimits(limits);
+}
+
+void Motd::SetSessionFactory(HttpRequests::SessionFactory factory)
+{
+    s_requests.SetSessionFactory(factory);
 }

@@ -34,8 +34,9 @@ public:
     static unsigned ReferencePatchDataForLinker();
 
     // Sends a request of the query whose answer nobody reads, logging
-    // "Sending <what>" and, when it has ended, "Sent <what> in <n>ms". False
-    // when nothing was sent: no well-formed host (logged), or no thread.
+    // "Sending <what>" and, when it has ended, "Sent <what> in <n>ms", or
+    // "Failed to initialise curl" when the HTTP library could not start it.
+    // False when nothing was sent: no well-formed host (logged), or no thread.
     static bool SendReport(const std::string& query, const std::string& what);
 
     static bool IsDownloading();
@@ -50,4 +51,5 @@ public:
     // Tests set their own clock and shorter time-outs.
     static void SetClock(SliceClock& clock);
     static void SetLimits(const HttpRequests::Limits& limits);
+    static void SetSessionFactory(HttpRequests::SessionFactory factory);
 };

@@ -45,10 +45,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
 [ "$sanitize" = ON ] || exit 0
 
 # The threaded tests once more under ThreadSanitizer, in a tree of their own
-# that builds only what they need: the sound's mixing and device threads, the
-# message server's request threads, and the save memory freed on the writer.
+# that builds only what they need: the sound's mixing and device threads and
+# the game's walks of its sounds against them, the message server's request
+# threads, and the save memory freed on the writer.
 tsan=${HALVORN_TSAN_BUILD:-build-tsan}
-tsan_tests=(sound/test_sound net/test_net game/test_motd game/interface/sound/test_sound_channels tosser/test_tosser)
+tsan_tests=(sound/test_sound net/test_net game/test_motd game/sound/test_game_sound game/interface/sound/test_sound_channels
+  tosser/test_tosser)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVORN_SANITIZE_THREAD=ON -DHALVORN_WERROR=ON \
   -DHALVORN_BENCH=OFF "${line_tables[@]}"
 cmake --build "$tsan" -j "$jobs" --target "${tsan_tests[@]##*/}"

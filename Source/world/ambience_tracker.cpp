@@ -62,7 +62,9 @@ void AmbienceTracker::EnsurePlaying(int state, const Vector3& position)
         m_position = position * kPositionSmoothing + m_position * (1.0f - kPositionSmoothing);
     if (m_position == previous || m_soundGroup == -1 || !g_soundSystem)
         return;
-    // The sound stays where it is put rather than following an object.
+    // The sound stays where it is put rather than following an object. The
+    // mixing thread reads the same instances, so they move under its mutex.
+    SoundSystem::Lock lock(g_soundSystem);
     LList<SoundInstance*> instances;
     g_soundSystem->GetSoundInstances(m_soundGroup, instances);
     for (int i = 0; i < instances.Size(); ++i)

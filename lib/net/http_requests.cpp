@@ -12,6 +12,11 @@ namespace
 constexpr long kMaxPort = 65535;
 constexpr size_t kMaxPortDigits = 5;
 
+void* NewLibrarySession()
+{
+    return curl_easy_init();
+}
+
 bool IsUnreserved(unsigned char c)
 {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~';
@@ -45,7 +50,7 @@ struct HttpRequests::Request
     }
 };
 
-HttpRequests::HttpRequests() = default;
+HttpRequests::HttpRequests() : m_newSession(&NewLibrarySession) {}
 
 HttpRequests::~HttpRequests()
 {
@@ -122,6 +127,12 @@ void HttpRequests::SetLimits(const Limits& limits)
     m_limits = limits;
 }
 
+void HttpRequests::SetSessionFactory(SessionFactory factory)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_newSession = factory ? factory : &NewLibrarySession;
+}
+
 bool HttpRequests::Start(const std::string& url, BodyFunction body, DoneFunction done)
 {
     JoinEnded();
@@ -133,7 +144,7 @@ bool HttpRequests::Start(const std::string& url, BodyFunction body, DoneFunction
     Request& started = *request;
     try
     {
-        started.m_thread = std::thread(&HttpRequests::Run, this, std::ref(started), m_limits);
+        started.m_thread = std::thread(&HttpRequests::Run, this, std::ref(started), m_limits, m_newSession);
     }
     catch (const std::system_error&)
     {
@@ -143,10 +154,10 @@ bool HttpRequests::Start(const std::string& url, BodyFunction body, DoneFunction
     return true;
 }
 
-void HttpRequests::Run(Request& request, const Limits& limits)
+void HttpRequests::Run(Request& request, const Limits& limits, SessionFactory newSession)
 {
-    bool completed = false;
-    if (CURL* curl = curl_easy_init())
+    Ending ending = Ending::NotStarted;
+    if (auto* curl = static_cast<CURL*>(newSession()))
     {
         curl_easy_setopt(curl, CURLOPT_URL, request.m_url.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Request::Write);
@@ -167,10 +178,10 @@ void HttpRequests::Run(Request& request, const Limits& limits)
         curl_easy_setopt(curl, CURLOPT_PROXY, "");
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.m_connectTimeoutMs);
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.m_totalTimeoutMs);
-        completed = curl_easy_perform(curl) == CURLE_OK;
+        ending = curl_easy_perform(curl) == CURLE_OK ? Ending::Completed : Ending::Failed;
         curl_easy_cleanup(curl);
     }
-    request.m_done(completed);
+    request.m_done(ending);
     request.m_ended = true;
 }
 

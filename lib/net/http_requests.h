@@ -24,9 +24,19 @@ public:
     // Takes each piece of the body as it arrives, on the request's thread;
     // false cuts the transfer off.
     using BodyFunction = std::function<bool(std::string_view chunk)>;
-    // Called last on the request's thread, whether or not the whole body
-    // arrived: true only for a complete reply with a success status.
-    using DoneFunction = std::function<void(bool completed)>;
+    enum class Ending
+    {
+        // The whole reply arrived with a success status.
+        Completed,
+        // The transfer failed, timed out or was cut off.
+        Failed,
+        // The HTTP library could make no session: nothing was sent.
+        NotStarted,
+    };
+    // Called last on the request's thread, however the request ended.
+    using DoneFunction = std::function<void(Ending ending)>;
+    // Makes the HTTP library's session for one request, null when it cannot.
+    using SessionFactory = void* (*)();
 
     HttpRequests();
     HttpRequests(const HttpRequests&) = delete;
@@ -47,6 +57,8 @@ public:
     static bool IsHostAndPort(std::string_view text);
 
     void SetLimits(const Limits& limits);
+    // Null restores the library's own; tests make sessions fail.
+    void SetSessionFactory(SessionFactory factory);
     // Starts a GET of the address; false, with done never called, when no
     // thread could be started.
     bool Start(const std::string& url, BodyFunction body, DoneFunction done);
@@ -56,11 +68,12 @@ public:
 private:
     struct Request;
 
-    void Run(Request& request, const Limits& limits);
+    void Run(Request& request, const Limits& limits, SessionFactory newSession);
     // Joins the threads of requests that have ended.
     void JoinEnded();
 
     std::mutex m_mutex;
     Limits m_limits;
+    SessionFactory m_newSession;
     std::list<std::unique_ptr<Request>> m_requests;
 };

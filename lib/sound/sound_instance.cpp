@@ -392,7 +392,7 @@ void SoundInstance::BeginRelease(bool forced)
     if (m_envelopeState == StateRelease)
     {
         if (m_loopType == LoopADSR && forced)
-            m_loopDelayStart = 0.0;
+            EndLoop();
         return;
     }
 
@@ -401,11 +401,14 @@ void SoundInstance::BeginRelease(bool forced)
     if (m_loopType == LoopADSR)
     {
         if (forced)
-            m_loopDelayStart = 0.0;
+            EndLoop();
         else if (std::fabs(m_loopDelay.GetOutput()) < kEpsilon)
         {
+            // At once, so that from now on the group names the copy and a
+            // stop made before the next step reaches it. A loop's own
+            // release only comes from the main thread's step.
             if (g_soundSystem)
-                g_soundSystem->QueueDuplicateSound(m_id);
+                g_soundSystem->TriggerDuplicateSound(this);
         }
         else
             m_loopDelayStart = m_stateStartTime;
@@ -420,6 +423,14 @@ void SoundInstance::BeginRelease(bool forced)
         if (m_currentObject.IsValid() || !objectType.empty())
             g_soundSystem->QueueChainedEvent(m_currentObject, objectType, m_nextEvent, m_pos);
     }
+}
+
+void SoundInstance::EndLoop()
+{
+    m_loopDelayStart = 0.0;
+    // The mixing thread may have asked for the next copy already.
+    if (g_soundSystem)
+        g_soundSystem->CancelDuplicateSound(m_id);
 }
 
 float SoundInstance::RawVolume()

@@ -132,6 +132,7 @@ public:
     // Mixing thread, when a looping sample ran out: true when the sample was
     // reopened, false while a loop delay runs.
     bool AdvanceLoop();
+    // A forced release of a "LoopADSR" sound ends its loop: no further copy.
     void BeginRelease(bool forced);
 
     void CalculatePerceivedVolume();
@@ -194,5 +195,7 @@ private:
     void CopyParameters(const SoundInstance* source);
     void CopyDspHandles(const SoundInstance* source);
     SoundObjectId ChooseObject();
+    // Stops a "LoopADSR" sound from starting its next copy.
+    void EndLoop();
     float RawVolume();
 };

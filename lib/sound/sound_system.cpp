@@ -46,7 +46,12 @@ SoundSystem::Lock::Lock(SoundSystem* system)
 {
     if (!system || t_lockHolder == system)
         return;
-    system->m_mutex.Lock();
+    if (!system->m_mutex.TryLock())
+    {
+        ++system->m_lockWaiters;
+        system->m_mutex.Lock();
+        --system->m_lockWaiters;
+    }
     t_lockHolder = system;
     m_taken = system;
 }
@@ -332,6 +337,15 @@ void SoundSystem::QueueDuplicateSound(const SoundInstanceId& id)
 {
     Lock lock(this);
     m_deferred.push_back({id, SoundObjectId(), std::string(), std::string(), Vector3()});
+}
+
+void SoundSystem::CancelDuplicateSound(const SoundInstanceId& id)
+{
+    // Chained events are queued under the invalid id; they are not copies.
+    if (id.m_index == -1)
+        return;
+    Lock lock(this);
+    std::erase_if(m_deferred, [&id](const DeferredSound& item) { return item.m_duplicateOf == id; });
 }
 
 void SoundSystem::StartDeferredSounds()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ struct SoundEventLog
 // Threads: the main thread triggers, stops and advances; the mixing thread
 // pulls samples. Both hold the sound mutex while they touch the instance or
 // channel tables. Nothing the mixing thread runs reads the world: chained
-// next events and loop copies are queued and started by the next Advance.
+// next events and the copies of loops that waited out a delay are queued and
+// started by the next Advance.
 class SoundSystem
 {
 public:
@@ -139,6 +141,8 @@ public:
     void QueueChainedEvent(const SoundObjectId& objectId, const std::string& objectType,
                            const std::string& eventName, const Vector3& pos);
     void QueueDuplicateSound(const SoundInstanceId& id);
+    // Forgets a queued copy of the instance, whose loop was stopped.
+    void CancelDuplicateSound(const SoundInstanceId& id);
 
     // The mixer's pull of a channel's next samples.
     static bool SoundLibraryMainCallback(unsigned int channel, short* buffer, unsigned int numSamples,
@@ -146,6 +150,8 @@ public:
 
     // Whether this thread holds the sound mutex through a Lock.
     bool IsLockedByThisThread() const;
+    // Threads held up at this moment waiting for the sound mutex.
+    int NumLockWaiters() const { return m_lockWaiters; }
 
     SoundSystemInterface* GetInterface() { return m_interface; }
     SoundBlueprintManager& GetBlueprints() { return m_blueprints; }
@@ -237,6 +243,7 @@ private:
     // Sound steps left until logging stops.
     int m_logCountdown = 0;
     Mutex m_mutex;
+    std::atomic<int> m_lockWaiters{0};
 };
 
 // Null until sound is started up; callers test it.

@@ -41,6 +41,7 @@ protected:
     {
         Motd::Shutdown();
         Motd::SetLimits(HttpRequests::Limits());
+        Motd::SetSessionFactory(nullptr);
         Motd::SetClock(SliceClock::Real());
         g_preferences.SetDefaults();
         g_preferences.m_dirty = false;
@@ -244,6 +245,39 @@ TEST_F(MotdTest, TheVersionReportStoresOnlyAnExactAcknowledgement)
         EXPECT_EQ(server.Paths(), std::vector<std::string>{c.path});
         EXPECT_EQ(g_preferences.GetLastKnownVersion(), c.stored);
         EXPECT_EQ(g_preferences.m_dirty.load(), std::string(c.stored) != c.lastKnown);
+    }
+}
+
+TEST_F(MotdTest, AReportSaysItWasSentOnlyWhenTheHttpLibraryCouldStartIt)
+{
+    struct Case
+    {
+        HttpRequests::SessionFactory newSession;
+        bool sent;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {[]() -> void* { return nullptr; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sent ? "with a session" : "without one");
+        LoopbackHttpServer server([](const std::string&) { return Answer({"Thanks"}); });
+        g_preferences.m_motdHost = server.HostAndPort();
+        Motd::SetSessionFactory(c.newSession);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Motd::SendReport("mode=test", "test report"));
+        if (c.sent)
+        {
+            EXPECT_TRUE(server.WaitForRequests(1));
+        }
+        // Waits for the request's thread, so its last line is in the log.
+        Motd::Shutdown();
+        const std::string log = testing::internal::GetCapturedStderr();
+        Motd::Initialise();
+        EXPECT_EQ(server.Paths().size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(log.find("Sent test report in") != std::string::npos, c.sent) << log;
+        EXPECT_EQ(log.find("Failed to initialise curl\n") != std::string::npos, !c.sent) << log;
     }
 }
 

@@ -17,7 +17,7 @@ namespace
 struct Outcome
 {
     bool m_ended = false;
-    bool m_completed = false;
+    HttpRequests::Ending m_ending = HttpRequests::Ending::Failed;
     std::string m_body;
 };
 
@@ -34,11 +34,11 @@ protected:
             m_outcome.m_body += chunk;
             return true;
         };
-        auto done = [this](bool completed) {
+        auto done = [this](HttpRequests::Ending ending) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_outcome.m_ended = true;
-                m_outcome.m_completed = completed;
+                m_outcome.m_ending = ending;
             }
             m_ended.notify_all();
         };
@@ -81,13 +81,13 @@ TEST_F(HttpRequestsTest, FiveRedirectionsAreFollowedAndASixthIsNot)
 {
     LoopbackHttpServer server(&Hops);
     Outcome five = Fetch("http://" + server.HostAndPort() + "/hop/5");
-    EXPECT_TRUE(five.m_completed);
+    EXPECT_EQ(five.m_ending, HttpRequests::Ending::Completed);
     EXPECT_EQ(five.m_body, "arrived");
     EXPECT_EQ(server.Paths().size(), 6u);
 
     m_outcome = Outcome();
     Outcome six = Fetch("http://" + server.HostAndPort() + "/hop/6");
-    EXPECT_FALSE(six.m_completed);
+    EXPECT_EQ(six.m_ending, HttpRequests::Ending::Failed);
     EXPECT_EQ(six.m_body, "");
     EXPECT_EQ(server.Paths().size(), 6u + 6u);
 }
@@ -108,7 +108,7 @@ TEST_F(HttpRequestsTest, RedirectionsLeadOnlyToPlainHttp)
         });
         m_outcome = Outcome();
         Outcome outcome = Fetch("http://" + server.HostAndPort() + "/");
-        EXPECT_FALSE(outcome.m_completed);
+        EXPECT_EQ(outcome.m_ending, HttpRequests::Ending::Failed);
         EXPECT_EQ(outcome.m_body, "");
         EXPECT_EQ(server.Connections(), 1);
     }
@@ -123,7 +123,7 @@ TEST_F(HttpRequestsTest, AnErrorStatusDeliversNoBody)
         return reply;
     });
     Outcome outcome = Fetch("http://" + server.HostAndPort() + "/");
-    EXPECT_FALSE(outcome.m_completed);
+    EXPECT_EQ(outcome.m_ending, HttpRequests::Ending::Failed);
     EXPECT_EQ(outcome.m_body, "");
 }
 
@@ -141,7 +141,7 @@ TEST_F(HttpRequestsTest, ASilentServerIsLeftAtTheTimeOut)
     limits.m_totalTimeoutMs = 300;
     m_requests.SetLimits(limits);
     Outcome outcome = Fetch("http://" + server.HostAndPort() + "/");
-    EXPECT_FALSE(outcome.m_completed);
+    EXPECT_EQ(outcome.m_ending, HttpRequests::Ending::Failed);
     EXPECT_TRUE(server.WaitForHangUps(1));
 }
 
@@ -154,7 +154,20 @@ TEST_F(HttpRequestsTest, AbortEndsAHeldRequestAndWaitsForItsThread)
     // The thread has been joined, so its last word is already in.
     std::lock_guard<std::mutex> lock(m_mutex);
     EXPECT_TRUE(m_outcome.m_ended);
-    EXPECT_FALSE(m_outcome.m_completed);
+    EXPECT_EQ(m_outcome.m_ending, HttpRequests::Ending::Failed);
+}
+
+TEST_F(HttpRequestsTest, WithoutASessionNothingIsSentAndTheEndingSaysSo)
+{
+    LoopbackHttpServer server(&Hops);
+    m_requests.SetSessionFactory([]() -> void* { return nullptr; });
+    Outcome outcome = Fetch("http://" + server.HostAndPort() + "/hop/0");
+    EXPECT_EQ(outcome.m_ending, HttpRequests::Ending::NotStarted);
+    EXPECT_EQ(server.Connections(), 0);
+
+    m_requests.SetSessionFactory(nullptr);
+    m_outcome = Outcome();
+    EXPECT_EQ(Fetch("http://" + server.HostAndPort() + "/hop/0").m_ending, HttpRequests::Ending::Completed);
 }
 
 TEST(HttpRequestsText, QueryValuesAreEscaped)

@@ -152,9 +152,6 @@ TEST_F(SoundInstanceTest, LoopAdsrReleaseStartsACopyThatTakesTheGroup)
     SoundInstance* first = Only(group);
     ASSERT_TRUE(g_soundSystem->StartInstanceOnChannel(first, 0));
     first->BeginRelease(false);
-    // The copy waits for the main thread's next step.
-    EXPECT_EQ(g_soundSystem->NumSoundInstances(), 1);
-    Step();
     ASSERT_EQ(g_soundSystem->NumSoundInstances(), 2);
     SoundInstance* copy = Only(group);
     ASSERT_NE(copy, nullptr);
@@ -164,6 +161,48 @@ TEST_F(SoundInstanceTest, LoopAdsrReleaseStartsACopyThatTakesTheGroup)
     g_soundSystem->StopAllSounds(group, true);
     EXPECT_EQ(g_soundSystem->NumSoundInstances(), 1);
     EXPECT_EQ(g_soundSystem->GetSoundInstance(first->m_id), first);
+}
+
+// A fade-out stop made between a release and the next step used to miss the
+// copy that release asked for, and the sound looped on for ever.
+TEST_F(SoundInstanceTest, AFadeOutStopEndsALoopAdsrSoundWhereverItsLoopHasGot)
+{
+    Design(OneEvent("_T", "Engine", " SOUNDNAME beep\n LOOPTYPE 2\n"
+                                    " SUSTAIN PARAMETER TypeFixedValue 0.1 UpdateOncePerLoop\n"
+                                    " RELEASE PARAMETER TypeFixedValue 0.2 UpdateOncePerLoop\n") +
+           OneEvent("_T", "Pump", " SOUNDNAME beep\n LOOPTYPE 2\n"
+                                  " SUSTAIN PARAMETER TypeFixedValue 0.1 UpdateOncePerLoop\n"
+                                  " RELEASE PARAMETER TypeFixedValue 0.2 UpdateOncePerLoop\n"
+                                  " LOOPDELAY PARAMETER TypeFixedValue 0.3 UpdateOncePerLoop\n"));
+    for (const char* event : {"Engine", "Pump"})
+    {
+        SCOPED_TRACE(event);
+        const int group = g_soundSystem->TriggerEvent("_T", event);
+        SoundInstance* first = Only(group);
+        ASSERT_NE(first, nullptr);
+        const SoundInstanceId firstId = first->m_id;
+        for (int step = 0; step < 10 && first->m_envelopeState != SoundInstance::StateRelease; ++step)
+            Step();
+        ASSERT_EQ(first->m_envelopeState, SoundInstance::StateRelease);
+        if (first->IsInLoopDelay())
+        {
+            // The sample runs out once the delay is over, and the mixing
+            // thread asks for the next copy.
+            TestClock::s_now += 0.4;
+            first->m_soundSampleHandle->m_position = first->m_soundSampleHandle->NumSamplesTotal();
+            short buffer[64];
+            int countdown = -1;
+            SoundSystem::SoundLibraryMainCallback(static_cast<unsigned>(first->GetChannelIndex()), buffer, 64,
+                                                  &countdown);
+        }
+
+        g_soundSystem->StopAllSounds(group, false);
+        for (int step = 0; step < 40; ++step)
+            Step();
+        EXPECT_FALSE(g_soundSystem->IsSoundPlaying(group));
+        EXPECT_EQ(g_soundSystem->GetSoundInstance(firstId), nullptr);
+        EXPECT_EQ(g_soundSystem->NumSoundInstances(), 0);
+    }
 }
 
 TEST_F(SoundInstanceTest, NextEventStartsOncePerReleaseOnTheMainThread)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "game_sound_fixture.h"
 #include "world/material_library.h"
 #include "world/people/entity_needs_library.h"
@@ -176,6 +179,31 @@ TEST_F(WorldAmbienceTest, ResearchHoldsWorldSoundsAtOneUntilItIsLeft)
     // Four sound steps make 0.2 s.
     Frame(4);
     EXPECT_EQ(heckle->m_volume.GetOutput(), 3.0f);
+}
+
+// Run under ThreadSanitizer, which reports a move made outside the sound
+// mutex while the mix reads the sound.
+TEST_F(WorldAmbienceTest, AnAmbienceMovesItsSoundOnlyUnderTheSoundMutex)
+{
+    constexpr int kDay = 0;
+    AmbienceTracker& ambience = m_game.m_worldAmbience;
+    ambience.EnsurePlaying(kDay, Vector3(10.0f, 10.0f, 0.0f));
+    std::atomic<bool> done{false};
+    float heard = 0.0f;
+    std::thread mixer([&done, &heard] {
+        while (!done)
+        {
+            SoundSystem::Lock lock(g_soundSystem);
+            for (int slot = 0; slot < g_soundSystem->NumInstanceSlots(); ++slot)
+                if (const SoundInstance* instance = g_soundSystem->GetInstanceInSlot(slot))
+                    heard = instance->m_pos.x;
+        }
+    });
+    for (int i = 0; i < 200; ++i)
+        ambience.EnsurePlaying(kDay, Vector3(20.0f + static_cast<float>(i), 10.0f, 0.0f));
+    done = true;
+    mixer.join();
+    EXPECT_GT(FindSound("_World AmbienceDay")->m_pos.x, 10.0f);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "game_sound_fixture.h"
 #include "world/material_library.h"
 #include "world/room.h"
@@ -192,6 +196,65 @@ TEST_F(SoundInterfaceTest, ClosedMapTakesItsObjectsSoundsButNotTheCrowds)
     Frame(2);
     EXPECT_EQ(Instances(SoundObjectId(fireId.m_index, fireId.m_uniqueId), "Fire BurnSmall"), 0);
     EXPECT_TRUE(g_soundSystem->IsSoundPlaying(crowd));
+}
+
+// Runs the call on a thread of its own while a second thread holds the
+// sound mutex, as the mixing thread does through a whole mix. Once the call
+// is seen waiting for the mutex (or has finished), the holder runs
+// `whileHeld` and lets go. True when the call finished while the mutex was
+// held, which a walk of the live sounds must never do.
+bool FinishedWhileTheMutexWasHeld(const std::function<void()>& call, const std::function<void()>& whileHeld)
+{
+    std::atomic<bool> held{false};
+    std::atomic<bool> finished{false};
+    bool finishedEarly = false;
+    std::thread holder([&] {
+        SoundSystem::Lock lock(g_soundSystem);
+        held = true;
+        while (!finished && g_soundSystem->NumLockWaiters() == 0)
+            std::this_thread::yield();
+        finishedEarly = finished;
+        whileHeld();
+    });
+    std::thread caller([&] {
+        while (!held)
+            std::this_thread::yield();
+        call();
+        finished = true;
+    });
+    caller.join();
+    holder.join();
+    return finishedEarly;
+}
+
+TEST_F(SoundInterfaceTest, QuietingTheWorldWaitsForTheMixToLetGoOfTheSounds)
+{
+    const int group = g_soundSystem->TriggerEvent(Place(WorldObject::TypeFire, 12.5f, 20.5f)->GetSoundObjectId(), "BurnSmall");
+    SoundInstance* fire = g_soundSystem->GetSoundInstance(group);
+    ASSERT_NE(fire, nullptr);
+    float volumeWhileHeld = 0.0f;
+    EXPECT_FALSE(FinishedWhileTheMutexWasHeld([this] { m_game.SilenceWorldSounds(); },
+                                              [&] { volumeWhileHeld = fire->m_volume.m_output; }));
+    EXPECT_FLOAT_EQ(volumeWhileHeld, 5.0f);
+    EXPECT_FLOAT_EQ(fire->m_volume.m_output, 1.0f);
+}
+
+TEST_F(SoundInterfaceTest, AClosedMapsSoundsAreChosenOnlyOnceTheMixHasLetGo)
+{
+    const int kept = g_soundSystem->TriggerEvent(Place(WorldObject::TypeFire, 12.5f, 20.5f)->GetSoundObjectId(), "BurnSmall");
+    const int dropped = g_soundSystem->TriggerEvent(Place(WorldObject::TypeFire, 40.5f, 20.5f)->GetSoundObjectId(), "BurnSmall");
+    SoundInstance* keptFire = g_soundSystem->GetSoundInstance(kept);
+    ASSERT_NE(keptFire, nullptr);
+    // A walk that read the table early would already have chosen this one.
+    ASSERT_LT(keptFire->m_id.m_index, g_soundSystem->GetSoundInstance(dropped)->m_id.m_index);
+
+    EXPECT_FALSE(FinishedWhileTheMutexWasHeld([this] { m_game.NotifyMapChange(); }, [&] {
+        // Meanwhile the sound stops belonging to the map.
+        keptFire->m_objects.Empty();
+        keptFire->m_objects.PutDataAtEnd(AppSoundInterface::GetCrowdObjectId(AppSoundInterface::CrowdOutdoors));
+    }));
+    EXPECT_TRUE(g_soundSystem->IsSoundPlaying(kept));
+    EXPECT_FALSE(g_soundSystem->IsSoundPlaying(dropped));
 }
 
 }  // namespace

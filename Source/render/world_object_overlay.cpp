@@ -50,6 +50,11 @@ void RenderServingTableLid(const WorldObject& table, WorldRenderer& renderer)
     const SpriteBank& sprites = renderer.GetObjectSprites();
     if (!sprites.GetImage() || !renderer.GetDrawnBounds(table, x0, x1, y0, y1))
         return;
+    // A table the frame leaves out (a plan view, fog) keeps its cache; its
+    // lid must not float there on its own.
+    const WorldRendererObject* cache = renderer.GetRenderCache(table.m_id.m_index);
+    if (!cache || !cache->m_visible)
+        return;
     static const int s_lid = WorldRenderer::ObjectSpriteId("ServingTableLid");
     Sprite lid = sprites.GetSprite(s_lid);
     int w = 1;

@@ -142,6 +142,11 @@ TEST_F(WorldObjectOverlayGlTest, TheServingTablesLidShowsInOrdinaryPlayWhereverI
         CountLit(shown, CellArea{corner.x, corner.y, corner.x + 1.0f, corner.y + 1.0f}, inside, outside);
         EXPECT_GT(inside, static_cast<int>(kPixelsPerCell * kPixelsPerCell / 4));
         EXPECT_EQ(outside, 0);
+
+        // Left out of the frame, the table keeps its cache but shows no lid.
+        table->m_hidden = true;
+        passes.BuildVisibleObjectList();
+        EXPECT_EQ(CountLit(Draw(pass)), 0);
         TheMap().RemoveObject(table->m_id);
     }
 }

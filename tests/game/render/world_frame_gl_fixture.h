@@ -135,18 +135,6 @@ protected:
         m_app->m_world->ScratchAll(true);
     }
 
-    // An object of that type added to the map at (x, y), facing so.
-    WorldObject* Place(int type, float x, float y, const Vector2& facing = Vector2(0.0f, 1.0f))
-    {
-        WorldObject* object = WorldObject::Create(type);
-        object->m_pos.Set(x, y);
-        object->m_or = facing;
-        TheMap()->AddObject(object);
-        // The depth key is the world's to keep, in the object's update.
-        object->WorldObject::Update(0.0f);
-        return object;
-    }
-
     // One frame as the application draws it: world projection over the
     // view, the world and what the test draws after it, then the change
     // flags lowered.

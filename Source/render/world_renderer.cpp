@@ -282,6 +282,7 @@ void WorldRenderer::Reset()
     ReleaseLayer(m_vexFowBlueprint);
     ReleaseLayer(m_vexRoofs);
     ReleaseLayer(m_vexWallShadows);
+    ReleaseLayer(m_vexLantern);
     // Made again from the shader files at their next use.
     m_shaderLightMap.reset();
     m_shaderRoofs.reset();

@@ -517,6 +517,9 @@ private:
     VertexArray* m_vexFowBlueprint = nullptr;
     VertexArray* m_vexWallShadows = nullptr;
     VertexArray* m_vexRoofs = nullptr;
+    // Refilled by every lantern; released with the other layers, since it
+    // lives on the graphics card of the context that made it.
+    VertexArray* m_vexLantern = nullptr;
     VertexArray* m_vexCells = nullptr;
     VertexArray* m_vexCellEdges = nullptr;
     VertexArray* m_vexCellSecondLayer = nullptr;

@@ -203,17 +203,16 @@ void WorldRenderer::RenderLanternEffect(float x, float y, float radius, float in
     World* world = g_app ? g_app->m_world : nullptr;
     if (!world || !g_renderer)
         return;
-    // Made once and kept for the program's life; refilled on every call.
-    static VertexArray* s_lantern = nullptr;
-    if (!s_lantern)
+    if (!m_vexLantern)
     {
-        s_lantern = VertexArray::New(false);
-        if (!s_lantern)
+        m_vexLantern = VertexArray::New(false);
+        if (!m_vexLantern)
             return;
-        s_lantern->SetRenderOptions(VertexArray::kTriangles, false, false, true);
-        s_lantern->Commit();
+        m_vexLantern->SetRenderOptions(VertexArray::kTriangles, false, false, true);
+        m_vexLantern->Commit();
     }
-    s_lantern->Clear();
+    VertexArray* lantern = m_vexLantern;
+    lantern->Clear();
     for (const LanternCell& cell : LanternFill(*world, x, y, radius, intensity))
     {
         const float fh = static_cast<float>(cell.m_x);
@@ -224,15 +223,15 @@ void WorldRenderer::RenderLanternEffect(float x, float y, float radius, float in
         {
             Colour colour = kLanternColour;
             colour.m_a = static_cast<unsigned char>(255.0f * cell.m_light[corner]);
-            s_lantern->AddVertex(corners[corner], g_upVector, 0.0f, 0.0f, colour);
+            lantern->AddVertex(corners[corner], g_upVector, 0.0f, 0.0f, colour);
         }
     }
-    s_lantern->Commit();
+    lantern->Commit();
     g_renderer->ClearScreen(false, true);
     glColor4f(1.0f, 1.0f, 1.0f, 0.0f);
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    s_lantern->RenderAll();
+    lantern->RenderAll();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
 }

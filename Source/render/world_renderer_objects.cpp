@@ -45,8 +45,8 @@ namespace
 const Colour kDefaultSkin(253, 198, 137, 255);
 const Colour kGarbageFlagTint(255, 255, 255, 200);
 constexpr int kLyingFrame = 3;
-// How far a prisoner's body rises as he jumps to watch a fight (while he is
-// fit to) or bobs, restless, before and during a riot.
+// How far a prisoner's body rises as he jumps to watch a fight, which he
+// does only while fit to.
 constexpr float kOnlookerJump = 0.3f;
 constexpr float kOnlookerMaxDamage = 0.5f;
 constexpr float kSideEpsilon = 1e-6f;

@@ -97,11 +97,9 @@ void RenderNavigationDebug(const Entity& entity, World& world)
     if (GridNavigationRoute* route = entity.HasRoute() ? world.m_navigationSystem->GetRoute(entity.m_routeId) : nullptr)
     {
         world.m_navigationSystem->RenderRoute(entity.m_routeId);
-        if (route->m_path.Size() > 0)
-        {
-            const Vector2& steer = route->m_path[0].m_pos;
+        const Vector2 steer = route->SteeringPoint(pos);
+        if (steer != Vector2())
             g_renderer->Line(pos.x, pos.y, steer.x, steer.y, kRouteSteerColour, kDebugLineWidth);
-        }
         if (route->m_state != GridNavigationRoute::StateDone)
             g_renderer->Line(pos.x, pos.y, route->m_to.x, route->m_to.y, kRouteColour, kDebugLineWidth);
     }

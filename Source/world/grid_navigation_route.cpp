@@ -70,6 +70,16 @@ void GridNavigationRoute::AddToSortedOpenList(const WorldPosition& cell)
 
 Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
 {
+    int passed = 0;
+    Vector2 answer = SteeringPoint(position, passed);
+    if (passed > 0)
+        m_path.DropFront(passed);
+    return answer;
+}
+
+Vector2 GridNavigationRoute::SteeringPoint(const Vector2& position, int& passed) const
+{
+    passed = 0;
     if (m_state != StateDone || m_result != ResultFound)
         return Vector2();
     if (m_path.Size() == 0)
@@ -86,19 +96,18 @@ Vector2 GridNavigationRoute::GetNavDirection(const Vector2& position)
             float ahead = 2.0f * (SteeringLookAhead - covered);
             if (i == 0)
                 return MovedTowards(position, waypoint, ahead);
-            Vector2 answer = MovedTowards(m_path[i - 1].m_pos, waypoint, ahead);
-            m_path.DropFront(i);
-            return answer;
+            passed = i;
+            return MovedTowards(m_path[i - 1].m_pos, waypoint, ahead);
         }
         covered += distance;
         previous = waypoint;
     }
 
     // The whole rest of the path lies within reach: head for its end.
-    m_path.DropFront(m_path.Size() - 1);
-    Vector2 answer = m_path[0].m_pos;
+    passed = m_path.Size() - 1;
+    Vector2 answer = m_path[passed].m_pos;
     if ((answer - position).Mag() < WaypointReachedDistance)
-        m_path.DropFront(1);
+        ++passed;
     return answer;
 }
 

@@ -157,6 +157,14 @@ public:
     // The point to steer for from the given position; passed waypoints are
     // dropped on the way.
     Vector2 GetNavDirection(const Vector2& position);
+    // The same point, read without dropping anything: zero for a route not
+    // done or failed. Passed counts the waypoints already behind it.
+    Vector2 SteeringPoint(const Vector2& position, int& passed) const;
+    Vector2 SteeringPoint(const Vector2& position) const
+    {
+        int passed = 0;
+        return SteeringPoint(position, passed);
+    }
     int GetUpcomingDoor(const Vector3& position) const;
 
     // The node of a cell in the borrowed buffer; only while searching.

@@ -297,6 +297,7 @@ TEST_F(GridNavigationTest, ExhaustedSearchEndsAtTheNearestReachedCell)
     EXPECT_FLOAT_EQ(route->m_path[0].m_pos.y, 6.5f);
     EXPECT_FLOAT_EQ(route->m_path[1].m_pos.x, 12.5f);
     // A failed route gives no direction.
+    EXPECT_EQ(route->SteeringPoint(Vector2(2.5f, 6.5f)).MagSquared(), 0.0f);
     EXPECT_EQ(route->GetNavDirection(Vector2(2.5f, 6.5f)).MagSquared(), 0.0f);
 }
 
@@ -318,7 +319,12 @@ TEST_F(GridNavigationTest, SteeringLeadsAWalkerAlongThePathToItsEnd)
     int waypoints = route->m_path.Size();
     for (int step = 0; step < 200 && route->m_path.Size() > 0; ++step)
     {
+        // Reading the steering point drops nothing and agrees with steering.
+        const int before = route->m_path.Size();
+        const Vector2 read = route->SteeringPoint(pos);
+        EXPECT_EQ(route->m_path.Size(), before);
         Vector2 aim = route->GetNavDirection(pos);
+        EXPECT_EQ(read, aim);
         Vector2 towards = aim - pos;
         if (towards.Mag() > 0.1f)
             towards.SetLength(0.1f);

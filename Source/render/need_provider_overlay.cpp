@@ -75,8 +75,9 @@ void EntityNeedsLibrary::RenderDebug()
         float y = provider->m_pos.y - kBarHeight / 2.0f;
         g_renderer->RectFill(x, y, kBarWidth, kBarHeight, colour);
         g_renderer->Rect(x, y, kBarWidth, kBarHeight, kOutlineColour, kOutlineWidth);
-        g_renderer->TextInBox(x, y, kBarWidth, kBarHeight, White, kTextSize, true,
-                              ToLString("%d.%s", provider->m_id.m_uniqueId, providerTemplate.m_name));
+        // Full height even where the label outgrows its bar, so every label reads alike.
+        g_renderer->TextCentre(provider->m_pos.x, provider->m_pos.y - kTextSize / 2.0f, White, kTextSize,
+                               ToLString("%d.%s", provider->m_id.m_uniqueId, providerTemplate.m_name));
     }
 }
 

@@ -82,4 +82,37 @@ TEST_F(AppRenderGlTest, TheProfilerDrainsThePipelineOnlyWhileTheGameDraws)
     }
 }
 
+// The count of need providers by name is written over the frame in screen
+// pixels while their view is on and the map keeps needs, and not otherwise.
+TEST_F(AppRenderGlTest, TheProviderCountListsOverTheFrameOnlyWhileItsViewIsOnAndNeedsAreKept)
+{
+    Place(WorldObject::TypeTv, 1.5f, 1.5f);
+    auto frame = [this](bool view, bool needs) {
+        Passes().m_needProviders = view;
+        TheMap()->m_enabledNeeds = needs;
+        GlTestWindow::StartPixelFrame();
+        m_app->Render();
+        Passes().m_needProviders = false;
+        return GlTestWindow::ReadFrame();
+    };
+    // The share of a row's pixels that the list's black box darkens.
+    auto darkened = [](const std::vector<Colour>& shown, const std::vector<Colour>& plain, int top) {
+        int dark = 0;
+        for (int x = 50; x < 250; ++x)
+        {
+            const size_t at = static_cast<size_t>(top + 10) * GlTestWindow::kWidth + x;
+            dark += Luminance(shown[at]) < Luminance(plain[at]) / 2.0f ? 1 : 0;
+        }
+        return static_cast<float>(dark) / 200.0f;
+    };
+    const std::vector<Colour> plain = frame(false, true);
+    ASSERT_GT(Luminance(plain[60 * GlTestWindow::kWidth + 150]), 40.0f) << "the floor shows under the list";
+    const std::vector<Colour> listed = frame(true, true);
+    // The television's row, then the total, 20 pixels each from (50, 50).
+    EXPECT_GT(darkened(listed, plain, 50), 0.6f);
+    EXPECT_GT(darkened(listed, plain, 70), 0.6f);
+    EXPECT_EQ(darkened(listed, plain, 90), 0.0f) << "no third row";
+    EXPECT_EQ(darkened(frame(true, false), plain, 50), 0.0f) << "a map without needs lists none";
+}
+
 }  // namespace

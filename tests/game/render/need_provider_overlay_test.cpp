@@ -88,6 +88,8 @@ TEST_F(NeedProviderOverlayTest, ABarIsOutlinedAndLabelledWithTheRecordsIdAndUse)
     WorldObject* tv = Place(WorldObject::TypeTv, 3.5f, 4.5f);
     NeedProvider* record = RecordOf(tv, "WatchTv");
     ASSERT_NE(record, nullptr);
+    // Glyphs wide enough that the label outgrows its bar.
+    m_renderer.m_glyphWidth = 1.0f;
     Library().RenderDebug();
 
     const Shape* bar = BarAt(*record);
@@ -102,6 +104,10 @@ TEST_F(NeedProviderOverlayTest, ABarIsOutlinedAndLabelledWithTheRecordsIdAndUse)
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text, std::to_string(record->m_id.m_uniqueId) + ".WatchTv");
     EXPECT_EQ(label->colour, White);
+    // At its full height, centred on the record, not shrunk to the bar.
+    EXPECT_FLOAT_EQ(label->size, 0.15f);
+    EXPECT_FLOAT_EQ(label->at.x, record->m_pos.x - 0.15f * static_cast<float>(label->text.size()) / 2.0f);
+    EXPECT_FLOAT_EQ(label->at.y, record->m_pos.y - 0.075f);
 }
 
 TEST_F(NeedProviderOverlayTest, ASelectedPrisonerSeesOnlyWhatHeMayUse)
@@ -142,6 +148,7 @@ TEST_F(NeedProviderOverlayTest, TheScreenListCountsRecordsByNameInNameOrder)
         EXPECT_EQ(m_renderer.m_texts[row].text, rows[row]);
         EXPECT_EQ(m_renderer.m_texts[row].at, Vector2(50.0f, top));
         EXPECT_EQ(m_renderer.m_texts[row].colour, White);
+        EXPECT_FLOAT_EQ(m_renderer.m_texts[row].size, 20.0f);
         EXPECT_EQ(boxes[row].from, Vector2(50.0f, top));
         EXPECT_EQ(boxes[row].to, Vector2(200.0f, 20.0f));
     }

@@ -45,8 +45,8 @@ void RenderLantern(World& world, const Vector2& mouse)
 {
     constexpr float kLanternDarkness = 0.4f;
     constexpr float kLanternRadius = 5.0f;
-    const int x = static_cast<int>(std::floor(mouse.x));
-    const int y = static_cast<int>(std::floor(mouse.y));
+    const int x = static_cast<int>(mouse.x);
+    const int y = static_cast<int>(mouse.y);
     if (!world.ValidCell(x, y))
         return;
     const float brightness = world.m_lightMap->GetCellBrightness(x, y);
@@ -240,16 +240,24 @@ void Interface::UpdateAndRender()
     }
     const bool mouseHeld = WindowUnderMouse() || (campaign && campaign->MouseInAdviser());
     if (mouseHeld)
+    {
         world->m_constructionSystem->Clear();
+    }
     else
+    {
         RunModeHandler();
-    // The ground under a window is still lit: the lantern follows the mouse
-    // across the windows.
-    if (m_mode != ModeUtilities)
-        RenderLantern(*world, m_mousePos);
-    if (mouseHeld)
-        return;
+        RenderPointerAids(*world);
+    }
+    // Last, over all else. The ground under a window is still lit: the
+    // lantern follows the mouse across the windows. Buying land may have
+    // replaced the world.
+    World* lit = TheAppWorld();
+    if (lit && m_mode != ModeUtilities)
+        RenderLantern(*lit, m_mousePos);
+}
 
+void Interface::RenderPointerAids(World& world)
+{
     const bool rightHeld = g_inputManager && g_inputManager->m_rmb;
     const bool cancelBox = rightHeld && m_selection.empty() && m_drawState == DrawCancel &&
                            m_mode != ModeDeployment && m_mode != ModeClone;
@@ -269,7 +277,7 @@ void Interface::UpdateAndRender()
         UpdateAndRender_Popup(true, !building, true);
     }
     // Buying land replaces the world: nothing after this may use `world`.
-    if (world->m_researchSystem->IsResearchedAndActivated(ResearchSystem::ItemLandExpansion))
+    if (world.m_researchSystem->IsResearchedAndActivated(ResearchSystem::ItemLandExpansion))
         LandPurchase::UpdateAndRender();
 }
 

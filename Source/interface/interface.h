@@ -8,6 +8,8 @@
 #include "world/build_modes.h"
 #include "world/object_id.h"
 
+class World;
+
 // The in-game interface: the camera, hovering and selection, the current
 // tool mode with its tool and drag gesture, and the object actions that the
 // information windows offer. The application draws it once a frame in the
@@ -96,6 +98,9 @@ public:
     void UpdateAndRender_ModeProperties();
     // Runs the handler of the current mode and tool.
     void RunModeHandler();
+    // The cancel box, the popup of what is under the cursor and the land
+    // purchase buttons.
+    void RenderPointerAids(World& world);
     // Lines run along the longer side of the rectangle, through the anchor.
     static void EnforceDrawingStraightLinesOnly(int& x0, int& y0, int& x1, int& y1, int anchorX, int anchorY);
 

@@ -111,6 +111,8 @@ TEST_F(GridNavigationOverlayGlTest, RingsShowRoundTheEndAtTheirRadii)
         // From the end across the rings, clear of the route's line and cells.
         Vector2 outward;
         std::vector<float> radii;
+        // Pixels a probe reaches: the end's rings lie three pixels apart.
+        int reach;
         float between;
         std::function<bool(const Colour&)> looks;
     };
@@ -118,10 +120,10 @@ TEST_F(GridNavigationOverlayGlTest, RingsShowRoundTheEndAtTheirRadii)
     const Vector2 aim(7.5f, 2.5f);
     const Rings rings[] = {
         {"a found route", [this] { return SearchedRoute(kFrom, kTo); },
-         [this](const ObjectId& id) { Nav().RenderRoute(id); }, kTo, Vector2(0.0f, -1.0f), {0.3f, 0.2f}, 0.25f,
+         [this](const ObjectId& id) { Nav().RenderRoute(id); }, kTo, Vector2(0.0f, -1.0f), {0.3f, 0.2f}, 1, 0.25f,
          [](const Colour& c) { return c.m_r > 150 && c.m_r == c.m_g && c.m_g == c.m_b; }},
         {"a search under way", [&] { return SuspendedSearch(aim, Vector2(14.75f, 6.75f))->m_id; },
-         [this](const ObjectId& id) { Nav().RenderRouteDebug(id); }, aim, Vector2(-1.0f, 0.0f), {1.0f, 4.0f}, 2.5f,
+         [this](const ObjectId& id) { Nav().RenderRouteDebug(id); }, aim, Vector2(-1.0f, 0.0f), {1.0f, 4.0f}, 2, 2.5f,
          [](const Colour& c) { return c.m_g == 255 && c.m_r == 0 && c.m_b == 0; }},
     };
     for (const Rings& r : rings)
@@ -132,7 +134,7 @@ TEST_F(GridNavigationOverlayGlTest, RingsShowRoundTheEndAtTheirRadii)
         for (float radius : r.radii)
         {
             const Vector2 on = r.to + r.outward * radius;
-            EXPECT_TRUE(LooksNear(shown, on.x, on.y, r.looks)) << "radius " << radius;
+            EXPECT_TRUE(LooksNear(shown, on.x, on.y, r.looks, r.reach)) << "radius " << radius;
         }
         const Vector2 off = r.to + r.outward * r.between;
         EXPECT_TRUE(IsBlack(PixelAt(shown, off.x, off.y)));

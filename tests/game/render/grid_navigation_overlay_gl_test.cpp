@@ -113,6 +113,7 @@ TEST_F(GridNavigationOverlayGlTest, RingsShowRoundTheEndAtTheirRadii)
         std::vector<float> radii;
         // Pixels a probe reaches: the end's rings lie three pixels apart.
         int reach;
+        // A radius between the rings, which stays dark.
         float between;
         std::function<bool(const Colour&)> looks;
     };

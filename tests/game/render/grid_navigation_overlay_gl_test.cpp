@@ -46,11 +46,11 @@ protected:
     // A search stopped part-way for want of time, holding the node buffer,
     // once it has closed a few cells: a clock that runs out the frame's
     // budget at every reading lets it expand a cell a frame.
-    NavRoute* SuspendedSearch(const Vector2& to)
+    NavRoute* SuspendedSearch(const Vector2& to, const Vector2& from = kFrom)
     {
         SteppedClock slow(1.0);
         Nav().SetClock(slow);
-        ObjectId id = Nav().NewRoute(kFrom, to, ObjectId(), 0, 0.5f);
+        ObjectId id = Nav().NewRoute(from, to, ObjectId(), 0, 0.5f);
         auto searching = [&] { return Route(id)->m_state == NavRoute::StateRouting && Route(id)->m_nodes; };
         for (int frame = 0; frame < 100 && !(searching() && Links(*Route(id), kMapW, kMapH) >= 3); ++frame)
             Nav().Update();
@@ -95,6 +95,52 @@ TEST_F(GridNavigationOverlayGlTest, OnlyAFoundRouteIsDrawnAlongItsWaypoints)
         EXPECT_GT(matching, static_cast<int>(kPixelsPerCell));
         Nav().ReleaseRoute(waiting);
         Nav().ReleaseRoute(failed);
+    }
+}
+
+// A found route rings its end twice, and a search under way rings its aim
+// at one and four cells: each ring lit at its radius, dark between them.
+TEST_F(GridNavigationOverlayGlTest, RingsShowRoundTheEndAtTheirRadii)
+{
+    struct Rings
+    {
+        const char* name;
+        std::function<ObjectId()> route;
+        std::function<void(const ObjectId&)> draw;
+        Vector2 to;
+        // From the end across the rings, clear of the route's line and cells.
+        Vector2 outward;
+        std::vector<float> radii;
+        // Pixels a probe reaches: the end's rings lie three pixels apart.
+        int reach;
+        // A radius between the rings, which stays dark.
+        float between;
+        std::function<bool(const Colour&)> looks;
+    };
+    // The search starts out of view, so that its cells lie apart from the rings.
+    const Vector2 aim(7.5f, 2.5f);
+    const Rings rings[] = {
+        {"a found route", [this] { return SearchedRoute(kFrom, kTo); },
+         [this](const ObjectId& id) { Nav().RenderRoute(id); }, kTo, Vector2(0.0f, -1.0f), {0.3f, 0.2f}, 1, 0.25f,
+         [](const Colour& c) { return c.m_r > 150 && c.m_r == c.m_g && c.m_g == c.m_b; }},
+        {"a search under way", [&] { return SuspendedSearch(aim, Vector2(14.75f, 6.75f))->m_id; },
+         [this](const ObjectId& id) { Nav().RenderRouteDebug(id); }, aim, Vector2(-1.0f, 0.0f), {1.0f, 4.0f}, 2, 2.5f,
+         [](const Colour& c) { return c.m_g == 255 && c.m_r == 0 && c.m_b == 0; }},
+    };
+    for (const Rings& r : rings)
+    {
+        SCOPED_TRACE(r.name);
+        const ObjectId id = r.route();
+        std::vector<Colour> shown = Draw([&] { r.draw(id); });
+        for (float radius : r.radii)
+        {
+            const Vector2 on = r.to + r.outward * radius;
+            EXPECT_TRUE(LooksNear(shown, on.x, on.y, r.looks, r.reach)) << "radius " << radius;
+        }
+        const Vector2 off = r.to + r.outward * r.between;
+        EXPECT_TRUE(IsBlack(PixelAt(shown, off.x, off.y)));
+        EXPECT_TRUE(IsBlack(PixelAt(shown, r.to.x + r.outward.x * 0.05f, r.to.y + r.outward.y * 0.05f)));
+        Nav().ReleaseRoute(id);
     }
 }
 

@@ -84,16 +84,17 @@ protected:
     {
         return Pixel(frame, static_cast<int>(x * kPixelsPerCell), static_cast<int>(y * kPixelsPerCell));
     }
-    // Whether a pixel within two of the point looks so: a thin line may
-    // fall on either side of the row or column it is centred on.
+    // Whether a pixel within reach of the point (two by default) looks so:
+    // a thin line may fall on either side of the row or column it is
+    // centred on.
     static bool LooksNear(const std::vector<Colour>& frame, float x, float y,
-                          const std::function<bool(const Colour&)>& looks)
+                          const std::function<bool(const Colour&)>& looks, int reach = 2)
     {
         const int cx = static_cast<int>(x * kPixelsPerCell);
         const int cy = static_cast<int>(y * kPixelsPerCell);
-        for (int py = cy - 2; py <= cy + 2; ++py)
+        for (int py = cy - reach; py <= cy + reach; ++py)
         {
-            for (int px = cx - 2; px <= cx + 2; ++px)
+            for (int px = cx - reach; px <= cx + reach; ++px)
             {
                 if (px >= 0 && py >= 0 && px < GlTestWindow::kWidth && py < GlTestWindow::kHeight &&
                     looks(Pixel(frame, px, py)))

@@ -160,6 +160,46 @@ TEST_F(WorldObjectLooksGlTest, ThePlansDrawObjectsAlikeAtNoonAndMidnightWhileThe
     }
 }
 
+// The Deployment view's guard and job tools draw the people they place,
+// stationed guards and prisoners given a job, and leave the others out.
+TEST_F(WorldObjectLooksGlTest, TheDeploymentToolsForGuardsAndJobsDrawOnlyThePeopleTheyPlace)
+{
+    WorldObject* bench = Place(WorldObject::TypeBed, 0.5f, 3.0f);
+    auto* stationedGuard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 1.5f, 1.5f));
+    WorldObject* idleGuard = Place(WorldObject::TypeEntityGuard, 3.5f, 1.5f);
+    auto* workingPrisoner = static_cast<Entity*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 1.5f));
+    WorldObject* idlePrisoner = Place(WorldObject::TypeEntityPrisoner, 7.0f, 1.5f);
+    stationedGuard->m_station = bench->m_id;
+    workingPrisoner->m_station = bench->m_id;
+    m_app->m_interface.m_mode = Interface::ModeDeployment;
+    struct Case
+    {
+        const char* m_name;
+        int m_tool;
+        WorldObject* m_object;
+        bool m_drawn;
+    };
+    const Case cases[] = {
+        {"a stationed guard with the guards tool", BuildModes::DeploymentGuards, stationedGuard, true},
+        {"an idle guard with the guards tool", BuildModes::DeploymentGuards, idleGuard, false},
+        {"a prisoner with a job with the guards tool", BuildModes::DeploymentGuards, workingPrisoner, false},
+        {"a prisoner with a job with the jobs tool", BuildModes::DeploymentJobs, workingPrisoner, true},
+        {"an idle prisoner with the jobs tool", BuildModes::DeploymentJobs, idlePrisoner, false},
+        {"a stationed guard with the jobs tool", BuildModes::DeploymentJobs, stationedGuard, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.m_name);
+        m_app->m_interface.m_tool = c.m_tool;
+        std::vector<size_t> covered;
+        FrameOf(c.m_object, covered);
+        if (c.m_drawn)
+            EXPECT_GE(covered.size(), 50u);
+        else
+            EXPECT_EQ(covered.size(), 0u);
+    }
+}
+
 TEST_F(WorldObjectLooksGlTest, ThePressComesDownOnAPlateThroughTheMiddleOfItsCycle)
 {
     auto* press = static_cast<Processor*>(Place(WorldObject::TypeWorkshopPress, 4.0f, 2.0f));

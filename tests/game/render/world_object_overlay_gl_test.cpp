@@ -24,6 +24,11 @@ protected:
 
 TEST_F(WorldObjectOverlayGlTest, EachViewDrawsOnlyWhileOnAndOnlyAroundItsObject)
 {
+    struct Probe
+    {
+        Vector2 at;
+        std::function<bool(const Colour&)> looks;
+    };
     struct Case
     {
         const char* view;
@@ -31,9 +36,10 @@ TEST_F(WorldObjectOverlayGlTest, EachViewDrawsOnlyWhileOnAndOnlyAroundItsObject)
         // Places the object; the drawing of its effects.
         std::function<std::function<void()>()> place;
         CellArea area;
-        // A point the view must light, and how its colour is judged.
-        Vector2 probe;
-        std::function<bool(const Colour&)> looks;
+        // Points the view must light, each with how its colour is judged.
+        std::vector<Probe> probes;
+        // How every pixel the view lights is judged; null: not judged.
+        std::function<bool(const Colour&)> allLit;
     };
     const Case cases[] = {
         {"Obstruction Grid", &WorldRenderer::m_obstructionGrid,
@@ -43,16 +49,22 @@ TEST_F(WorldObjectOverlayGlTest, EachViewDrawsOnlyWhileOnAndOnlyAroundItsObject)
              return [box] { box->RenderEffects(); };
          },
          // The covered cell, the ring at its centre and the facing line a cell long.
-         {1.0f, 2.0f, 2.6f, 3.0f}, Vector2(1.2f, 2.8f),
-         [](const Colour& c) { return c.m_r > 40 && c.m_g == 0 && c.m_b == 0; }},
+         {1.0f, 2.0f, 2.6f, 3.0f},
+         // The cell's shade; the line halfway, past the cell, in full red;
+         // the ring's side away from the line, red under the shade and
+         // brighter than the shade alone.
+         {{Vector2(1.2f, 2.8f), [](const Colour& c) { return c.m_r > 40 && c.m_g == 0 && c.m_b == 0; }},
+          {Vector2(2.0f, 2.5f), [](const Colour& c) { return c.m_r == 255 && c.m_g == 0 && c.m_b == 0; }},
+          {Vector2(1.4f, 2.5f), [](const Colour& c) { return c.m_r > 120 && c.m_g == 0 && c.m_b == 0; }}},
+         nullptr},
         {"Debug", &WorldRenderer::m_debug,
          [this]() -> std::function<void()> {
              auto* bag = static_cast<Garbage*>(Put(W::TypeGarbage, 5.5f, 2.5f));
              bag->m_weight = 7.9f;
              return [bag] { bag->RenderEffects(); };
          },
-         // "7Kg", a fifth of a cell high, centred on the bag.
-         {4.8f, 2.2f, 6.2f, 2.8f}, Vector2(), nullptr},
+         // "7Kg", a fifth of a cell high, centred on the bag, in green.
+         {4.8f, 2.2f, 6.2f, 2.8f}, {}, [](const Colour& c) { return c.m_g > c.m_r && c.m_g > c.m_b; }},
         {"Navigation", &WorldRenderer::m_navigation,
          [this]() -> std::function<void()> {
              // A quarter into his cell, so that the waypoints lie at cell centres.
@@ -62,8 +74,9 @@ TEST_F(WorldObjectOverlayGlTest, EachViewDrawsOnlyWhileOnAndOnlyAroundItsObject)
              return [person] { person->Entity::RenderEffects(); };
          },
          // The route to its end rings, the person's ring and view arrow.
-         {1.4f, 0.1f, 6.9f, 1.1f}, Vector2(4.0f, 0.5f),
-         [](const Colour& c) { return c.m_r > 150 && c.m_r == c.m_g && c.m_g == c.m_b; }},
+         {1.4f, 0.1f, 6.9f, 1.1f},
+         {{Vector2(4.0f, 0.5f), [](const Colour& c) { return c.m_r > 150 && c.m_r == c.m_g && c.m_g == c.m_b; }}},
+         nullptr},
     };
     for (const Case& c : cases)
     {
@@ -79,9 +92,16 @@ TEST_F(WorldObjectOverlayGlTest, EachViewDrawsOnlyWhileOnAndOnlyAroundItsObject)
         CountLit(shown, c.area, inside, outside);
         EXPECT_GT(inside, 0);
         EXPECT_EQ(outside, 0);
-        if (c.looks)
+        for (const Probe& p : c.probes)
         {
-            EXPECT_TRUE(LooksNear(shown, c.probe.x, c.probe.y, c.looks));
+            EXPECT_TRUE(LooksNear(shown, p.at.x, p.at.y, p.looks)) << p.at.x << "," << p.at.y;
+        }
+        if (c.allLit)
+        {
+            int unlike = 0;
+            for (const Colour& pixel : shown)
+                unlike += !IsBlack(pixel) && !c.allLit(pixel) ? 1 : 0;
+            EXPECT_EQ(unlike, 0);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "render/world_renderer.h"
 #include "resource/font_set.h"
 #include "resource/resource.h"
+#include "../world/people/equipment_in_use.h"
 #include "source_paths.h"
 #include "world/equipment.h"
 #include "world/facilities/electrical.h"
@@ -33,6 +34,7 @@
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_cell.h"
+#include "still_clock.h"
 #include "world_frame_gl_fixture.h"
 
 // The world drawn by its ground and object passes in a window and judged by
@@ -384,6 +386,79 @@ TEST_F(WorldPassesGlTest, NamePlatesShowAtPlayZoomAndFadeWhenZoomedOut)
     EXPECT_EQ(Passes().NameplateStrength(prisoner, true), 1.0f);
     prisoner->m_damage = 0.5f;
     EXPECT_EQ(Passes().NameplateStrength(prisoner, false), 1.0f) << "the hurt always show";
+}
+
+// With names off a plate shows only for a status: a released prisoner's
+// blinks in the first half of every second, and office staff show what
+// they research while they research.
+TEST_F(WorldPassesGlTest, StatusPlatesShowWithNamesOff)
+{
+    g_resource->GetFontSet("verdana")->LoadBitmapFont("data/fonts/verdana-bold.bmp", 0, 0.0f);
+    g_renderer->SetDefaultFont("verdana");
+    StillClock blink;
+    Passes().m_blinkClock = &blink;
+    Passes().m_names = false;
+    auto* released = Place<Prisoner>(WorldObject::TypeEntityPrisoner, 3.5f, 1.5f, Vector2(0, -1));
+    released->m_bio.m_served = static_cast<float>(released->m_bio.m_sentence);
+    ASSERT_TRUE(released->IsReleased());
+    struct Case
+    {
+        const char* what;
+        int type;  // 0: the released prisoner
+        EquipmentInUse::Setter set;
+        double clock;
+        bool plate;
+    };
+    const Case cases[] = {
+        {"released, first half of the second", 0, nullptr, 100.25, true},
+        {"released, second half", 0, nullptr, 100.75, false},
+        {"a researching warden", WorldObject::TypeEntityWarden, EquipmentInUse::Researching(), 100.75, true},
+        {"a researching accountant", WorldObject::TypeEntityAccountant, EquipmentInUse::Researching(), 100.25, true},
+        {"an idle warden", WorldObject::TypeEntityWarden, nullptr, 100.25, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Entity* person = released;
+        if (c.type != 0)
+        {
+            person = Place<Entity>(c.type, 6.5f, 1.5f, Vector2(0, -1));
+            if (c.set)
+                c.set(*person);
+        }
+        blink.m_now = c.clock;
+        // The plate lies under his feet, 0.5 to 0.78 below his middle.
+        const Vector2 plate = person->m_pos + Vector2(0.0f, 0.64f);
+        person->m_hidden = true;
+        const std::vector<Colour> bare = Frame();
+        person->m_hidden = false;
+        const std::vector<Colour> frame = Frame();
+        int shaded = 0;
+        int letters = 0;
+        int changed = 0;
+        for (float x = plate.x - 0.7f; x < plate.x + 0.7f; x += 1.0f / kCell)
+        {
+            for (float y = plate.y - 0.14f; y < plate.y + 0.14f; y += 1.0f / kCell)
+            {
+                const float now = Luminance(At(frame, x, y));
+                const float floor = Luminance(At(bare, x, y));
+                shaded += now < floor - 20.0f ? 1 : 0;
+                letters += now > 200.0f && now > floor + 40.0f ? 1 : 0;
+                changed += Near(At(frame, x, y), At(bare, x, y)) ? 0 : 1;
+            }
+        }
+        if (c.plate)
+        {
+            EXPECT_GT(shaded, 50) << "the plate's shade";
+            EXPECT_GT(letters, 5) << "its white letters";
+        }
+        else
+        {
+            EXPECT_EQ(changed, 0);
+        }
+        if (person != released)
+            TheMap()->RemoveObject(person->m_id);
+    }
 }
 
 TEST_F(WorldPassesGlTest, StatsShowUnpunishedMisconductInRedLeftOfThePrisonerUntilServed)

@@ -8,6 +8,7 @@
 #include "render/world_renderer.h"
 #include "world/material_library.h"
 #include "world/people/dog.h"
+#include "world/people/guard.h"
 #include "world/people/name_in_the_game.h"
 #include "world/people/prisoner.h"
 #include "world/render_queries.h"
@@ -223,6 +224,74 @@ TEST_F(WorldPeopleGlTest, ABarkingDogRearsUpOnItsFrontPaws)
         dog->m_barkTimer = 0.0f;
         dog->m_redraw = true;
         EXPECT_EQ(Changed(quiet, Frame(), kX - 0.5f, kY - 0.5f, kX + 0.5f, kY + 0.7f), 0);
+    }
+}
+
+// A dog handler going after a man raises his fists, 0.17 either side of his
+// middle, moved 0.3 towards the side he faces and held 0.2 lower in one
+// quarter of every four minutes long after his last blow; knocked down, or
+// once his man has gone, he raises none.
+TEST_F(WorldPeopleGlTest, ADogHandlerRaisesHisFistsOnlyWhileHeGoesAfterAManStillThere)
+{
+    constexpr float kX = 3.5f;
+    constexpr float kY = 2.0f;
+    const Colour skin(253, 198, 137, 255);
+    auto* man = Place<Prisoner>(WorldObject::TypeEntityPrisoner, 7.5f, 3.5f);
+    auto* gone = Place<Prisoner>(WorldObject::TypeEntityPrisoner, 7.5f, 0.5f);
+    const ObjectId goneId = gone->m_id;
+    TheMap()->RemoveObject(goneId);
+    auto* handler = Place<Guard>(WorldObject::TypeEntityDogHandler, kX, kY);
+    // Empty-handed, so that only the fists show in his hands.
+    handler->m_equipment = MaterialLibrary::EquipmentNone;
+    const int slotAndSerial = handler->m_id.m_index + handler->m_id.m_uniqueId;
+
+    struct Case
+    {
+        const char* what;
+        Vector2 facing;
+        bool lowQuarter;
+        float damage;
+        bool manGone;
+        Vector2 fists;  // the middle between the fists, from his, when they show
+        bool shown;
+    };
+    const Case cases[] = {
+        {"facing down", Vector2(0.0f, 1.0f), false, 0.0f, false, Vector2(0.0f, 0.0f), true},
+        {"facing right", Vector2(1.0f, 0.0f), false, 0.0f, false, Vector2(0.3f, 0.0f), true},
+        {"facing left", Vector2(-1.0f, 0.0f), false, 0.0f, false, Vector2(-0.3f, 0.0f), true},
+        {"in his low quarter", Vector2(0.0f, 1.0f), true, 0.0f, false, Vector2(0.0f, 0.2f), true},
+        {"knocked down", Vector2(0.0f, 1.0f), false, 0.8f, false, Vector2(), false},
+        {"his man gone", Vector2(0.0f, 1.0f), false, 0.0f, true, Vector2(), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // Two minutes after his last blow, in or out of his low quarter.
+        const float quarter = c.lowQuarter ? 0.5f : 2.5f;
+        TheMap()->m_timeIndex = 1000.0 + quarter - slotAndSerial % 4;
+        handler->m_lastAttackTime = static_cast<float>(TheMap()->m_timeIndex) - 2.0f;
+        handler->m_or = c.facing;
+        handler->m_damage = c.damage;
+        handler->m_targetObject = ObjectId();
+        handler->m_redraw = true;
+        const std::vector<Colour> calm = Frame();
+        handler->m_targetObject = c.manGone ? goneId : man->m_id;
+        handler->m_redraw = true;
+        const std::vector<Colour> after = Frame();
+        if (!c.shown)
+        {
+            // His leash comes off all the same: judged by skin alone.
+            EXPECT_EQ(Count(after, skin, kX - 1.0f, kY - 1.0f, kX + 1.0f, kY + 1.0f),
+                      Count(calm, skin, kX - 1.0f, kY - 1.0f, kX + 1.0f, kY + 1.0f));
+            continue;
+        }
+        for (float side : {-0.17f, 0.17f})
+        {
+            const float x = kX + c.fists.x + side;
+            const float y = kY + c.fists.y;
+            EXPECT_TRUE(Near(At(after, x, y), skin, kShadeTolerance)) << side << ": " << Describe(At(after, x, y));
+            EXPECT_FALSE(Near(At(calm, x, y), skin, kShadeTolerance)) << side << ": " << Describe(At(calm, x, y));
+        }
     }
 }
 

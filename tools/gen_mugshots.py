@@ -25,17 +25,13 @@ import sys
 
 from PIL import Image, ImageDraw, ImageFont
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_logos import CHART, CHART_HALF, CHART_LINE, FONT  # noqa: E402  (the generated mugshots' chart)
+from gen_objects_spritebank import QUARTER, REGION_ORIGIN  # noqa: E402
+from gen_sprite_art import CELL, SOURCE_FILES  # noqa: E402
+
 WIDTH, HEIGHT = 211, 214
-FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-CELL = 32
-QUARTER = 64
-# Which picture holds a quarter of the atlas, by its top-left grid cell.
-QUARTERS = {(0, 0): "objects.png", (QUARTER, 0): "special-entities.png", (0, QUARTER): "people.png"}
-# The height chart of the generated mugshots (tools/gen_logos.py), with a
-# figure at every mark.
-CHART = (214, 216, 210)
-CHART_LINE = (170, 172, 166)
-CHART_HALF = (120, 122, 118)
+# The name board of the generated mugshots.
 BOARD = (32, 32, 32)
 SHADOW = (58, 60, 64)
 FACE_ZOOM = 2
@@ -69,8 +65,8 @@ def read_sprites(path):
 
 class Atlas:
     def __init__(self, data):
-        self.pictures = {origin: Image.open(os.path.join(data, name)).convert("RGBA")
-                         for origin, name in QUARTERS.items()}
+        self.pictures = {REGION_ORIGIN[region]: Image.open(os.path.join(data, name)).convert("RGBA")
+                         for region, name in SOURCE_FILES.items()}
 
     def cell(self, x, y, w, h):
         """The pixels of a grid rectangle (fractions of a cell allowed)."""
@@ -84,6 +80,7 @@ def enlarged(picture, zoom):
 
 
 def chart():
+    """The generated mugshots' height chart, with a figure at every mark."""
     picture = Image.new("RGBA", (WIDTH, HEIGHT), CHART + (255,))
     draw = ImageDraw.Draw(picture)
     font = ImageFont.truetype(FONT, 9)

@@ -124,8 +124,8 @@ def name_board(picture, surname, number, hand):
     for line, text, y in ((0, surname.upper(), board[1] + 15), (1, "#%d" % number, board[1] + 37)):
         size = 17 - 4 * line
         font = ImageFont.truetype(FONT, size)
-        # Long names shrink to fit the board.
-        while draw.textlength(text, font=font) > board[2] - board[0] - 10 and size > 8:
+        # Long names shrink to fit between the hands holding the board.
+        while draw.textlength(text, font=font) > board[2] - board[0] - 26 and size > 8:
             size -= 1
             font = ImageFont.truetype(FONT, size)
         draw.text((WIDTH / 2, y), text, font=font, fill=(255, 255, 255, 255), anchor="mm")

@@ -17,6 +17,11 @@ import sys
 from PIL import Image, ImageDraw, ImageFont
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+# The height chart's ground, its lines and its darker middle line; the named
+# characters' mugshots (tools/gen_mugshots.py) stand before the same chart.
+CHART = (214, 216, 210)
+CHART_LINE = (170, 172, 166)
+CHART_HALF = (120, 122, 118)
 
 
 def centred_text(draw, box, text, font, fill):
@@ -54,11 +59,11 @@ def maker_logo(path):
 
 def mugshot_background(path):
     side = 256
-    image = Image.new("RGBA", (side, side), (214, 216, 210, 255))
+    image = Image.new("RGBA", (side, side), CHART + (255,))
     draw = ImageDraw.Draw(image)
     for i in range(1, 10):
         y = side * i // 10
-        colour = (120, 122, 118, 255) if i == 5 else (170, 172, 166, 255)
+        colour = (CHART_HALF if i == 5 else CHART_LINE) + (255,)
         draw.line((0, y, side, y), fill=colour, width=3 if i == 5 else 2)
     image.save(path)
 

@@ -219,6 +219,29 @@ TEST_F(IntakeTransferTest, CharactersArriveOncePerPrisonerInRequestOrder)
     EXPECT_EQ(Arrival()->m_bio.m_nitg, -1) << "the queue is empty again";
 }
 
+TEST_F(IntakeTransferTest, EveryShippedCharacterWithABodyArrivesInHisOwnClothes)
+{
+    // The shipped characters read again with the atlas at hand, as the game does.
+    m_app.m_worldRenderer.LoadSpriteBanks();
+    MakeWorld(kWidth, kHeight);
+    BiographyGenerator& generator = *m_world->m_biographyGenerator;
+    ASSERT_GT(generator.m_numFaces, 0);
+    for (int i = 0; i < generator.m_numFaces; ++i)
+    {
+        NameInTheGame& character = generator.m_namesInTheGame[i];
+        ASSERT_TRUE(character.HasBody()) << character.m_id;
+        m_world->m_intakeSystem->RequestNITGPrisonerTransfer(&character);
+        Prisoner* prisoner = Arrival();
+        EXPECT_TRUE(prisoner->m_bio.m_civilianClothes) << character.m_combinedName;
+        EXPECT_EQ(prisoner->m_bio.m_headType, character.m_headSprite) << character.m_combinedName;
+        EXPECT_EQ(prisoner->m_subType, character.m_bodyType) << character.m_combinedName;
+        float u, v, w, h;
+        EXPECT_TRUE(NameInTheGame::LocateCivilianClothesSprite(prisoner->m_bio.m_headType, 0, u, v, w, h))
+            << character.m_combinedName << "'s clothes are drawn from beside his face";
+        m_world->RemoveObject(prisoner->m_id);
+    }
+}
+
 TEST_F(IntakeTransferTest, CharacterWithoutMugshotOrBodyGetsAGeneratedBody)
 {
     m_world->m_biographyGenerator->m_namesInTheGame.Empty();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "resource/image.h"
 #include "test_data_folder.h"
 #include "world/material_library.h"
 #include "world/people/biography_generator.h"
@@ -142,6 +143,30 @@ TEST_F(NameInTheGameTest, ShippedCharactersHaveFacesBodiesAndNames)
         EXPECT_EQ(character.m_headSprite != NameInTheGame::NoSprite, i < generator.m_numFaces) << character.m_id;
         EXPECT_EQ(generator.FindNITG(character.m_id), &character) << "ids are unique";
     }
+}
+
+TEST_F(NameInTheGameTest, EveryShippedCharacterHasHisMugshot)
+{
+    // The size the rap sheet draws a mugshot at; a file that does not decode
+    // becomes the 32 x 32 placeholder.
+    constexpr int kMugshotWidth = 211;
+    constexpr int kMugshotHeight = 214;
+    BiographyGenerator generator;
+    generator.ReadNITGs();
+    int checked = 0;
+    for (int i = 0; i < generator.m_namesInTheGame.Size(); ++i)
+    {
+        const NameInTheGame& character = generator.m_namesInTheGame[i];
+        if (character.m_id < 0)
+            continue;
+        ++checked;
+        const std::string path = "data/mugshots/" + std::to_string(character.m_id) + ".png";
+        ASSERT_EQ(character.m_mugshotPath, path) << character.m_combinedName;
+        Image picture(path);
+        EXPECT_EQ(picture.Width(), kMugshotWidth) << path;
+        EXPECT_EQ(picture.Height(), kMugshotHeight) << path;
+    }
+    EXPECT_GT(checked, 0) << "the shipped file names characters by Id";
 }
 
 }  // namespace

@@ -196,20 +196,30 @@ TEST_F(TimeLapseTest, TreesAndTheRoadStripDoNotWidenTheFilmedArea)
     EXPECT_EQ(max, Vector2(65.0f, 80.0f));
 }
 
-TEST_F(TimeLapseTest, ABacklogOfTenPausesThatWorldUntilTheQueueIsEmpty)
+TEST_F(TimeLapseTest, ABacklogAboveNinePausesThatWorldUntilTheQueueIsEmptyAndEachFrameTakenSaysSo)
 {
     TheWorld().m_gameSpeed = 2.0f;
     ASSERT_TRUE(Recorder().SetupTheora());
-    Queue(10);
+    Queue(12);
     testing::internal::CaptureStderr();
     Recorder().HandleTimeLapseVideo();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("TimeLapse system catching up...10 frames in queue\n"), std::string::npos) << log;
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
-
-    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0 && TheWorld().m_gameSpeed != 0.0f; }));
+    const bool drained =
+        StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0 && TheWorld().m_gameSpeed != 0.0f; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(drained);
     EXPECT_EQ(TheWorld().m_gameSpeed, 2.0f);
-    EXPECT_EQ(Recorder().GetFramesRecordedCount(), 10);
+    EXPECT_EQ(Recorder().GetFramesRecordedCount(), 12);
+    // One line for each frame taken while more than nine waited, with the
+    // backlog it found.
+    std::string catchingUp;
+    for (size_t at = log.find("TimeLapse system"); at != std::string::npos; at = log.find("TimeLapse system", at + 1))
+        catchingUp += log.substr(at, log.find('\n', at) + 1 - at);
+    EXPECT_EQ(catchingUp,
+              "TimeLapse system catching up...12 frames in queue\n"
+              "TimeLapse system catching up...11 frames in queue\n"
+              "TimeLapse system catching up...10 frames in queue\n")
+        << log;
 
     // Another world loaded while the encoder catches up keeps its speed. The
     // recorder knows the paused world by its address, so the first is kept

@@ -215,18 +215,18 @@ void TimeLapse::CatchUp()
 {
     World* world = g_app ? g_app->m_world : nullptr;
     const int backlog = m_backlog;
-    if (backlog > kMaxBacklog && !m_pausedWorld && world)
+    if (backlog > kMaxBacklog && m_pausedWorld == 0 && world)
     {
-        m_pausedWorld = world;
+        m_pausedWorld = world->m_serial;
         m_pausedSpeed = world->m_gameSpeed;
         world->m_gameSpeed = 0.0f;
     }
-    else if (backlog == 0 && m_pausedWorld)
+    else if (backlog == 0 && m_pausedWorld != 0)
     {
         // A world loaded meanwhile keeps its own speed.
-        if (m_pausedWorld == world)
+        if (world && world->m_serial == m_pausedWorld)
             world->m_gameSpeed = m_pausedSpeed;
-        m_pausedWorld = nullptr;
+        m_pausedWorld = 0;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <regex>
 #include <string>
 #include <vector>
@@ -221,21 +222,18 @@ TEST_F(TimeLapseTest, ABacklogAboveNinePausesThatWorldUntilTheQueueIsEmptyAndEac
               "TimeLapse system catching up...10 frames in queue\n")
         << log;
 
-    // Another world loaded while the encoder catches up keeps its speed. The
-    // recorder knows the paused world by its address, so the first is kept
-    // while the other is in play: a new map made where the old one lay
-    // would count as the same.
+    // A new map made while the encoder catches up keeps its own speed, even
+    // when it is made where the deleted one lay, as a new map may be.
     Queue(10);
     Recorder().HandleTimeLapseVideo();
-    World* first = m_app.m_world;
-    auto other = std::make_unique<World>();
-    other->Initialise(20, 16);
-    m_app.m_world = other.get();
+    World* place = m_app.m_world;
+    place->~World();
+    m_app.m_world = new (place) World;
+    TheWorld().Initialise(20, 16);
     TheWorld().m_gameSpeed = 0.0f;
     EXPECT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
     Recorder().HandleTimeLapseVideo();
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
-    m_app.m_world = first;
 }
 
 TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)

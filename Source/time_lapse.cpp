@@ -215,19 +215,18 @@ void TimeLapse::CatchUp()
 {
     World* world = g_app ? g_app->m_world : nullptr;
     const int backlog = m_backlog;
-    if (backlog > kMaxBacklog && !m_pausedWorld && world)
+    if (backlog > kMaxBacklog && m_pausedWorld == 0 && world)
     {
-        AppDebugOut("TimeLapse system catching up...%d frames in queue\n", backlog);
-        m_pausedWorld = world;
+        m_pausedWorld = world->m_serial;
         m_pausedSpeed = world->m_gameSpeed;
         world->m_gameSpeed = 0.0f;
     }
-    else if (backlog == 0 && m_pausedWorld)
+    else if (backlog == 0 && m_pausedWorld != 0)
     {
         // A world loaded meanwhile keeps its own speed.
-        if (m_pausedWorld == world)
+        if (world && world->m_serial == m_pausedWorld)
             world->m_gameSpeed = m_pausedSpeed;
-        m_pausedWorld = nullptr;
+        m_pausedWorld = 0;
     }
 }
 
@@ -369,9 +368,11 @@ void TimeLapse::EncodeQueuedFrames()
         // seen in it.
         const bool stopping = m_stop;
         std::vector<unsigned char> frame;
+        int backlog = 0;
         {
             MutexLock lock(&m_queueMutex);
-            if (!m_queue.empty())
+            backlog = static_cast<int>(m_queue.size());
+            if (backlog > 0)
             {
                 frame = std::move(m_queue.front());
                 m_queue.pop_front();
@@ -379,6 +380,9 @@ void TimeLapse::EncodeQueuedFrames()
         }
         if (!frame.empty())
         {
+            // Said for every frame taken while the game waits for the encoder.
+            if (backlog > kMaxBacklog)
+                AppDebugOut("TimeLapse system catching up...%d frames in queue\n", backlog);
             if (m_encoder.WriteFrame(frame.data()))
                 ++m_framesRecorded;
             // A video that has lost its file takes no more frames: the

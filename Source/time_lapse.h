@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -126,7 +127,9 @@ private:
     std::deque<std::vector<unsigned char>> m_queue;
     std::atomic<int> m_backlog{0};
 
-    // The world paused while the encoder caught up, and its speed before.
-    World* m_pausedWorld = nullptr;
+    // The serial of the world paused while the encoder caught up (0: none),
+    // and its speed before; a serial, as a new world may take the old one's
+    // address.
+    uint64_t m_pausedWorld = 0;
     float m_pausedSpeed = 1.0f;
 };

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -62,6 +63,9 @@ int World::s_roomEvaluationCursor = 0;
 
 namespace
 {
+// The serial of the last world made.
+std::atomic<uint64_t> s_lastWorldSerial{0};
+
 // Damage at which an entity needs a doctor.
 constexpr float kMedicalAttentionDamage = 0.25f;
 // Two attackers count fully only this close to the victim, and in its sector.
@@ -162,7 +166,7 @@ void FreeAndDeleteAll(DArray<T*>& slots)
 
 // --- lifecycle -----------------------------------------------------------------
 
-World::World()
+World::World() : m_serial(++s_lastWorldSerial)
 {
     // In this order: later systems' constructors may rely on earlier ones.
     m_workQueue = std::make_unique<WorkQueue>();

@@ -80,6 +80,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // This world among all the worlds of the run, counted from 1; a world
+    // made later at the address of a deleted one still gets its own. Not
+    // saved: a loaded map is a new world.
+    const uint64_t m_serial;
+
     // --- lifecycle ---------------------------------------------------------
     void Initialise(int width, int height);
     void Update(float dt);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <regex>
 #include <string>
 #include <vector>
@@ -196,36 +197,43 @@ TEST_F(TimeLapseTest, TreesAndTheRoadStripDoNotWidenTheFilmedArea)
     EXPECT_EQ(max, Vector2(65.0f, 80.0f));
 }
 
-TEST_F(TimeLapseTest, ABacklogOfTenPausesThatWorldUntilTheQueueIsEmpty)
+TEST_F(TimeLapseTest, ABacklogAboveNinePausesThatWorldUntilTheQueueIsEmptyAndEachFrameTakenSaysSo)
 {
     TheWorld().m_gameSpeed = 2.0f;
     ASSERT_TRUE(Recorder().SetupTheora());
-    Queue(10);
+    Queue(12);
     testing::internal::CaptureStderr();
     Recorder().HandleTimeLapseVideo();
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("TimeLapse system catching up...10 frames in queue\n"), std::string::npos) << log;
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
-
-    ASSERT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0 && TheWorld().m_gameSpeed != 0.0f; }));
+    const bool drained =
+        StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0 && TheWorld().m_gameSpeed != 0.0f; });
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(drained);
     EXPECT_EQ(TheWorld().m_gameSpeed, 2.0f);
-    EXPECT_EQ(Recorder().GetFramesRecordedCount(), 10);
+    EXPECT_EQ(Recorder().GetFramesRecordedCount(), 12);
+    // One line for each frame taken while more than nine waited, with the
+    // backlog it found.
+    std::string catchingUp;
+    for (size_t at = log.find("TimeLapse system"); at != std::string::npos; at = log.find("TimeLapse system", at + 1))
+        catchingUp += log.substr(at, log.find('\n', at) + 1 - at);
+    EXPECT_EQ(catchingUp,
+              "TimeLapse system catching up...12 frames in queue\n"
+              "TimeLapse system catching up...11 frames in queue\n"
+              "TimeLapse system catching up...10 frames in queue\n")
+        << log;
 
-    // Another world loaded while the encoder catches up keeps its speed. The
-    // recorder knows the paused world by its address, so the first is kept
-    // while the other is in play: a new map made where the old one lay
-    // would count as the same.
+    // A new map made while the encoder catches up keeps its own speed, even
+    // when it is made where the deleted one lay, as a new map may be.
     Queue(10);
     Recorder().HandleTimeLapseVideo();
-    World* first = m_app.m_world;
-    auto other = std::make_unique<World>();
-    other->Initialise(20, 16);
-    m_app.m_world = other.get();
+    World* place = m_app.m_world;
+    place->~World();
+    m_app.m_world = new (place) World;
+    TheWorld().Initialise(20, 16);
     TheWorld().m_gameSpeed = 0.0f;
     EXPECT_TRUE(StepUntil([&] { return Recorder().GetFramesBufferedCount() == 0; }));
     Recorder().HandleTimeLapseVideo();
     EXPECT_EQ(TheWorld().m_gameSpeed, 0.0f);
-    m_app.m_world = first;
 }
 
 TEST_F(TimeLapseTest, AStopWritesEveryQueuedFrameAndTheNextRecordingStartsClean)

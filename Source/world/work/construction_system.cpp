@@ -436,33 +436,43 @@ bool ConstructionSystem::SanitiseLoadedJob(ConstructionJob& job) const
                     job.m_type, job.m_posX, job.m_posY, job.m_counter);
         return false;
     }
-    for (int i = 0; i < job.m_cells.Size();)
-    {
-        if (world->ValidCell(job.m_cells[i].x, job.m_cells[i].y))
-            ++i;
-        else
-            job.m_cells.RemoveData(i);
-    }
-    if (!UsesRectangle(job.m_type))
-        return true;
-
     // The rectangle as far as it lies on the map.
+    const bool rectangle = UsesRectangle(job.m_type);
     const long long left = std::max(0LL, static_cast<long long>(job.m_posX));
     const long long top = std::max(0LL, static_cast<long long>(job.m_posY));
     const long long right = std::min<long long>(world->m_numCellsX, static_cast<long long>(job.m_posX) + job.m_sizeX);
     const long long bottom = std::min<long long>(world->m_numCellsY, static_cast<long long>(job.m_posY) + job.m_sizeY);
-    if (job.m_sizeX < 1 || job.m_sizeY < 1 || left >= right || top >= bottom)
+    if (rectangle && (job.m_sizeX < 1 || job.m_sizeY < 1 || left >= right || top >= bottom))
     {
         AppDebugOut("ConstructionSystem::Read ERROR : dropping a job of type %d at (%d, %d) sized %d x %d: nothing "
                     "of it lies on the map\n",
                     job.m_type, job.m_posX, job.m_posY, job.m_sizeX, job.m_sizeY);
         return false;
     }
+    for (int i = 0; i < job.m_cells.Size();)
+    {
+        const WorldPosition cell = job.m_cells[i];
+        if (world->ValidCell(cell.x, cell.y))
+        {
+            ++i;
+            continue;
+        }
+        AppDebugOut("ConstructionSystem::Read ERROR : dropping the cell (%d, %d) of a job of type %d at (%d, %d): it "
+                    "lies off the map\n",
+                    cell.x, cell.y, job.m_type, job.m_posX, job.m_posY);
+        job.m_cells.RemoveData(i);
+    }
     // A damaged save's rectangle reaching off the map is cut to it, so that no
     // stage walks or counts past the map. A clone keeps its place: its
     // sources are found from it.
-    if (job.m_type != BuildModes::ModeClone)
+    if (!rectangle || job.m_type == BuildModes::ModeClone)
+        return true;
+    if (left != job.m_posX || top != job.m_posY || right - left != job.m_sizeX || bottom - top != job.m_sizeY)
     {
+        AppDebugOut("ConstructionSystem::Read ERROR : cutting a job of type %d at (%d, %d) sized %d x %d to the "
+                    "map: now at (%lld, %lld) sized %lld x %lld\n",
+                    job.m_type, job.m_posX, job.m_posY, job.m_sizeX, job.m_sizeY, left, top, right - left,
+                    bottom - top);
         job.m_posX = static_cast<int>(left);
         job.m_posY = static_cast<int>(top);
         job.m_sizeX = static_cast<int>(right - left);

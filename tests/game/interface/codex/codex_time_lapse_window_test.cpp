@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -147,29 +147,35 @@ TEST_F(TimeLapsePageTest, TheExplanationIsWrittenAtTwentyPixelsALineAcrossTheWho
     // Every word of the explanation, line by line from the canvas's top.
     const std::string explanation = LStringToString(error->m_caption);
     std::map<float, std::string> lines;
-    float widest = 0.0f;
     for (const RecordedText& text : recorder.m_texts)
     {
         if (explanation.find(text.text) == std::string::npos || text.text.size() < 2)
             continue;
         EXPECT_FLOAT_EQ(text.size, 20.0f) << text.text;
         lines[text.at.y] = text.text;
-        widest = std::max(widest, recorder.m_glyphWidth * text.size * float(text.text.size()));
     }
     ASSERT_GE(lines.size(), 2u);
+    const auto width = [&](const std::string& text) { return recorder.TextWidth(MakeLString(text), 20.0f); };
     float expectedY = lines.begin()->first;
     std::string joined;
-    for (const auto& [y, line] : lines)
+    for (auto line = lines.begin(); line != lines.end(); ++line)
     {
-        EXPECT_FLOAT_EQ(y, expectedY);
+        EXPECT_FLOAT_EQ(line->first, expectedY);
         expectedY += 20.0f;
         // Wrapped lines keep the space they broke at.
-        joined += (joined.empty() ? "" : " ") + line.substr(0, line.find_last_not_of(' ') + 1);
+        const std::string& text = line->second;
+        joined += (joined.empty() ? "" : " ") + text.substr(0, text.find_last_not_of(' ') + 1);
+        // Wrapped to the canvas's width, not to a narrower column: each
+        // line fits it, and with the next line's first word it would not.
+        EXPECT_LE(width(text), error->m_w) << text;
+        const auto next = std::next(line);
+        if (next == lines.end())
+            continue;
+        const size_t space = next->second.find(' ');
+        const std::string nextWord = space == std::string::npos ? next->second : next->second.substr(0, space + 1);
+        EXPECT_GT(width(text + nextWord), error->m_w) << text << "|" << nextWord;
     }
     EXPECT_EQ(joined, explanation);
-    // Wrapped to the canvas's width, not to a narrower column.
-    EXPECT_LE(widest, error->m_w);
-    EXPECT_GT(widest, error->m_w - 20.0f * recorder.m_glyphWidth * 12.0f);
 }
 
 }  // namespace

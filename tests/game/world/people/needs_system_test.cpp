@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -329,16 +330,19 @@ TEST_F(NeedsSystemTest, AHeldPrisonerTakesNoProviderUntilLetGoButASeatedOneGetsU
     m_world->m_entityNeedsLibrary->ListExistingProviders(tv->m_id, screens);
     ASSERT_GT(screens.Size(), 0);
 
+    const ObjectId carrier = Person(W::TypeEntityGuard, 12.5f, 7.5f)->m_id;
+
     struct Case
     {
         const char* what;
-        void (*hold)(Prisoner&);
-        void (*letGo)(Prisoner&);
+        std::function<void(Prisoner&)> hold;
+        std::function<void(Prisoner&)> letGo;
     };
     const Case cases[] = {
         {"walked by a script", [](Prisoner& p) { p.AiSetsTarget(14.5f, 8.5f, 0.0f, 0.0f, 1.0f); },
          [](Prisoner& p) { p.m_aiSetTarget = false; }},
         {"shackled", [](Prisoner& p) { p.m_shackled = true; }, [](Prisoner& p) { p.m_shackled = false; }},
+        {"carried", [carrier](Prisoner& p) { p.NotifyCarried(carrier); }, [](Prisoner& p) { p.NotifyDropped(); }},
     };
     for (const Case& c : cases)
     {

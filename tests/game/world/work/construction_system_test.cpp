@@ -349,9 +349,15 @@ TEST_F(ConstructionSystemTest, DamagedSavesLoseTheJobsOffTheMapWithALogLine)
         Construction().m_jobs.EmptyAndDelete();
 
         ASSERT_EQ(loaded->m_jobs.Size(), c.kept ? 1 : 0);
-        EXPECT_EQ(log.find("ConstructionSystem::Read ERROR") != std::string::npos, !c.kept) << log;
+        EXPECT_EQ(log.find("dropping a job") != std::string::npos, !c.kept) << log;
         if (!c.kept)
             continue;
+        // Each cell and each rectangle taken off the map says so.
+        EXPECT_NE(log.find("ERROR : dropping the cell (-1, 5) "), std::string::npos) << log;
+        EXPECT_NE(log.find("ERROR : dropping the cell (6, 300) "), std::string::npos) << log;
+        EXPECT_EQ(log.find("dropping the cell (6, 6) "), std::string::npos) << log;
+        const bool cut = c.keptX != c.x || c.keptW != c.w;
+        EXPECT_EQ(log.find("ERROR : cutting a job") != std::string::npos, cut) << log;
         const ConstructionJob& kept = *loaded->m_jobs[0];
         EXPECT_EQ(kept.m_posX, c.keptX);
         EXPECT_EQ(kept.m_sizeX, c.keptW);

@@ -113,6 +113,9 @@ void CodexNamesInTheGameWindow::CreateComponents()
         transfer->SetCaption(LookupGlobalPhrase("codex_transfer"));
         transfer->m_enabled = false;
     }
+    // The page draws a cross over it; a caption would show its phrase key.
+    if (DialogComponent* clear = GetComponent("Clear"))
+        clear->SetCaption(LString());
 }
 
 NITGCodexEntry* CodexNamesInTheGameWindow::FindCurrentNITGEntry(const DialogComponent* row) const

@@ -5,6 +5,7 @@
 
 #include "book_fixture.h"
 #include "dialog/components/input_field.h"
+#include "resource/image.h"
 #include "interface/codex/codex_names_in_the_game_window.h"
 #include "world/people/biography_generator.h"
 #include "world/people/intake_system.h"
@@ -52,6 +53,7 @@ TEST_F(NamesTest, TypingFiltersByAnyPartOfTheNameAndClearRestoresEveryone)
     EXPECT_EQ(page.m_entries.Size(), Characters().Size());
     EXPECT_EQ(page.m_selected, -1);
     EXPECT_FALSE(Transfer()->m_enabled);
+    EXPECT_TRUE(page.GetComponent("Clear")->m_caption.empty()) << "only the page's own cross shows on it";
 
     const std::vector<std::string> holding = NamesHolding("GRA");
     // The shipped file has a nickname that holds it.
@@ -94,6 +96,29 @@ TEST_F(NamesTest, TransferQueuesOnceAndACarriedCharacterCannotBeAskedFor)
     ClickRow(Characters()[2].m_combinedName);
     EXPECT_EQ(Transfer()->m_caption, m_language.LookupPhrase("codex_transfer"));
     EXPECT_TRUE(Transfer()->m_enabled);
+}
+
+// The page shows a photo's middle at its own proportions, the full width of
+// the "Image" box: every shipped photo ends above the date of birth.
+TEST_F(NamesTest, EveryShippedPhotoFitsItsBoxAboveTheDateOfBirth)
+{
+    CodexNamesInTheGameWindow& page = OpenNames();
+    const DialogComponent* box = page.GetComponent("Image");
+    const DialogComponent* born = page.GetComponent("DoB");
+    ASSERT_TRUE(box && born);
+    int photos = 0;
+    for (int i = 0; i < page.m_entries.Size(); ++i)
+    {
+        const CodexEntry& entry = *page.m_entries[i];
+        if (!entry.m_mipmap)
+            continue;
+        ++photos;
+        Image photo(entry.m_image);
+        const float shown = box->m_w * (static_cast<float>(photo.Height()) * entry.m_imageRect[3]) /
+                            (static_cast<float>(photo.Width()) * entry.m_imageRect[2]);
+        EXPECT_LE(box->m_y + shown, born->m_y) << entry.m_image;
+    }
+    EXPECT_GT(photos, 0);
 }
 
 TEST_F(NamesTest, WithoutAWorldNobodyIsListedAndNothingCanBeAskedFor)

@@ -5,6 +5,7 @@
 #include <GL/glew.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -111,11 +112,12 @@ protected:
         return frame[static_cast<size_t>(py) * GlTestWindow::kWidth + px];
     }
 
-    static bool Near(const Colour& a, const Colour& b, int tolerance = 3)
+    // The widest difference of the two colours in any channel.
+    static int ChannelGap(const Colour& a, const Colour& b)
     {
-        return std::abs(a.m_r - b.m_r) <= tolerance && std::abs(a.m_g - b.m_g) <= tolerance &&
-               std::abs(a.m_b - b.m_b) <= tolerance;
+        return std::max({std::abs(a.m_r - b.m_r), std::abs(a.m_g - b.m_g), std::abs(a.m_b - b.m_b)});
     }
+    static bool Near(const Colour& a, const Colour& b, int tolerance = 3) { return ChannelGap(a, b) <= tolerance; }
 
     static std::string Describe(const Colour& c)
     {

@@ -35,11 +35,6 @@ constexpr int kSweepFrames = 64;
 // A channel further than this from the bare frame belongs to the object.
 constexpr int kObjectGap = 30;
 
-int ChannelGap(const Colour& a, const Colour& b)
-{
-    return std::max({std::abs(a.m_r - b.m_r), std::abs(a.m_g - b.m_g), std::abs(a.m_b - b.m_b)});
-}
-
 class WorldObjectLooksGlTest : public WorldFrameGlFixture
 {
 protected:

@@ -14,6 +14,7 @@
 #include "world/build_modes.h"
 #include "world/facilities/light_map.h"
 #include "world/material_library.h"
+#include "world/people/guard.h"
 #include "world/people/needs_system.h"
 #include "world/people/prisoner.h"
 #include "world/people/thermometer.h"
@@ -157,15 +158,19 @@ TEST_F(WorldObjectLooksGlTest, ThePlansDrawObjectsAlikeAtNoonAndMidnightWhileThe
 
 // The Deployment view's guard and job tools draw the people they place,
 // stationed guards and prisoners given a job, and leave the others out.
-TEST_F(WorldObjectLooksGlTest, TheDeploymentToolsForGuardsAndJobsDrawOnlyThePeopleTheyPlace)
+TEST_F(WorldObjectLooksGlTest, EachDeploymentToolDrawsOnlyThePeopleItPlaces)
 {
     WorldObject* bench = Place(WorldObject::TypeBed, 0.5f, 3.0f);
     auto* stationedGuard = static_cast<Entity*>(Place(WorldObject::TypeEntityGuard, 1.5f, 1.5f));
     WorldObject* idleGuard = Place(WorldObject::TypeEntityGuard, 3.5f, 1.5f);
     auto* workingPrisoner = static_cast<Entity*>(Place(WorldObject::TypeEntityPrisoner, 5.5f, 1.5f));
     WorldObject* idlePrisoner = Place(WorldObject::TypeEntityPrisoner, 7.0f, 1.5f);
+    auto* patroller = static_cast<Guard*>(Place(WorldObject::TypeEntityGuard, 2.5f, 3.0f));
+    WorldObject* dog = Place(WorldObject::TypeEntityDog, 4.5f, 3.0f);
+    WorldObject* handler = Place(WorldObject::TypeEntityDogHandler, 6.5f, 3.0f);
     stationedGuard->m_station = bench->m_id;
     workingPrisoner->m_station = bench->m_id;
+    patroller->m_patrol.m_active = true;
     m_app->m_interface.m_mode = Interface::ModeDeployment;
     struct Case
     {
@@ -181,6 +186,13 @@ TEST_F(WorldObjectLooksGlTest, TheDeploymentToolsForGuardsAndJobsDrawOnlyThePeop
         {"a prisoner with a job with the jobs tool", BuildModes::DeploymentJobs, workingPrisoner, true},
         {"an idle prisoner with the jobs tool", BuildModes::DeploymentJobs, idlePrisoner, false},
         {"a stationed guard with the jobs tool", BuildModes::DeploymentJobs, stationedGuard, false},
+        {"a patrolling guard with the patrols tool", BuildModes::DeploymentPatrols, patroller, true},
+        {"a stationed guard with the patrols tool", BuildModes::DeploymentPatrols, stationedGuard, false},
+        {"a dog with the patrols tool", BuildModes::DeploymentPatrols, dog, false},
+        {"a dog with the dog patrols tool", BuildModes::DeploymentDogPatrols, dog, true},
+        {"a dog handler with the dog patrols tool", BuildModes::DeploymentDogPatrols, handler, true},
+        {"an idle guard with the dog patrols tool", BuildModes::DeploymentDogPatrols, idleGuard, true},
+        {"a prisoner with a job with the dog patrols tool", BuildModes::DeploymentDogPatrols, workingPrisoner, false},
     };
     for (const Case& c : cases)
     {

@@ -88,26 +88,31 @@ TEST_F(WorldPeopleGlTest, HeldEquipmentShowsOnlyWhileItsHolderIsAtWorkWithIt)
     {
         const char* what;
         int type;
+        int equipment;               // what his work puts in his hand
         EquipmentInUse::Setter set;  // null: as hired
         bool allContraband;
         bool shown;
     };
     using InUse = EquipmentInUse;
     const ObjectId man = patient->m_id;
+    const int baton = MaterialLibrary::EquipmentBaton;
+    const int needle = MaterialLibrary::EquipmentNeedle;
+    const int clipboard = MaterialLibrary::EquipmentClipboard;
+    const int leash = MaterialLibrary::EquipmentDogLeash;
     const Case cases[] = {
-        {"an idle guard", WorldObject::TypeEntityGuard, nullptr, false, false},
-        {"a guard dealing with an incident", WorldObject::TypeEntityGuard, InUse::AtAnIncident(), false, true},
-        {"an idle guard in the all-contraband view", WorldObject::TypeEntityGuard, nullptr, true, true},
-        {"a doctor without a patient", WorldObject::TypeEntityDoctor, nullptr, false, false},
-        {"a doctor with a patient", WorldObject::TypeEntityDoctor, InUse::Treating(man), false, true},
-        {"a paramedic treating", WorldObject::TypeEntityParamedic, InUse::Treating(man), false, false},
-        {"a warden with nothing to research", WorldObject::TypeEntityWarden, nullptr, false, false},
-        {"a warden researching", WorldObject::TypeEntityWarden, InUse::Researching(), false, true},
-        {"a dog handler with his dog on the leash", WorldObject::TypeEntityDogHandler, nullptr, false, true},
-        {"a dog handler after a man", WorldObject::TypeEntityDogHandler, InUse::GoingAfter(man), false, false},
-        {"a workman", WorldObject::TypeEntityWorkman, nullptr, false, true},
-        {"a prisoner", WorldObject::TypeEntityPrisoner, nullptr, false, true},
-        {"a cook", WorldObject::TypeEntityCook, nullptr, false, false},
+        {"an idle guard", WorldObject::TypeEntityGuard, baton, nullptr, false, false},
+        {"a guard dealing with an incident", WorldObject::TypeEntityGuard, baton, InUse::AtAnIncident(), false, true},
+        {"an idle guard in the all-contraband view", WorldObject::TypeEntityGuard, baton, nullptr, true, true},
+        {"a doctor without a patient", WorldObject::TypeEntityDoctor, needle, nullptr, false, false},
+        {"a doctor with a patient", WorldObject::TypeEntityDoctor, needle, InUse::Treating(man), false, true},
+        {"a paramedic treating", WorldObject::TypeEntityParamedic, needle, InUse::Treating(man), false, false},
+        {"a warden with nothing to research", WorldObject::TypeEntityWarden, clipboard, nullptr, false, false},
+        {"a warden researching", WorldObject::TypeEntityWarden, clipboard, InUse::Researching(), false, true},
+        {"a dog handler with his dog on the leash", WorldObject::TypeEntityDogHandler, leash, nullptr, false, true},
+        {"a dog handler after a man", WorldObject::TypeEntityDogHandler, leash, InUse::GoingAfter(man), false, false},
+        {"a workman", WorldObject::TypeEntityWorkman, baton, nullptr, false, true},
+        {"a prisoner", WorldObject::TypeEntityPrisoner, baton, nullptr, false, true},
+        {"a cook", WorldObject::TypeEntityCook, baton, nullptr, false, false},
     };
     constexpr float kX = 3.5f;
     constexpr float kY = 2.0f;
@@ -119,14 +124,14 @@ TEST_F(WorldPeopleGlTest, HeldEquipmentShowsOnlyWhileItsHolderIsAtWorkWithIt)
         Passes().m_allContraband = c.allContraband;
         person->m_equipment = MaterialLibrary::EquipmentNone;
         std::vector<Colour> emptyHanded = Frame();
-        person->m_equipment = MaterialLibrary::EquipmentBaton;
+        person->m_equipment = c.equipment;
         std::vector<Colour> holding = Frame();
-        // The baton and the hand holding it lie left of his middle.
+        // The item and the hand holding it lie left of his middle.
         int changed = Changed(emptyHanded, holding, kX - 0.9f, kY - 0.4f, kX, kY + 0.7f);
         if (c.shown)
-            EXPECT_GT(changed, 10) << c.what << " shows his baton";
+            EXPECT_GT(changed, 10) << c.what << " shows what he holds";
         else
-            EXPECT_EQ(changed, 0) << c.what << " keeps his baton out of sight";
+            EXPECT_EQ(changed, 0) << c.what << " keeps what he holds out of sight";
         TheMap()->RemoveObject(person->m_id);
     }
     research.Initialise();

@@ -156,8 +156,9 @@ TEST_F(WorldObjectLooksGlTest, ThePlansDrawObjectsAlikeAtNoonAndMidnightWhileThe
     }
 }
 
-// The Deployment view's guard and job tools draw the people they place,
-// stationed guards and prisoners given a job, and leave the others out.
+// Each tool of the Deployment view draws the people it places: stationed
+// guards, prisoners given a job, patrolling guards, or the dogs, handlers
+// and guards of the dog patrols; it leaves the others out.
 TEST_F(WorldObjectLooksGlTest, EachDeploymentToolDrawsOnlyThePeopleItPlaces)
 {
     WorldObject* bench = Place(WorldObject::TypeBed, 0.5f, 3.0f);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../world/people/equipment_in_use.h"
 #include "app.h"
 #include "filesys/file_system.h"
 #include "preferences.h"
@@ -19,8 +20,8 @@
 #include "render/world_renderer.h"
 #include "resource/font_set.h"
 #include "resource/resource.h"
-#include "../world/people/equipment_in_use.h"
 #include "source_paths.h"
+#include "still_clock.h"
 #include "world/equipment.h"
 #include "world/facilities/electrical.h"
 #include "world/facilities/light_map.h"
@@ -34,7 +35,6 @@
 #include "world/stack.h"
 #include "world/world.h"
 #include "world/world_cell.h"
-#include "still_clock.h"
 #include "world_frame_gl_fixture.h"
 
 // The world drawn by its ground and object passes in a window and judged by

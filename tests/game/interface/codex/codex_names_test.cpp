@@ -5,8 +5,8 @@
 
 #include "book_fixture.h"
 #include "dialog/components/input_field.h"
-#include "resource/image.h"
 #include "interface/codex/codex_names_in_the_game_window.h"
+#include "resource/image.h"
 #include "world/people/biography_generator.h"
 #include "world/people/intake_system.h"
 #include "world/people/prisoner.h"
